@@ -1,0 +1,18 @@
+// Three-dimensional inverse: the straight mark-to-mark line between two
+// stations, the ellipsoidal line between their footpoints, and the report.
+#pragma once
+
+#include "geodesy/calc_state.h"
+#include "text/units.h"
+
+namespace vorkelan {
+
+// Latitudes and longitudes in degrees, heights in metres. Returns the
+// mark-to-mark distance in metres; leaves the azimuths of gpnhri (degrees) in
+// state.LastForwardAzimuth / LastBackAzimuth and appends the report lines,
+// angles written in angleFormat. Throws ComputationFailure where trapping
+// arithmetic would fault; lines appended before that point stay.
+double Inverse3D(double lat1, double lon1, double lat2, double lon2, double h1, double h2,
+                 TAngleFormat angleFormat, TCalcState& state);
+
+}  // namespace vorkelan

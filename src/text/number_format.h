@@ -1,0 +1,19 @@
+// Writing numbers and lengths as right-aligned texts with thousands separators.
+#pragma once
+
+#include <string>
+
+#include "text/units.h"
+
+namespace vorkelan {
+
+// Fixed notation with Decimals decimals, "," between thousands, padded on the
+// left with spaces to at least 15 characters; "NAN", "INF", "-INF" for the
+// special values. Ties go away from zero, decided on the 18-significant-digit
+// decimal form of the value.
+std::string FormatNumber(double Value, int Decimals);
+
+// A length in metres in the unit in force: FormatNumber(metres / factor, decimals).
+std::string FormatLength(double metres, const TUnitState& units);
+
+}  // namespace vorkelan

@@ -1,0 +1,59 @@
+// The angle formats and length units a user can choose, and the small state
+// object that says which ones are in force. Nothing here reads settings: the
+// window (or the command line) settles the two list texts and passes this down.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace vorkelan {
+
+// Entries of the angle-format list, in list order. The underlying one-byte
+// value may hold an index outside the three entries; formatting then writes
+// only the sign character.
+enum class TAngleFormat : std::uint8_t { DegMinSec = 0, DecimalDegrees = 1, DegDecimalMinutes = 2 };
+
+// Entries of the length-unit list, in list order.
+enum class TLengthUnit : std::uint8_t {
+    Millimeter = 0, Centimeter, Meter, Kilometer, Feet, Mile, NauticalMile
+};
+
+struct LengthUnitInfo {
+    std::string_view listText;   // list entry and settings value
+    std::string_view suffix;     // appended to the captions, e.g. "(m)"
+    double metresPerUnit;
+    int decimals;                // decimals of lengths written in this unit
+};
+
+inline constexpr std::array<std::string_view, 3> kAngleFormatTexts = {
+    "dd mm ss.ssss", "dd.dddddddd", "ddmm.mmmmmm"};
+
+inline constexpr std::array<LengthUnitInfo, 7> kLengthUnits = {{
+    {"millimeter", "(mm)", 0.001, 3},
+    {"centimeter", "(cm)", 0.01, 4},
+    {"meter", "(m)", 1.0, 4},
+    {"kilometer", "(km)", 1000.0, 4},
+    {"feet", "(ft)", 0.3048, 4},
+    {"mile", "(mi)", 1609.344, 7},
+    {"nautical mile", "(nm)", 1852.0, 7},
+}};
+
+// Which format and unit are in force. All zero until the list texts have been
+// settled once, as at program start.
+struct TUnitState {
+    TAngleFormat AngleFormatIndex = TAngleFormat::DegMinSec;
+    TLengthUnit LengthUnitIndex = TLengthUnit::Millimeter;
+    double LengthUnitFactor = 0;      // metres per unit
+    std::int32_t LengthUnitDecimals = 0;
+    std::string_view UnitSuffix;
+};
+
+// The state for a unit chosen from the list.
+inline TUnitState UnitStateFor(TAngleFormat format, TLengthUnit unit)
+{
+    const LengthUnitInfo& info = kLengthUnits[static_cast<std::size_t>(unit)];
+    return TUnitState{format, unit, info.metresPerUnit, info.decimals, info.suffix};
+}
+
+}  // namespace vorkelan
