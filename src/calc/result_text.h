@@ -1,0 +1,34 @@
+// The result summary that the copy/print menu puts on the clipboard or on
+// paper: the inputs and the nine results of the main window, 21 lines, each
+// ending in CR LF. Built from the captions and box texts as they stand, so it
+// shows what the user sees, also when an input was edited after the last
+// calculation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorkelan {
+
+// Locale identifier for Japanese (Japan).
+inline constexpr std::uint32_t kJapaneseLocaleId = 1041;
+
+// Captions of the main window's labels and texts of its edit boxes, UTF-8,
+// exactly as shown.
+struct ResultTextSource {
+    std::string LabelFirstSt, LabelSecondSt, LabelLat, LabelLon, LabelAlt;
+    std::string LabelLen, LabelElliDist, LabelM2MDist, LabelDiff;
+    std::string LabelForwardAzi, LabelBackAzi;
+    std::string EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2;
+    std::string EditDistb, EditDist, EditDistd;
+    std::string EditDir12b, EditDir12, EditDir12d;
+    std::string EditDir21b, EditDir21, EditDir21d;
+};
+
+// Only the three distances are trimmed (their boxes right-align them). The
+// azimuth block is Japanese when localeId is 1041 and English otherwise,
+// whatever language the captions are in; the caller asks the locale afresh
+// for every summary.
+std::string BuildResultText(const ResultTextSource& w, std::uint32_t localeId);
+
+}  // namespace vorkelan
