@@ -1,3 +1,197 @@
-// Placeholder until the batch command line lands.
+// vorkelan-cli: distance and azimuths for many pairs of survey stations.
+//
+//   vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [FILE]
+//
+// Reads CSV records lat1,lon1,h1,lat2,lon2,h2 (the texts a user would type
+// into the window) and writes, per record, the nine results the window shows
+// after Calc. Exit status 0 when every record was computed, 1 when some
+// record could not be, 2 for bad usage or an input or output that fails.
+#include <cerrno>
 #include <cstdio>
-int main() { std::fputs("vorkelan-cli: not built yet\n", stderr); return 2; }
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "calc/captions.h"
+#include "cli/batch.h"
+#include "cli/output_buffer.h"
+#include "text/units.h"
+#include "version_config.h"
+
+namespace {
+
+using namespace vorkelan;
+using namespace vorkelan::cli;
+
+constexpr std::string_view kUsage =
+    "Usage: vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [FILE]\n"
+    "\n"
+    "Distance and azimuths between pairs of survey stations on GRS80.\n"
+    "\n"
+    "Reads CSV records lat1,lon1,h1,lat2,lon2,h2 from FILE (or standard input\n"
+    "when FILE is absent or \"-\"), written as they would be typed into the\n"
+    "window, and writes per record the nine results the window shows:\n"
+    "ellipsoidal distance and azimuths, mark-to-mark distance and azimuths, and\n"
+    "their differences. A first record whose first field is \"lat1\" is a\n"
+    "header and is skipped, as are empty lines and lines starting with \"#\".\n"
+    "\n"
+    "Options:\n"
+    "  --angle-format F  \"dd mm ss.ssss\" (dms, the default), \"dd.dddddddd\" (deg)\n"
+    "                    or \"ddmm.mmmmmm\" (dm)\n"
+    "  --unit U          millimeter, centimeter, meter (default), kilometer, feet,\n"
+    "                    mile or nautical mile; heights are read in feet, miles\n"
+    "                    and nautical miles for the last three, else in metres\n"
+    "  --report          write the report text of every calculation instead of CSV\n"
+    "  --raw             write the results as numbers: metres and decimal degrees\n"
+    "  --help            show this help\n"
+    "  --version         show the version\n"
+    "\n"
+    "Exit status: 0 all records computed, 1 some record could not be computed,\n"
+    "2 bad usage or an input that cannot be read.\n";
+
+struct Options {
+    std::string angleFormat = "dd mm ss.ssss";
+    std::string unit = "meter";
+    OutputMode mode = OutputMode::Texts;
+    bool report = false;
+    bool raw = false;
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> file;
+};
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The list text of an angle format given by its list text or short name.
+std::optional<std::string> angleFormatText(std::string_view given)
+{
+    constexpr std::string_view kShortNames[] = {"dms", "deg", "dm"};
+    for (std::size_t i = 0; i < kAngleFormatTexts.size(); ++i)
+        if (equalIgnoringCase(given, kAngleFormatTexts[i]) || equalIgnoringCase(given, kShortNames[i]))
+            return std::string(kAngleFormatTexts[i]);
+    return std::nullopt;
+}
+
+std::optional<std::string> unitText(std::string_view given)
+{
+    for (const LengthUnitInfo& u : kLengthUnits)
+        if (equalIgnoringCase(given, u.listText)) return std::string(u.listText);
+    return std::nullopt;
+}
+
+// "Ver " and the program's version number, the minor number in two digits.
+std::string versionText()
+{
+    std::string minor = std::to_string(VORKELAN_VERSION_MINOR);
+    if (minor.size() < 2) minor.insert(0, "0");
+    return "Ver " + std::to_string(VORKELAN_VERSION_MAJOR) + "." + minor;
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "vorkelan-cli: %s\n", message.c_str());
+    return kExitFailure;
+}
+
+// Parses the arguments; on a mistake returns the message naming it.
+std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
+{
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            if (arg == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            std::string_view name = arg;
+            std::optional<std::string_view> value;
+            if (const auto eq = arg.find('='); eq != std::string_view::npos && arg.substr(0, 2) == "--") {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+            }
+            if (name == "--angle-format" || name == "--unit") {
+                if (!value) {
+                    if (i + 1 >= argc) return "option " + std::string(name) + " needs a value";
+                    value = argv[++i];
+                }
+                if (name == "--unit") {
+                    const auto text = unitText(*value);
+                    if (!text) return "unknown unit \"" + std::string(*value) + "\"";
+                    opt.unit = *text;
+                } else {
+                    const auto text = angleFormatText(*value);
+                    if (!text) return "unknown angle format \"" + std::string(*value) + "\"";
+                    opt.angleFormat = *text;
+                }
+                continue;
+            }
+            if (!value) {
+                if (arg == "--report") { opt.report = true; continue; }
+                if (arg == "--raw") { opt.raw = true; continue; }
+                if (arg == "--help") { opt.help = true; continue; }
+                if (arg == "--version") { opt.version = true; continue; }
+            }
+            return "unknown option \"" + std::string(arg) + "\"";
+        }
+        if (opt.file) return "more than one input file: \"" + *opt.file + "\" and \"" + std::string(arg) + "\"";
+        opt.file = std::string(arg);
+    }
+    if (opt.report && opt.raw) return "--report and --raw cannot be used together";
+    opt.mode = opt.report ? OutputMode::Report : opt.raw ? OutputMode::Raw : OutputMode::Texts;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    if (const auto error = parseArguments(argc, argv, opt)) return fail(*error);
+
+    if (opt.help || opt.version) {
+        OutputBuffer out(STDOUT_FILENO);
+        if (opt.help) out.Put(kUsage);
+        if (opt.version) {
+            out.Put(versionText());
+            out.Put('\n');
+        }
+        if (!out.Flush()) return fail(std::string("cannot write the output: ") + std::strerror(out.Error()));
+        return kExitOk;
+    }
+
+    int fd = STDIN_FILENO;
+    std::string inputName = "standard input";
+    if (opt.file && *opt.file != "-") {
+        inputName = "\"" + *opt.file + "\"";
+        fd = ::open(opt.file->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return fail("cannot open " + inputName + ": " + std::strerror(errno));
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+            return fail("cannot open " + inputName + ": " + std::strerror(EISDIR));
+    }
+
+    BatchOptions batch;
+    batch.settled = UpdateUnitCaptions(opt.angleFormat, opt.unit, TUiLanguage::English);
+    batch.mode = opt.mode;
+
+    OutputBuffer out(STDOUT_FILENO);
+    const int status = RunBatch(fd, inputName, batch, out);
+    if (fd != STDIN_FILENO) ::close(fd);
+    return status;
+}

@@ -1,0 +1,152 @@
+#include "cli/csv_reader.h"
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace vorkelan::cli {
+namespace {
+
+// A blank is a space or a control character, as in the coordinate boxes.
+bool isBlank(int c) { return c >= 0 && c <= 32; }
+
+}  // namespace
+
+CsvReader::CsvReader(int fd, std::size_t bufferSize)
+    : fd_(fd), size_(bufferSize), buf_(new char[bufferSize])
+{
+}
+
+bool CsvReader::Fill()
+{
+    if (eof_) return false;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf_.get(), size_);
+        if (n > 0) {
+            pos_ = 0;
+            len_ = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error_ = errno;
+        eof_ = true;
+        pos_ = len_ = 0;
+        return false;
+    }
+}
+
+int CsvReader::GetSlow()
+{
+    if (!Fill()) return -1;
+    return static_cast<unsigned char>(buf_[pos_++]);
+}
+
+void CsvReader::SkipByteOrderMark()
+{
+    // Nothing has been read yet. The three bytes may arrive over several
+    // reads from a pipe, so gather at least three first.
+    while (len_ < 3 && !eof_) {
+        const ssize_t n = ::read(fd_, buf_.get() + len_, size_ - len_);
+        if (n > 0) {
+            len_ += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            if (n < 0) error_ = errno;
+            eof_ = true;
+        }
+    }
+    if (len_ >= 3 && buf_[0] == '\xEF' && buf_[1] == '\xBB' && buf_[2] == '\xBF') pos_ = 3;
+}
+
+bool CsvReader::Next(Record& rec)
+{
+    if (!started_) {
+        started_ = true;
+        SkipByteOrderMark();
+    }
+    for (;;) {
+        for (std::string& f : rec.fields) f.clear();
+        rec.fieldCount = 0;
+        rec.line = line_;
+
+        // Blanks at the start of the line: part of the first field unless
+        // the line turns out to be blank or a comment.
+        std::string* cur = &rec.fields[0];
+        int c = Get();
+        if (c < 0) return false;
+        while (isBlank(c) && c != '\n') {
+            cur->push_back(static_cast<char>(c));
+            c = Get();
+        }
+        if (c < 0) return false;
+        if (c == '\n') {
+            ++line_;
+            continue;
+        }
+        if (c == '#') {
+            while (c >= 0 && c != '\n') c = Get();
+            if (c < 0) return false;
+            ++line_;
+            continue;
+        }
+
+        std::size_t index = 0;
+        bool atFieldStart = cur->empty();
+        bool quoted = false;
+        bool pendingCr = false;  // a CR that ends the line if an LF follows
+        auto add = [&cur](int ch) {
+            if (cur) cur->push_back(static_cast<char>(ch));
+        };
+        for (;; c = Get()) {
+            if (quoted) {
+                if (c < 0) break;  // unterminated: the field runs to the end
+                if (c == '"') {
+                    if (Peek() == '"') {
+                        Get();
+                        add('"');
+                    } else {
+                        quoted = false;
+                    }
+                    continue;
+                }
+                if (c == '\n') ++line_;
+                add(c);
+                continue;
+            }
+            if (pendingCr) {
+                pendingCr = false;
+                if (c < 0) break;
+                if (c == '\n') {
+                    ++line_;
+                    break;
+                }
+                add('\r');
+            }
+            if (c < 0) break;
+            if (c == '\n') {
+                ++line_;
+                break;
+            }
+            if (c == '\r') {
+                pendingCr = true;
+                continue;
+            }
+            if (c == ',') {
+                ++index;
+                cur = index < kKeptFields ? &rec.fields[index] : nullptr;
+                atFieldStart = true;
+                continue;
+            }
+            if (c == '"' && atFieldStart) {
+                quoted = true;
+                atFieldStart = false;
+                continue;
+            }
+            atFieldStart = false;
+            add(c);
+        }
+        rec.fieldCount = index + 1;
+        return true;
+    }
+}
+
+}  // namespace vorkelan::cli

@@ -1,0 +1,66 @@
+// Reading station pairs from CSV (RFC 4180) one record at a time.
+//
+// UTF-8 with an optional byte-order mark; records end in LF or CRLF. A field
+// that starts with a double quote runs to the matching closing quote and may
+// hold commas and line breaks; a doubled quote inside it stands for one. A
+// quote anywhere else is an ordinary character (so 35°39'31.04" needs no
+// quoting). Empty lines, lines of blanks and lines whose first non-blank
+// character is "#" are skipped. Only the first kKeptFields fields of a
+// record are kept; the rest are counted. Memory stays that of one record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vorkelan::cli {
+
+class CsvReader {
+public:
+    static constexpr std::size_t kKeptFields = 6;
+
+    struct Record {
+        std::int64_t line = 0;        // 1-based input line where the record starts
+        std::size_t fieldCount = 0;   // fields found, kept or not
+        std::array<std::string, kKeptFields> fields;  // missing ones empty
+    };
+
+    explicit CsvReader(int fd, std::size_t bufferSize = 1 << 16);
+
+    // Reads the next record into rec, reusing its strings. False at the end
+    // of the input or when reading failed (see Error).
+    bool Next(Record& rec);
+
+    // errno of a failed read, 0 when the input ended normally.
+    int Error() const { return error_; }
+
+private:
+    int Get()
+    {
+        if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_++]);
+        return GetSlow();
+    }
+    int Peek()
+    {
+        if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
+        if (GetSlow() < 0) return -1;
+        --pos_;
+        return static_cast<unsigned char>(buf_[pos_]);
+    }
+    int GetSlow();
+    bool Fill();
+    void SkipByteOrderMark();
+
+    int fd_;
+    std::size_t size_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t pos_ = 0, len_ = 0;
+    bool eof_ = false;
+    bool started_ = false;
+    int error_ = 0;
+    std::int64_t line_ = 1;
+};
+
+}  // namespace vorkelan::cli
