@@ -1,10 +1,221 @@
+// Reading coordinates and heights typed by the user.
+//
+// The texts are UTF-8 and are scanned byte by byte. That is the same as
+// scanning characters: every mark, digit and blank is an ASCII character, and
+// every character above U+007F (each byte of its multi-byte UTF-8 sequence is
+// 0x80 or above, as is every byte of malformed UTF-8) belongs to no set and
+// only separates numbers. A run of separators acts like a single one, so a
+// character written as several bytes separates exactly as one byte would.
+
 #include "text/angle_text.h"
 
+#include <charconv>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace vorkelan {
+namespace {
 
-double ParseAngleText(std::string_view) { return std::numeric_limits<double>::quiet_NaN(); }
-double ParseNumberText(std::string_view) { return 0; }
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
+// Space and every control character, NUL included.
+constexpr bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Only the ASCII letters change case; every other byte stays as it is.
+constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// South and west make an angle negative; "-" reads the same way.
+constexpr bool isNegativeMark(char c)
+{
+    c = upper(c);
+    return c == '-' || c == 'S' || c == 'W';
+}
+
+constexpr bool isPositiveMark(char c)
+{
+    c = upper(c);
+    return c == '+' || c == 'E' || c == 'N';
+}
+
+constexpr bool isPlainNumberChar(char c)
+{
+    c = upper(c);
+    return c == '+' || c == '-' || c == '.' || isDigit(c) || c == 'E';
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A plain decimal number: optional blanks, an optional sign, digits with an
+// optional decimal point (at least one digit on either side of it), an optional
+// exponent "E"/"e" with optional sign and at least one digit, optional blanks.
+// The conversion is correctly rounded. A value beyond the largest double is no
+// number; a value below the smallest denormal becomes a zero of the text's sign.
+std::optional<double> readPlainNumber(std::string_view s)
+{
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && isBlank(s[i])) ++i;
+
+    // std::from_chars takes "-" but not "+", so the conversion starts after a "+".
+    std::size_t convertFrom = i;
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        if (s[i] == '+') convertFrom = i + 1;
+        ++i;
+    }
+
+    const std::size_t intBegin = i;
+    while (i < n && isDigit(s[i])) ++i;
+    const std::string_view intDigits = s.substr(intBegin, i - intBegin);
+    std::string_view fracDigits;
+    if (i < n && s[i] == '.') {
+        const std::size_t fracBegin = ++i;
+        while (i < n && isDigit(s[i])) ++i;
+        fracDigits = s.substr(fracBegin, i - fracBegin);
+    }
+    if (intDigits.empty() && fracDigits.empty()) return std::nullopt;
+
+    // The exponent is kept only to tell overflow from underflow below, so it
+    // saturates far beyond any double's range instead of wrapping.
+    std::int64_t exponent = 0;
+    if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) {
+            negativeExponent = s[i] == '-';
+            ++i;
+        }
+        const std::size_t expBegin = i;
+        while (i < n && isDigit(s[i])) {
+            if (exponent < 1'000'000'000'000) exponent = exponent * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (i == expBegin) return std::nullopt;
+        if (negativeExponent) exponent = -exponent;
+    }
+    const std::size_t numberEnd = i;
+    while (i < n && isBlank(s[i])) ++i;
+    if (i != n) return std::nullopt;
+
+    double value = 0;
+    const char* first = s.data() + convertFrom;
+    const char* last = s.data() + numberEnd;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc{} && ptr == last) return value;
+    if (ec != std::errc::result_out_of_range) return std::nullopt;
+
+    // Out of range: the power of ten of the leading non-zero digit says which
+    // way. Either side of the double range is hundreds of decades away from 0.
+    std::int64_t decade = 0;
+    if (const std::size_t k = intDigits.find_first_not_of('0'); k != std::string_view::npos) {
+        decade = static_cast<std::int64_t>(intDigits.size() - 1 - k) + exponent;
+    } else {
+        const std::size_t f = fracDigits.find_first_not_of('0');
+        decade = -static_cast<std::int64_t>(f + 1) + exponent;
+    }
+    if (decade > 0) return std::nullopt;
+    return negative ? -0.0 : 0.0;
+}
+
+}  // namespace
+
+double ParseNumberText(std::string_view text)
+{
+    const std::string_view t = trim(text);
+    if (t.empty()) return 0;
+    return readPlainNumber(t).value_or(0);
+}
+
+double ParseAngleText(std::string_view text)
+{
+    // Upper-casing is left to the character tests, which all compare the
+    // upper-case form; the plain-number reading accepts "e" as well as "E".
+    std::string_view t = trim(text);
+    if (t.empty()) return kNotANumber;
+
+    bool negative = false;
+
+    // Hemisphere or sign in front: at most one negative mark, then at most
+    // one positive mark.
+    if (isNegativeMark(t.front())) {
+        negative = true;
+        t.remove_prefix(1);
+    }
+    if (t.empty()) return kNotANumber;
+    if (isPositiveMark(t.front())) t.remove_prefix(1);
+
+    // Hemisphere or sign behind: one character at most.
+    if (t.empty()) return kNotANumber;
+    if (isNegativeMark(t.back())) {
+        negative = true;
+        t.remove_suffix(1);
+    } else if (isPositiveMark(t.back())) {
+        t.remove_suffix(1);
+    }
+
+    t = trim(t);
+
+    // Decimal degrees. A sign inside the number and a negative mark combine,
+    // so "S-35" is 35.
+    bool allPlain = true;
+    for (const char c : t) {
+        if (!isPlainNumberChar(c)) {
+            allPlain = false;
+            break;
+        }
+    }
+    if (allPlain && !t.empty()) {
+        if (const std::optional<double> v = readPlainNumber(t)) return negative ? -*v : *v;
+    }
+    if (t.empty()) return kNotANumber;
+
+    // Degrees, minutes and seconds with any separators. Signs and hemisphere
+    // letters set the sign without ending a number, so "35-39-31" is one
+    // number; a fourth and any further number adds onto the seconds. The end
+    // of the text ends the last number.
+    double sums[3] = {0, 0, 0};
+    int field = 0;
+    std::string collected;
+    const auto completeNumber = [&]() -> bool {
+        if (collected.empty()) return true;
+        const std::optional<double> v = readPlainNumber(collected);
+        if (!v) return false;
+        sums[field] += *v;
+        collected.clear();
+        if (field < 2) ++field;
+        return true;
+    };
+    for (const char raw : t) {
+        const char c = upper(raw);
+        if (c == '+') {
+            if (field == 0) negative = false;
+        } else if (c == '-') {
+            if (field == 0) negative = true;
+        } else if (c == '.' || isDigit(c)) {
+            collected.push_back(c);
+        } else if (c == 'E' || c == 'N') {
+            negative = false;
+        } else if (c == 'S' || c == 'W') {
+            negative = true;
+        } else if (!completeNumber()) {
+            return kNotANumber;
+        }
+    }
+    if (!completeNumber()) return kNotANumber;
+    if (field == 0) return kNotANumber;
+
+    const double degrees = (sums[2] / 60 + sums[1]) / 60 + sums[0];
+    return negative ? -degrees : degrees;
+}
 
 }  // namespace vorkelan
