@@ -148,7 +148,7 @@ int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options
     const OutputMode mode = options.mode;
     if (mode != OutputMode::Report) out.Put(kHeader);
 
-    CsvReader reader(inFd);
+    CsvReader reader(inFd, [&out] { out.Flush(); });
     CsvReader::Record rec;
     TCalcState state;
     CalcResults results;

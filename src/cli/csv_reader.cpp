@@ -1,6 +1,7 @@
 #include "cli/csv_reader.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <unistd.h>
 
@@ -12,14 +13,15 @@ bool isBlank(int c) { return c >= 0 && c <= 32; }
 
 }  // namespace
 
-CsvReader::CsvReader(int fd, std::size_t bufferSize)
-    : fd_(fd), size_(bufferSize), buf_(new char[bufferSize])
+CsvReader::CsvReader(int fd, std::function<void()> beforeRead, std::size_t bufferSize)
+    : fd_(fd), beforeRead_(std::move(beforeRead)), size_(bufferSize), buf_(new char[bufferSize])
 {
 }
 
 bool CsvReader::Fill()
 {
     if (eof_) return false;
+    if (beforeRead_) beforeRead_();
     for (;;) {
         const ssize_t n = ::read(fd_, buf_.get(), size_);
         if (n > 0) {
@@ -46,6 +48,7 @@ void CsvReader::SkipByteOrderMark()
     // Nothing has been read yet. The three bytes may arrive over several
     // reads from a pipe, so gather at least three first.
     while (len_ < 3 && !eof_) {
+        if (beforeRead_) beforeRead_();
         const ssize_t n = ::read(fd_, buf_.get() + len_, size_ - len_);
         if (n > 0) {
             len_ += static_cast<std::size_t>(n);

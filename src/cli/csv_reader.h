@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,10 @@ public:
         std::array<std::string, kKeptFields> fields;  // missing ones empty
     };
 
-    explicit CsvReader(int fd, std::size_t bufferSize = 1 << 16);
+    // beforeRead runs before every read from fd: the batch flushes its output
+    // there, so results show as soon as their records are in, also when the
+    // input is a pipe that waits for more.
+    explicit CsvReader(int fd, std::function<void()> beforeRead = {}, std::size_t bufferSize = 1 << 16);
 
     // Reads the next record into rec, reusing its strings. False at the end
     // of the input or when reading failed (see Error).
@@ -54,6 +58,7 @@ private:
     void SkipByteOrderMark();
 
     int fd_;
+    std::function<void()> beforeRead_;
     std::size_t size_;
     std::unique_ptr<char[]> buf_;
     std::size_t pos_ = 0, len_ = 0;
