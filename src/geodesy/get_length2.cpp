@@ -1,12 +1,103 @@
 #include "geodesy/get_length2.h"
 
 #include <limits>
+#include <string>
+
+#include "geodesy/ellipsoid.h"
+#include "geodesy/trapping_double.h"
 
 namespace vorkelan {
 
-double GetLength2(double, double, double, double, double, double, TCalcState&)
+double GetLength2(double lat1In, double lon1In, double lat2In, double lon2In, double h1In, double h2In,
+                  TCalcState& state)
 {
-    return std::numeric_limits<double>::quiet_NaN();
+    const TrapDouble h1 = h1In, h2 = h2In;
+
+    // Both semi-axes raised by the mean height of the stations; 1 − f′ is
+    // then the ratio of the raised semi-axes. b is GRS80's semi-minor axis.
+    const TrapDouble hm = (h1 + h2) / 2;
+    const TrapDouble a = hm + 6378137;
+    const TrapDouble f = 1 - (hm + 6356752.314140348) / a;
+
+    // Degrees to radians: multiply by π first, divide by 180 second.
+    const TrapDouble phi1 = TrapDouble(lat1In) * kPi / 180;
+    const TrapDouble lambda1 = TrapDouble(lon1In) * kPi / 180;
+    const TrapDouble phi2 = TrapDouble(lat2In) * kPi / 180;
+    const TrapDouble lambda2 = TrapDouble(lon2In) * kPi / 180;
+
+    // Coincident stations, also across the ±180° meridian.
+    if (phi1 == phi2 && (lambda1 == lambda2 || abs(abs(lambda1 - lambda2) - kTwoPi) < 5e-13)) {
+        state.LastForwardAzimuth = 0;
+        state.LastBackAzimuth = 180;
+        return abs(h1 - h2).value();
+    }
+
+    // Reduced latitudes: tan U = (1 − f′)·tan φ.
+    const TrapDouble tanU1 = (1 - f) * tan(phi1);
+    const TrapDouble cosU1 = 1 / sqrt(tanU1 * tanU1 + 1);
+    const TrapDouble sinU1 = cosU1 * tanU1;
+    const TrapDouble tanU2 = (1 - f) * tan(phi2);
+    const TrapDouble cosU2 = 1 / sqrt(tanU2 * tanU2 + 1);
+    // sin U2 enters only through the products below.
+    const TrapDouble cosU1cosU2 = cosU1 * cosU2;
+    const TrapDouble cosU1sinU2 = cosU1cosU2 * tanU2;
+    const TrapDouble sinU1sinU2 = cosU1sinU2 * tanU1;
+
+    // Vincenty's iteration on the longitude λ of the auxiliary sphere.
+    const TrapDouble bigL = lambda2 - lambda1;
+    TrapDouble lambda = bigL;
+    int n = 0;
+    TrapDouble sinLambda, cosLambda, sinSigma, cosSigma, sigma, cosSqAlpha, cos2SigmaM;
+    for (;;) {
+        ++n;
+        sinLambda = sin(lambda);
+        cosLambda = cos(lambda);
+        const TrapDouble t1 = cosU2 * sinLambda;
+        const TrapDouble t2 = cosU1sinU2 - sinU1 * cosU2 * cosLambda;
+        sinSigma = sqrt(t1 * t1 + t2 * t2);
+        cosSigma = cosU1cosU2 * cosLambda + sinU1sinU2;
+        sigma = atan2(sinSigma, cosSigma);
+        const TrapDouble sinAlpha = sinSigma == 0 ? TrapDouble(1) : cosU1cosU2 * sinLambda / sinSigma;
+        cosSqAlpha = 1 - sinAlpha * sinAlpha;
+        // On an equatorial line (cos²α = 0) the midpoint term has no meaning.
+        cos2SigmaM = cosSqAlpha > 0 ? cosSigma - 2 * sinU1sinU2 / cosSqAlpha : 2 * sinU1sinU2;
+        const TrapDouble c = ((-3 * cosSqAlpha + 4) * f + 4) * cosSqAlpha * f / 16;
+        const TrapDouble lambdaNew =
+            bigL + (1 - c) * f * sinAlpha *
+                       (sigma + c * sinSigma * (cos2SigmaM + c * cosSigma * (2 * (cos2SigmaM * cos2SigmaM) - 1)));
+        const bool settled = abs(lambda - lambdaNew) < 5e-13 || n > 200;
+        lambda = lambdaNew;
+        if (settled) break;
+    }
+    // Below, sin λ, cos λ and the σ, α terms are those of the last pass,
+    // computed from λ before its final update.
+    state.Report.Append("GetLength2 iter=" + std::to_string(n));
+
+    // Azimuths in degrees: multiply by 180 first, divide by π second.
+    TrapDouble forward = atan2(cosU2 * sinLambda, cosU1sinU2 - sinU1 * cosU2 * cosLambda) * 180 / kPi;
+    if (forward < 0) forward = forward + 360;
+    state.LastForwardAzimuth = forward.value();
+    const TrapDouble back = (atan2(cosU1 * sinLambda, cosU1sinU2 * cosLambda - sinU1 * cosU2) + kPi) * 180 / kPi;
+    state.LastBackAzimuth = back.value();
+
+    // Distance with Helmert's expansion parameter
+    // k1 = (√(1 + u²) − 1)/(√(1 + u²) + 1), u² = e′²cos²α of the raised ellipsoid.
+    const TrapDouble uSq = (1 / ((1 - f) * (1 - f)) - 1) * cosSqAlpha;
+    const TrapDouble w = sqrt(uSq + 1) + 1;
+    const TrapDouble k1 = (w - 2) / w;
+    const TrapDouble bigA = (1 + (k1 * k1) / 4) / (1 - k1);
+    const TrapDouble bigB = k1 * (1 - 0.375 * (k1 * k1));
+    const TrapDouble deltaSigma =
+        bigB * sinSigma *
+        (cos2SigmaM + bigB / 4 *
+                          (cosSigma * (2 * (cos2SigmaM * cos2SigmaM) - 1) -
+                           bigB / 6 * cos2SigmaM * (4 * (sinSigma * sinSigma) - 3) *
+                               (4 * (cos2SigmaM * cos2SigmaM) - 3)));
+    const TrapDouble s = a * (1 - f) * bigA * (sigma - deltaSigma);
+
+    // A solution that needs 200 passes or more is not trusted.
+    if (n >= 200) return std::numeric_limits<double>::quiet_NaN();
+    return sqrt(s * s + (h1 - h2) * (h1 - h2)).value();
 }
 
 }  // namespace vorkelan

@@ -15,4 +15,9 @@ namespace vorkelan {
 double Inverse3D(double lat1, double lon1, double lat2, double lon2, double h1, double h2,
                  TAngleFormat angleFormat, TCalcState& state);
 
+// The same on radians: Inverse3D converts its four angles as (x·π)/180 and
+// hands everything on to this.
+double Inverse3DCore(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2,
+                     TAngleFormat angleFormat, TCalcState& state);
+
 }  // namespace vorkelan

@@ -1,0 +1,61 @@
+#include "geodesy/ellipsoid.h"
+
+#include "geodesy/trapping_double.h"
+
+namespace vorkelan {
+
+TEllipsoid MakeEllipsoid()
+{
+    const double f = 0.0033528106811836675;
+    return TEllipsoid{kSemiMajorAxisM, f, f * (2 - f)};
+}
+
+TCartesian GeodeticToCartesian(double e2In, double phiIn, double lambdaIn, double hIn)
+{
+    const TrapDouble e2 = e2In, phi = phiIn, lambda = lambdaIn, h = hIn;
+    const TrapDouble s = sin(phi);
+    const TrapDouble c = cos(phi);
+    // N: radius of curvature in the prime vertical, a / sqrt(1 − e² sin²φ).
+    const TrapDouble w = sqrt(1 - (e2 * s) * s);
+    const TrapDouble n = kSemiMajorAxisM / w;
+    const TrapDouble x = ((n + h) * c) * cos(lambda);
+    const TrapDouble y = ((n + h) * c) * sin(lambda);
+    // The polar coordinate uses N·(1 − e²), the normal's length to the axis of
+    // rotation shortened to where it meets the equatorial plane.
+    const TrapDouble z = (n * (1 - e2) + h) * s;
+    return TCartesian{x.value(), y.value(), z.value()};
+}
+
+TLocal CartesianToLocal(double dxIn, double dyIn, double dzIn, double phiIn, double lambdaIn)
+{
+    const TrapDouble dx = dxIn, dy = dyIn, dz = dzIn, phi = phiIn, lambda = lambdaIn;
+    // Rotate about Z by the longitude, then about the new east axis by the
+    // colatitude ψ = π/2 − φ. The rotation takes cos ψ and sin ψ, which differ
+    // from sin φ and cos φ in the last bits.
+    const TrapDouble p = dx * cos(lambda) + dy * sin(lambda);
+    const TrapDouble de = dy * cos(lambda) - dx * sin(lambda);
+    const TrapDouble psi = kHalfPi - phi;
+    const TrapDouble du = dz * cos(psi) + p * sin(psi);
+    const TrapDouble dn = -(p * cos(psi) - dz * sin(psi));
+    return TLocal{dn.value(), de.value(), du.value()};
+}
+
+TCurvatureRadii CurvatureRadii(const TEllipsoid& ellipsoid, double phiIn, double alphaIn)
+{
+    const TrapDouble e2 = ellipsoid.e2, phi = phiIn, alpha = alphaIn;
+    const TrapDouble s = sin(phi);
+    const TrapDouble w = sqrt(1 - (e2 * s) * s);
+    const TrapDouble n = kSemiMajorAxisM / w;
+    const TrapDouble m = ((1 - e2) * kSemiMajorAxisM) / ((w * w) * w);
+    // Euler's theorem: 1/Rα = cos²α / M + sin²α / N.
+    const TrapDouble rAlpha = (n * m) / ((n * cos(alpha)) * cos(alpha) + (m * sin(alpha)) * sin(alpha));
+    return TCurvatureRadii{n.value(), m.value(), rAlpha.value()};
+}
+
+double SnapToZero(double v, double t)
+{
+    if (TrapDouble(t) > abs(TrapDouble(v))) return 0.0;
+    return v;
+}
+
+}  // namespace vorkelan

@@ -1,0 +1,14 @@
+// Length of a meridian arc between two geodetic latitudes on the reference
+// ellipsoid: the binomial series in the first eccentricity squared carried to
+// e2⁵ (e¹⁰), with sine terms up to 10φ.
+#pragma once
+
+#include "geodesy/ellipsoid.h"
+
+namespace vorkelan {
+
+// Latitudes in radians. Signed arc length in metres: positive when phi2 > phi1.
+// Reads ellipsoid.e2; the semi-major axis is 6378137 m.
+double MeridianArc(const TEllipsoid& ellipsoid, double phi1, double phi2);
+
+}  // namespace vorkelan
