@@ -1,0 +1,235 @@
+#include "platform/file_system.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorkelan {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A path that is a link is replaced through its final target, so that the
+// link itself survives the rename.
+std::string resolveLink(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+// Creates a new file beside target with a name no other writer uses.
+int createSiblingTempFile(const std::string& target, std::string& tempPath)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string base = folderOf(target) + "/." + fileNameOf(target) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, "%x%x%llx.tmp", static_cast<unsigned>(::getpid()),
+                      counter.fetch_add(1), static_cast<unsigned long long>(ticks) & 0xFFFFFFFFull);
+        tempPath = base + suffix;
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool rewriteInPlace(const std::string& target, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent)
+{
+    Fd fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) return false;
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Reserve the blocks first, so a full disk fails before the first byte
+    // of the old contents is overwritten.
+    if (sizeHint > static_cast<std::uint64_t>(st.st_size) &&
+        ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(sizeHint)) != 0 && errno == ENOSPC)
+        return false;
+    if (!writeContent(fd.get())) return false;
+    const off_t end = ::lseek(fd.get(), 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(fd.get(), end) != 0) return false;
+    return ::fsync(fd.get()) == 0;
+}
+
+}  // namespace
+
+bool fileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool directoryExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool forceDirectories(const std::string& folder)
+{
+    if (folder.empty()) return false;
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (directoryExists(path)) return true;
+    // Create each level from the top down; a level that exists is fine.
+    for (std::size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos != path.size() && path[pos] != '/') continue;
+        const std::string level = path.substr(0, pos);
+        if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return directoryExists(path);
+}
+
+bool canCreateTempFile(const std::string& folder)
+{
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.back() != '/') pattern += '/';
+    pattern += "$$$XXXXXX.tmp";
+    const int fd = ::mkstemps(pattern.data(), 4);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    return true;
+}
+
+bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent)
+{
+    const std::string target = resolveLink(path);
+    struct stat original;
+    const bool exists = ::stat(target.c_str(), &original) == 0;
+    if (exists) {
+        if (!S_ISREG(original.st_mode)) return false;
+        // A read-only file stays as it is, even where its folder would let
+        // us put a new file in its place.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    }
+
+    std::string tempPath;
+    Fd temp(createSiblingTempFile(target, tempPath));
+    if (!temp.valid()) {
+        if (exists && (errno == EACCES || errno == EPERM)) return rewriteInPlace(target, sizeHint, writeContent);
+        return false;
+    }
+    bool ok = true;
+    if (exists) {
+        ok = ::fchmod(temp.get(), original.st_mode & 07777) == 0;
+        if (ok && (original.st_uid != ::geteuid() || original.st_gid != ::getegid())) {
+            // Keep the owner where we may (root); a group or owner we cannot
+            // give is not worth failing the write for.
+            if (::fchown(temp.get(), original.st_uid, original.st_gid) != 0)
+                (void)::fchown(temp.get(), static_cast<uid_t>(-1), original.st_gid);
+        }
+    }
+    if (ok && sizeHint > 0 && ::fallocate(temp.get(), 0, 0, static_cast<off_t>(sizeHint)) != 0 && errno == ENOSPC)
+        ok = false;
+    if (ok) ok = writeContent(temp.get());
+    if (ok) {
+        // fallocate may have reserved more than was written.
+        const off_t end = ::lseek(temp.get(), 0, SEEK_CUR);
+        ok = end >= 0 && ::ftruncate(temp.get(), end) == 0;
+    }
+    if (ok) ok = ::fsync(temp.get()) == 0;
+    if (ok) ok = ::close(temp.release()) == 0;
+    if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(tempPath.c_str());
+    return ok;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool replaceFileContents(const std::string& path, std::string_view bytes)
+{
+    return replaceFile(path, bytes.size(), [bytes](int fd) { return writeAll(fd, bytes); });
+}
+
+bool copyFile(const std::string& source, const std::string& destination)
+{
+    Fd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!in.valid()) return false;
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return replaceFile(destination, static_cast<std::uint64_t>(st.st_size), [&in](int out) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (n == 0) return true;
+            if (!writeAll(out, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+        }
+    });
+}
+
+std::string getProgramPath()
+{
+    char buffer[PATH_MAX + 1];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);
+    if (n <= 0) return {};
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+}  // namespace vorkelan

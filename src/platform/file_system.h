@@ -1,0 +1,66 @@
+// Files and folders, as the settings code needs them: existence tests,
+// creating a folder with its parents, the "can a new file be created here"
+// probe, copying a file, replacing a file's contents without ever leaving it
+// half written, and the path of the running program.
+//
+// Paths are UTF-8 strings with "/" between folders. Links are followed.
+// Nothing here throws; failures come back as false or an empty string.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vorkelan {
+
+// True when something other than a folder exists at path (links followed).
+bool fileExists(const std::string& path);
+
+// True when a folder exists at path (links followed).
+bool directoryExists(const std::string& path);
+
+// Creates folder and every missing folder above it (mode 0777 less the
+// umask). True when the folder exists afterwards.
+bool forceDirectories(const std::string& folder);
+
+// The writability probe: creates one new, uniquely named empty file whose
+// name starts with "$$$" in folder ("" is the current directory; a trailing
+// "/" is allowed) and removes it again at once. True when the file could be
+// created. Creates and removes exactly one file, or none.
+bool canCreateTempFile(const std::string& folder);
+
+// Writes the new contents of the regular file at path (created when missing)
+// so that readers and a crash see either the old or the new contents, never
+// a mix or a truncated file:
+//  - the contents go to a new file in the same folder, are flushed to disk
+//    and renamed over path (an existing file keeps its permission bits and,
+//    where allowed, its owner; a link is followed and its target replaced);
+//  - where the folder refuses new files (permission) but the file itself is
+//    writable, the file is rewritten in place (space reserved first, then
+//    overwritten and cut to length): the only case not safe against a crash;
+//  - an existing file that we may not write (read-only), a path that is not
+//    a regular file, or any write error (disk full) leaves the old file
+//    untouched and gives false.
+// writeContent gets a file descriptor open for writing at offset 0 and
+// writes sizeHint bytes (the size is used to reserve space); false from it
+// abandons the replacement.
+bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent);
+
+// replaceFile with the given bytes.
+bool replaceFileContents(const std::string& path, std::string_view bytes);
+
+// Copies the regular file source over destination (replacing it), with the
+// safety of replaceFile. The copy gets the current time as its times, so it
+// is never older than its source. False when source cannot be read or
+// destination cannot be written.
+bool copyFile(const std::string& source, const std::string& destination);
+
+// Absolute path of the running program file (/proc/self/exe); empty when the
+// system does not tell.
+std::string getProgramPath();
+
+// Writes all of bytes to fd, retrying short writes; false on error.
+bool writeAll(int fd, std::string_view bytes);
+
+}  // namespace vorkelan

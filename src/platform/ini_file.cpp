@@ -1,0 +1,439 @@
+#include "platform/ini_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/utf.h"
+
+namespace vorkelan {
+
+namespace {
+
+enum class Encoding { Utf8, Utf16Le, Utf16Be };
+
+// One line of the file: its bytes (terminator included) and its text.
+struct Line {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool terminated = false;
+    std::string text;  // UTF-8, without the line terminator
+};
+
+struct Document {
+    std::string bytes;
+    Encoding encoding = Encoding::Utf8;
+    std::size_t bodyBegin = 0;  // after the byte-order mark
+    std::size_t bodyEnd = 0;    // before a dangling half UTF-16 code unit
+    std::vector<Line> lines;
+};
+
+std::optional<std::string> readWholeFile(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxProfileFileBytes) return std::nullopt;
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = 0;
+    // Read up to one byte past the limit to notice a file that grew meanwhile.
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > kMaxProfileFileBytes) return std::nullopt;
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, kMaxProfileFileBytes + 1));
+        }
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > kMaxProfileFileBytes) return std::nullopt;
+    bytes.resize(got);
+    return bytes;
+}
+
+std::optional<std::string> readFile(const std::string& fileName)
+{
+    // Non-blocking, so that a FIFO at the path cannot stall us.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes = readWholeFile(fd);
+    ::close(fd);
+    return bytes;
+}
+
+char16_t unitAt(const std::string& bytes, std::size_t i, Encoding encoding)
+{
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+    return encoding == Encoding::Utf16Le ? static_cast<char16_t>(b0 | (b1 << 8))
+                                         : static_cast<char16_t>((b0 << 8) | b1);
+}
+
+void splitUtf16(Document& doc)
+{
+    doc.bodyEnd = doc.bodyBegin + ((doc.bytes.size() - doc.bodyBegin) / 2) * 2;
+    std::u16string units;
+    Line line;
+    line.begin = doc.bodyBegin;
+    for (std::size_t i = doc.bodyBegin; i < doc.bodyEnd; i += 2) {
+        const char16_t u = unitAt(doc.bytes, i, doc.encoding);
+        if (u != u'\n') {
+            units += u;
+            continue;
+        }
+        if (!units.empty() && units.back() == u'\r') units.pop_back();
+        line.end = i + 2;
+        line.terminated = true;
+        line.text = utf16ToUtf8(units);
+        doc.lines.push_back(std::move(line));
+        line = Line{};
+        line.begin = i + 2;
+        units.clear();
+    }
+    if (line.begin < doc.bodyEnd) {
+        line.end = doc.bodyEnd;
+        line.text = utf16ToUtf8(units);
+        doc.lines.push_back(std::move(line));
+    }
+}
+
+// A line that is valid UTF-8 is read as such; any other as Latin-1, so
+// files saved in a legacy 8-bit encoding still read sensibly.
+std::string decodeUtf8Line(std::string_view raw)
+{
+    return isValidUtf8(raw) ? std::string(raw) : latin1ToUtf8(raw);
+}
+
+void splitUtf8(Document& doc)
+{
+    doc.bodyEnd = doc.bytes.size();
+    std::size_t begin = doc.bodyBegin;
+    while (begin < doc.bodyEnd) {
+        const std::size_t lf = doc.bytes.find('\n', begin);
+        Line line;
+        line.begin = begin;
+        line.terminated = lf != std::string::npos;
+        line.end = line.terminated ? lf + 1 : doc.bodyEnd;
+        std::size_t textEnd = line.terminated ? lf : doc.bodyEnd;
+        if (line.terminated && textEnd > begin && doc.bytes[textEnd - 1] == '\r') --textEnd;
+        line.text = decodeUtf8Line(std::string_view(doc.bytes).substr(begin, textEnd - begin));
+        doc.lines.push_back(std::move(line));
+        begin = doc.lines.back().end;
+    }
+}
+
+Document parseDocument(std::string bytes)
+{
+    Document doc;
+    doc.bytes = std::move(bytes);
+    const std::string_view b = doc.bytes;
+    if (b.substr(0, 2) == "\xFF\xFE") {
+        doc.encoding = Encoding::Utf16Le;
+        doc.bodyBegin = 2;
+    } else if (b.substr(0, 2) == "\xFE\xFF") {
+        doc.encoding = Encoding::Utf16Be;
+        doc.bodyBegin = 2;
+    } else if (b.substr(0, 3) == "\xEF\xBB\xBF") {
+        doc.bodyBegin = 3;
+    }
+    if (doc.encoding == Encoding::Utf8)
+        splitUtf8(doc);
+    else
+        splitUtf16(doc);
+    return doc;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+// What a line means: a section header, a key with its value, or anything
+// else (blank, comment, text without "=").
+struct LineMeaning {
+    enum class Kind { Other, Section, Key } kind = Kind::Other;
+    std::string_view name;
+    std::string_view value;
+    std::size_t prefixLength = 0;  // text up to and including "="
+};
+
+LineMeaning classify(std::string_view text)
+{
+    LineMeaning m;
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i == text.size() || text[i] == ';') return m;
+    if (text[i] == '[') {
+        const std::size_t close = text.find(']', i + 1);
+        if (close == std::string_view::npos) return m;
+        m.kind = LineMeaning::Kind::Section;
+        m.name = trim(text.substr(i + 1, close - i - 1));
+        return m;
+    }
+    const std::size_t eq = text.find('=', i);
+    if (eq == std::string_view::npos) return m;
+    m.kind = LineMeaning::Kind::Key;
+    m.name = trim(text.substr(i, eq - i));
+    m.value = trim(text.substr(eq + 1));
+    m.prefixLength = eq + 1;
+    return m;
+}
+
+// Where a key lies in the document. Only the first section of the name
+// counts, and in it the first line of the key.
+struct KeyPosition {
+    std::optional<std::size_t> sectionLine;
+    std::optional<std::size_t> keyLine;
+    std::optional<std::size_t> lastKeyLine;  // in that section
+};
+
+KeyPosition locate(const Document& doc, std::string_view section, std::string_view key)
+{
+    KeyPosition pos;
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        const LineMeaning m = classify(doc.lines[i].text);
+        if (m.kind == LineMeaning::Kind::Section) {
+            if (pos.sectionLine) break;
+            if (equalsIgnoreCase(m.name, section)) pos.sectionLine = i;
+        } else if (m.kind == LineMeaning::Kind::Key && pos.sectionLine) {
+            pos.lastKeyLine = i;
+            if (!pos.keyLine && equalsIgnoreCase(m.name, key)) pos.keyLine = i;
+        }
+    }
+    return pos;
+}
+
+// The value as read: without a pair of enclosing double quotes, at most
+// kMaxProfileValueUnits UTF-16 code units.
+std::string finishValue(std::string_view value)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        const auto lead = static_cast<unsigned char>(value[i]);
+        const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t need = len == 4 ? 2 : 1;  // a surrogate pair beyond U+FFFF
+        if (units + need > kMaxProfileValueUnits) break;
+        units += need;
+        i += len;
+    }
+    return std::string(value.substr(0, i));
+}
+
+// text as a line of the document's encoding, with CR LF.
+std::string encodeLine(const Document& doc, std::string_view text)
+{
+    if (doc.encoding == Encoding::Utf8) return normalizeUtf8(text) + "\r\n";
+    std::u16string units = utf8ToUtf16(text);
+    units += u"\r\n";
+    std::string out;
+    out.reserve(units.size() * 2);
+    for (const char16_t u : units) {
+        const char lo = static_cast<char>(u & 0xFF);
+        const char hi = static_cast<char>(u >> 8);
+        if (doc.encoding == Encoding::Utf16Le) {
+            out += lo;
+            out += hi;
+        } else {
+            out += hi;
+            out += lo;
+        }
+    }
+    return out;
+}
+
+std::string lineBreak(const Document& doc)
+{
+    return encodeLine(doc, "");
+}
+
+// The document with bytes [from, to) replaced by insert; a dangling half
+// UTF-16 code unit at the end is dropped.
+std::string spliced(const Document& doc, std::size_t from, std::size_t to, std::string_view insert)
+{
+    std::string out;
+    out.reserve(doc.bodyEnd + insert.size());
+    out.append(doc.bytes, 0, from);
+    out.append(insert);
+    out.append(doc.bytes, to, doc.bodyEnd - to);
+    return out;
+}
+
+// The new file contents after setting (or, without a value, deleting) key.
+std::string applyWrite(const Document& doc, std::string_view section, std::string_view key,
+                       std::optional<std::string_view> value)
+{
+    const KeyPosition pos = locate(doc, section, key);
+    if (!value) {
+        if (!pos.keyLine) return doc.bytes;
+        const Line& line = doc.lines[*pos.keyLine];
+        return spliced(doc, line.begin, line.end, "");
+    }
+    if (pos.keyLine) {
+        const Line& line = doc.lines[*pos.keyLine];
+        const LineMeaning m = classify(line.text);
+        std::string text = line.text.substr(0, m.prefixLength);
+        text += *value;
+        return spliced(doc, line.begin, line.end, encodeLine(doc, text));
+    }
+    std::string keyLine = std::string(key) + "=" + std::string(*value);
+    if (pos.sectionLine) {
+        const Line& anchor = doc.lines[pos.lastKeyLine ? *pos.lastKeyLine : *pos.sectionLine];
+        std::string insert = anchor.terminated ? "" : lineBreak(doc);
+        insert += encodeLine(doc, keyLine);
+        return spliced(doc, anchor.end, anchor.end, insert);
+    }
+    std::string insert = !doc.lines.empty() && !doc.lines.back().terminated ? lineBreak(doc) : "";
+    insert += encodeLine(doc, "[" + std::string(section) + "]");
+    insert += encodeLine(doc, keyLine);
+    return spliced(doc, doc.bodyEnd, doc.bodyEnd, insert);
+}
+
+bool storable(std::string_view section, std::string_view key, std::optional<std::string_view> value)
+{
+    const auto hasBreak = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; };
+    if (section.empty() || key.empty() || hasBreak(section) || hasBreak(key)) return false;
+    if (section.find(']') != section.npos || key.find('=') != key.npos) return false;
+    if (key.front() == '[' || key.front() == ';') return false;
+    return !value || !hasBreak(*value);
+}
+
+}  // namespace
+
+std::string readProfileString(const std::string& fileName, std::string_view section, std::string_view key,
+                              std::string_view defaultValue)
+{
+    std::optional<std::string> bytes = readFile(fileName);
+    if (!bytes) return std::string(defaultValue);
+    const Document doc = parseDocument(std::move(*bytes));
+    const KeyPosition pos = locate(doc, section, key);
+    if (!pos.keyLine) return std::string(defaultValue);
+    return finishValue(classify(doc.lines[*pos.keyLine].text).value);
+}
+
+bool writeProfileString(const std::string& fileName, std::string_view section, std::string_view key,
+                        std::optional<std::string_view> value)
+{
+    if (!storable(section, key, value)) return false;
+    // Writers serialise on an exclusive lock of the file. A writer replaces
+    // the file by renaming a new one over it, so a writer that waited for
+    // the lock of the old file sees another file at the path and starts
+    // again with that one.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        bool created = false;
+        int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT) return false;
+            if (!value) return true;
+            fd = ::open(fileName.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                return false;
+            }
+            created = true;
+        }
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+
+        int rc;
+        do rc = ::flock(fd, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) return false;
+        struct stat locked, current;
+        if (::fstat(fd, &locked) != 0) return false;
+        if (::stat(fileName.c_str(), &current) != 0 || current.st_dev != locked.st_dev ||
+            current.st_ino != locked.st_ino)
+            continue;
+
+        std::optional<std::string> bytes = readWholeFile(fd);
+        if (!bytes) return false;
+        const Document doc = parseDocument(std::move(*bytes));
+        const std::string updated = applyWrite(doc, section, key, value);
+        if (updated == doc.bytes) return true;
+        const bool ok = replaceFileContents(fileName, updated);
+        if (!ok && created) ::unlink(fileName.c_str());
+        return ok;
+    }
+    return false;
+}
+
+int parseProfileInt(std::string_view text, int defaultValue)
+{
+    text = trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (!text.empty() && text.front() == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    }
+    // from_chars takes no sign or prefix of its own here: only digits remain.
+    if (text.empty() || text.front() == '+' || text.front() == '-') return defaultValue;
+    std::uint64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (ec != std::errc{} || end != text.data() + text.size()) return defaultValue;
+    const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
+    if (magnitude > limit) return defaultValue;
+    return negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
+}
+
+int readProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int defaultValue)
+{
+    // A missing key reads as "", which is no number either.
+    return parseProfileInt(readProfileString(fileName, section, key, ""), defaultValue);
+}
+
+bool writeProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int value)
+{
+    return writeProfileString(fileName, section, key, std::to_string(value));
+}
+
+bool createUtf16ProfileIfMissing(const std::string& fileName)
+{
+    if (fileExists(fileName)) return true;
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST && fileExists(fileName);
+    const bool ok = writeAll(fd, "\xFF\xFE");
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorkelan
