@@ -75,6 +75,7 @@ private slots:
                                    "Destination:", "Distance :"};
         const PdfText pdf = printed("margins", lines.join("\r\n") + "\r\n");
         QCOMPARE(asked_, 1);
+        QVERIFY(runTool("pdfinfo", {pdfPath("margins")}).contains(QRegularExpression("Title:\\s+Vorkelan\\n")));
         QCOMPARE(pdf.pages.size(), 1);
         const QList<PdfLine> got = pdf.lines();
         QCOMPARE(got.size(), lines.size());
