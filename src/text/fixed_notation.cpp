@@ -33,7 +33,7 @@ std::string FixedNotation(double magnitude, int maxSignificant, int decimals, bo
         // the first kept place when the dropped digit there is 5 or more.
         const bool roundsUp = keep == 0 && digits[0] >= '5';
         if (roundsUp) {
-            digits = "1";
+            digits.assign(1, '1');
             exponent += 1;
         } else {
             digits.clear();

@@ -1,0 +1,85 @@
+// Cost of reading and writing the texts of one calculation: four angles are
+// read, six azimuths and three lengths are written per press of Calc.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "text/angle_format.h"
+#include "text/angle_text.h"
+#include "text/number_format.h"
+
+namespace {
+
+using namespace vorkelan;
+
+constexpr std::array<std::string_view, 6> kAngleTexts = {
+    "35 39 31.04", "139.810697 E", "S 35 39 31.04", "35°39′31.04″N", "-35.5", "35-39-31",
+};
+
+void BM_ParseAngleText(benchmark::State& state)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseAngleText(kAngleTexts[i]));
+        i = (i + 1) % kAngleTexts.size();
+    }
+}
+BENCHMARK(BM_ParseAngleText);
+
+void BM_ParseAngleTextDecimal(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(ParseAngleText("139.810697"));
+}
+BENCHMARK(BM_ParseAngleTextDecimal);
+
+void BM_ParseAngleTextDms(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(ParseAngleText("139 44 43.6"));
+}
+BENCHMARK(BM_ParseAngleTextDms);
+
+void BM_ParseNumberText(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(ParseNumberText("1234.5678"));
+}
+BENCHMARK(BM_ParseNumberText);
+
+// A million-digit paste: how long the worst typed text holds the window.
+void BM_ParseAngleTextMillionDigits(benchmark::State& state)
+{
+    const std::string text(1'000'000, '9');
+    for (auto _ : state) benchmark::DoNotOptimize(ParseAngleText(text));
+}
+BENCHMARK(BM_ParseAngleTextMillionDigits)->Unit(benchmark::kMicrosecond);
+
+void BM_FormatAngle(benchmark::State& state)
+{
+    const auto format = static_cast<TAngleFormat>(state.range(0));
+    double value = 139.7454444444444;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatAngle(value, 4, "+-", format));
+        value = -value;
+    }
+}
+BENCHMARK(BM_FormatAngle)->ArgName("format")->DenseRange(0, 2);
+
+void BM_FormatNumber(benchmark::State& state)
+{
+    double value = 12345.67891;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatNumber(value, 4));
+        value = -value;
+    }
+}
+BENCHMARK(BM_FormatNumber);
+
+void BM_FormatLength(benchmark::State& state)
+{
+    const TUnitState units = UnitStateFor(TAngleFormat::DegMinSec, TLengthUnit::Feet);
+    for (auto _ : state) benchmark::DoNotOptimize(FormatLength(1234.5678, units));
+}
+BENCHMARK(BM_FormatLength);
+
+}  // namespace
