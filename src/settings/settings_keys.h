@@ -1,0 +1,47 @@
+// Sections, keys and defaults of the settings file. The names are the file
+// format that one run leaves for the next (and for later versions): they
+// never change.
+#pragma once
+
+#include <string_view>
+
+namespace vorkelan {
+
+inline constexpr std::string_view kSectionOption = "Option";
+inline constexpr std::string_view kSectionFont = "Font";
+
+// Section Option.
+inline constexpr std::string_view kKeyVersion = "Version";  // "Ver 2.03"
+inline constexpr std::string_view kKeyLat1 = "Lat1";        // input texts as typed
+inline constexpr std::string_view kKeyLon1 = "Lon1";
+inline constexpr std::string_view kKeyAlt1 = "Alt1";
+inline constexpr std::string_view kKeyLat2 = "Lat2";
+inline constexpr std::string_view kKeyLon2 = "Lon2";
+inline constexpr std::string_view kKeyAlt2 = "Alt2";
+inline constexpr std::string_view kKeyAzFormat = "AzFormat";      // text of the angle-format list
+inline constexpr std::string_view kKeyLengthUnit = "LengthUnit";  // text of the length-unit list
+inline constexpr std::string_view kKeyMainTop = "MainTop";        // screen pixels, may be negative
+inline constexpr std::string_view kKeyMainLeft = "MainLeft";
+
+// Section Font.
+inline constexpr std::string_view kKeyCharSet = "Char_set";    // font character set, 0 to 255
+inline constexpr std::string_view kKeyFontName = "Font_Name";  // typeface
+inline constexpr std::string_view kKeyFontSize = "Font_Size";  // points
+// Held by files of versions before "Ver 2.00"; never read, deleted on upgrade.
+inline constexpr std::string_view kKeyDegChar = "Deg_Char";
+
+// A window position that was never saved (the largest 32-bit integer).
+inline constexpr int kMissingPosition = 2147483647;
+
+inline constexpr std::string_view kDefaultFontName = "Tahoma";
+inline constexpr int kDefaultFontSize = 9;
+inline constexpr int kDefaultCharSetEnglish = 0;   // ANSI
+inline constexpr int kDefaultCharSetJapanese = 1;  // the system's default character set
+
+// Files written by versions before this one may hold kKeyDegChar.
+inline constexpr std::string_view kLastVersionWithDegChar = "Ver 2.00";
+
+// The pixel density the window layout and the font sizes are designed for.
+inline constexpr int kDesignDpi = 96;
+
+}  // namespace vorkelan

@@ -1,0 +1,73 @@
+// Reading and writing the remembered settings through the INI file, one key
+// per call and nothing cached. The window keeps the order of loading (inputs,
+// lists, position, language and font, upgrade, report font) and calls these
+// at its steps; every read falls back to the default it is given, so none of
+// them fails.
+#pragma once
+
+#include <string>
+
+#include "calc/captions.h"
+
+namespace vorkelan {
+
+// The six input texts and the two list texts, named by their keys.
+struct StoredTexts {
+    std::string Lat1, Lon1, Alt1, Lat2, Lon2, Alt2;
+    std::string AzFormat, LengthUnit;
+};
+
+// The eight texts of section Option, each with its default (the control's
+// current text) where the key is missing.
+StoredTexts readStoredTexts(const std::string& iniFileName, const StoredTexts& defaults);
+
+// MainTop and MainLeft, each kMissingPosition when missing or not an integer.
+struct StoredPosition {
+    int MainTop;
+    int MainLeft;
+};
+StoredPosition readStoredPosition(const std::string& iniFileName);
+
+// The main window's font as the settings give it for a language.
+struct FontChoice {
+    int Char_set;           // 0..255
+    std::string Font_Name;  // typeface
+    int Font_Size;          // points (the report window's font, before scaling)
+};
+
+// English: Char_set (low 8 bits, default 0), Font_Name (default "Tahoma"),
+// Font_Size (default 9). Japanese: Char_set (low 8 bits, default 1); when
+// that is not 0, Font_Name and Font_Size as in English; when it is 0, the
+// character set 1 and "Tahoma" with size 9, without reading the other keys.
+FontChoice readFontChoice(const std::string& iniFileName, TUiLanguage language);
+
+// Key Version of section Option, versionText when missing.
+std::string readStoredVersion(const std::string& iniFileName, const std::string& versionText);
+
+// The upgrade step: deletes Font/Deg_Char when shouldDeleteDegChar says so.
+// True when nothing had to be done or the key was deleted.
+bool upgradeStoredSettings(const std::string& iniFileName, const std::string& storedVersion,
+                           const std::string& versionText);
+
+// Everything a save writes, named by key.
+struct SavedSettings {
+    std::string Version;  // "Ver " + version text
+    std::string Lat1, Lon1, Alt1, Lat2, Lon2, Alt2;
+    std::string AzFormat, LengthUnit;
+    int Char_set = 0;
+    std::string Font_Name;
+    int Font_Size = 0;
+    int MainTop = 0;
+    int MainLeft = 0;
+};
+
+// Writes every key, changed or not, in this order: Option/Version, Lat1,
+// Lon1, Alt1, Lat2, Lon2, Alt2, AzFormat, LengthUnit; Font/Char_set,
+// Font_Name, Font_Size; Option/MainTop, MainLeft. Into a file holding only
+// the UTF-16 mark this gives section Option with its eleven keys in table
+// order, then section Font. Stops at the first key that cannot be written
+// (keys before it stay written) and then answers false; an empty file name
+// writes nothing and answers false.
+bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& settings);
+
+}  // namespace vorkelan
