@@ -41,7 +41,7 @@ constexpr AzimuthWords kJapaneseWords{"沿面", "直線", "差異"};
 
 }  // namespace
 
-std::string BuildResultText(const ResultTextSource& w, std::uint32_t localeId)
+std::string BuildResultText(const ResultTextSource& w, LCID localeId)
 {
     Lines out;
     out.heading(w.LabelFirstSt);
@@ -60,7 +60,7 @@ std::string BuildResultText(const ResultTextSource& w, std::uint32_t localeId)
 
     // The English block has words of its own: the azimuth captions are
     // abbreviated ("Forward az.") to fit the window.
-    const bool japanese = localeId == kJapaneseLocaleId;
+    const bool japanese = localeId == kLcidJapanese;
     const AzimuthWords& words = japanese ? kJapaneseWords : kEnglishWords;
     out.heading(japanese ? std::string_view(w.LabelForwardAzi) : std::string_view("Forward azimuth"));
     out.item(words.ellipsoidal, w.EditDir12b);

@@ -5,13 +5,11 @@
 // calculation.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-namespace vorkelan {
+#include "platform/locale_id.h"
 
-// Locale identifier for Japanese (Japan).
-inline constexpr std::uint32_t kJapaneseLocaleId = 1041;
+namespace vorkelan {
 
 // Captions of the main window's labels and texts of its edit boxes, UTF-8,
 // exactly as shown.
@@ -29,6 +27,6 @@ struct ResultTextSource {
 // azimuth block is Japanese when localeId is 1041 and English otherwise,
 // whatever language the captions are in; the caller asks the locale afresh
 // for every summary.
-std::string BuildResultText(const ResultTextSource& w, std::uint32_t localeId);
+std::string BuildResultText(const ResultTextSource& w, LCID localeId);
 
 }  // namespace vorkelan

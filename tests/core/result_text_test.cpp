@@ -10,7 +10,6 @@
 namespace vorkelan {
 namespace {
 
-constexpr std::uint32_t kEnglishUs = 1033;
 
 // The window with its initial inputs, the unit "meter" and the captions of
 // one language; result boxes as a calculation leaves them (distances
@@ -109,25 +108,25 @@ const std::vector<std::string> kJapaneseLines = {
 
 TEST(ResultText, EnglishWindowOnEnglishLocale)
 {
-    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::English), kEnglishUs)), kEnglishLines);
+    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::English), kLcidEnglishUS)), kEnglishLines);
 }
 
 TEST(ResultText, JapaneseWindowOnJapaneseLocale)
 {
-    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), kJapaneseLocaleId)), kJapaneseLines);
+    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), kLcidJapanese)), kJapaneseLines);
 }
 
 TEST(ResultText, AzimuthBlockFollowsTheLocaleNotTheCaptions)
 {
     // Captions set in one language, locale changed since: lines 1-13 keep the
     // captions, lines 14-21 follow the locale.
-    const auto mixedJa = splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), kEnglishUs));
+    const auto mixedJa = splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), kLcidEnglishUS));
     ASSERT_EQ(mixedJa.size(), 21u);
     EXPECT_EQ(mixedJa[10], kJapaneseLines[10]);
     EXPECT_EQ(std::vector(mixedJa.begin() + 13, mixedJa.end()),
               std::vector(kEnglishLines.begin() + 13, kEnglishLines.end()));
 
-    const auto mixedEn = splitCrLf(BuildResultText(windowIn(TUiLanguage::English), kJapaneseLocaleId));
+    const auto mixedEn = splitCrLf(BuildResultText(windowIn(TUiLanguage::English), kLcidJapanese));
     ASSERT_EQ(mixedEn.size(), 21u);
     EXPECT_EQ(mixedEn[9], "Distance :");
     EXPECT_EQ(mixedEn[13], "Forward az.:");  // the Japanese block repeats the caption
@@ -143,7 +142,7 @@ TEST(ResultText, OnlyTheDistancesAreTrimmed)
     w.EditDist = "\t  12.5  ";
     w.EditDistd = "";
     for (std::string* box : {&w.EditDir12b, &w.EditDir12d, &w.EditDir21b, &w.EditDir21d}) box->clear();
-    const auto lines = splitCrLf(BuildResultText(w, kEnglishUs));
+    const auto lines = splitCrLf(BuildResultText(w, kLcidEnglishUS));
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[1], "  Latitude=   35 39 31.04  ");
     EXPECT_EQ(lines[10], "  Ellipsoidal dis.(m)= Out of range");
@@ -156,7 +155,7 @@ TEST(ResultText, OnlyTheDistancesAreTrimmed)
 
 TEST(ResultText, EmptyWindowStillGivesAllLines)
 {
-    const auto lines = splitCrLf(BuildResultText(ResultTextSource{}, kEnglishUs));
+    const auto lines = splitCrLf(BuildResultText(ResultTextSource{}, kLcidEnglishUS));
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], ":");
     EXPECT_EQ(lines[1], "  = ");
