@@ -20,8 +20,8 @@
 #include "calc/captions.h"
 #include "cli/batch.h"
 #include "cli/output_buffer.h"
+#include "platform/version.h"
 #include "text/units.h"
-#include "version_config.h"
 
 namespace {
 
@@ -94,14 +94,6 @@ std::optional<std::string> unitText(std::string_view given)
     return std::nullopt;
 }
 
-// "Ver " and the program's version number, the minor number in two digits.
-std::string versionText()
-{
-    std::string minor = std::to_string(VORKELAN_VERSION_MINOR);
-    if (minor.size() < 2) minor.insert(0, "0");
-    return "Ver " + std::to_string(VORKELAN_VERSION_MAJOR) + "." + minor;
-}
-
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "vorkelan-cli: %s\n", message.c_str());
@@ -168,7 +160,7 @@ int main(int argc, char** argv)
         OutputBuffer out(STDOUT_FILENO);
         if (opt.help) out.Put(kUsage);
         if (opt.version) {
-            out.Put(versionText());
+            out.Put("Ver " + GetFileVersionText());
             out.Put('\n');
         }
         if (!out.Flush()) return fail(std::string("cannot write the output: ") + std::strerror(out.Error()));
