@@ -1,0 +1,422 @@
+#include "app/form_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "app/copy_print_menu.h"
+#include "app/form_report.h"
+#include "calc/calculation.h"
+
+namespace vorkelan {
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+// Character code of Enter as the key handler sees it.
+constexpr int kEnterKey = 13;
+
+// Labels whose caption is right-aligned and whose width follows the text:
+// the right edge stays here, the label grows to the left.
+constexpr int kRowCaptionRightEdge = 89;
+constexpr int kRowCaptionHeight = 15;
+
+// The main window's typeface before the settings choose one: the system's
+// sans-serif face at 9 points (12 pixels at 96 dpi).
+QFont designFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(9);
+    return font;
+}
+
+bool equalIgnoringCase(const QString& a, std::string_view b) { return a.compare(qs(b), Qt::CaseInsensitive) == 0; }
+
+// True when text names one of the list's entries, letter case ignored.
+bool isListEntry(const QComboBox& list, const QString& text)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (equalIgnoringCase(text, utf8(list.itemText(i)))) return true;
+    return false;
+}
+
+void setRowCaption(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    const int width = std::max(label->sizeHint().width(), 3);
+    label->setGeometry(kRowCaptionRightEdge - width, label->y(), width, kRowCaptionHeight);
+}
+
+}  // namespace
+
+TStartup StartupOfThisProcess()
+{
+    TStartup startup;
+    startup.ProgramPath = utf8(QCoreApplication::applicationFilePath());
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) startup.Arguments.push_back(utf8(args[i]));
+    return startup;
+}
+
+TFormMain::TFormMain(TStartup startup, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      startup_(std::move(startup))
+{
+    setObjectName("FormMain");
+    setWindowTitle("Veltrano calculation");
+    setFont(designFont());
+
+    auto label = [this](QLabel*& member, const char* name, int x, int y, int w, int h, Qt::Alignment align) {
+        member = new QLabel(this);
+        member->setObjectName(name);
+        member->setGeometry(x, y, w, h);
+        member->setAlignment(align);
+    };
+    const Qt::Alignment centredBottom = Qt::AlignHCenter | Qt::AlignBottom;
+    const Qt::Alignment rightCentred = Qt::AlignRight | Qt::AlignVCenter;
+    auto edit = [this](QLineEdit*& member, const char* name, int x, int y, const char* text) {
+        member = new QLineEdit(QString::fromUtf8(text), this);
+        member->setObjectName(name);
+        member->setGeometry(x, y, 131, 20);
+    };
+
+    label(LabelLat, "LabelLat", 84, 13, 149, 16, centredBottom);
+    label(LabelLon, "LabelLon", 224, 13, 149, 16, centredBottom);
+    label(LabelAlt, "LabelAlt", 360, 13, 149, 16, centredBottom);
+    label(LabelFirstSt, "LabelFirstSt", 86, 34, 3, 15, rightCentred);
+    label(LabelSecondSt, "LabelSecondSt", 86, 61, 3, 15, rightCentred);
+    edit(EditLat1, "EditLat1", 92, 32, "35 39 31.04");
+    edit(EditLon1, "EditLon1", 228, 32, "139 44 43.6");
+    edit(EditAlt1, "EditAlt1", 364, 32, "0");
+    edit(EditLat2, "EditLat2", 92, 59, "35.71006 N");
+    edit(EditLon2, "EditLon2", 228, 59, "139.810697 E");
+    edit(EditAlt2, "EditAlt2", 365, 58, "0");
+    label(LabelElliDist, "LabelElliDist", 84, 88, 149, 16, centredBottom);
+    label(LabelM2MDist, "LabelM2MDist", 224, 88, 149, 16, centredBottom);
+    label(LabelDiff, "LabelDiff", 360, 88, 149, 16, centredBottom);
+    label(LabelLen, "LabelLen", 86, 109, 3, 15, rightCentred);
+    label(LabelForwardAzi, "LabelForwardAzi", 86, 136, 3, 15, rightCentred);
+    label(LabelBackAzi, "LabelBackAzi", 86, 163, 3, 15, rightCentred);
+    edit(EditDistb, "EditDistb", 92, 107, "");
+    edit(EditDist, "EditDist", 228, 107, "");
+    edit(EditDistd, "EditDistd", 364, 107, "");
+    edit(EditDir12b, "EditDir12b", 92, 134, "");
+    edit(EditDir12, "EditDir12", 228, 134, "");
+    edit(EditDir12d, "EditDir12d", 364, 134, "");
+    edit(EditDir21b, "EditDir21b", 92, 161, "");
+    edit(EditDir21, "EditDir21", 228, 161, "");
+    edit(EditDir21d, "EditDir21d", 364, 161, "");
+    label(LabelReport, "LabelReport", 8, 187, 80, 16, Qt::AlignCenter);
+    LabelReport->setText("Report");
+    LabelReport->setCursor(Qt::PointingHandCursor);
+    LabelReport->hide();
+    label(LabelDegForm, "LabelDegForm", 102, 191, 125, 16, centredBottom);
+    label(LabelDistUnit, "LabelDistUnit", 245, 191, 115, 16, centredBottom);
+
+    auto button = [this](QPushButton*& member, const char* name, int x, int y, int w, int h, const char* text) {
+        member = new QPushButton(QString::fromUtf8(text), this);
+        member->setObjectName(name);
+        member->setGeometry(x, y, w, h);
+        member->setAutoDefault(false);
+    };
+    button(ButtonCalc, "ButtonCalc", 381, 207, 50, 25, "Calc");
+    button(ButtonExit, "ButtonExit", 445, 207, 50, 25, "Exit");
+    button(Button1, "Button1", 8, 210, 80, 20, "Copy/print");
+
+    auto list = [this](QComboBox*& member, const char* name, int x, int w, auto entries, std::string_view text) {
+        member = new QComboBox(this);
+        member->setObjectName(name);
+        member->setGeometry(x, 210, w, 23);
+        member->setEditable(true);
+        // Typed text never becomes a new entry; a text that is no entry is
+        // settled to the first entry by UpdateUnitCaptions.
+        member->setInsertPolicy(QComboBox::NoInsert);
+        for (std::string_view entry : entries) member->addItem(qs(entry));
+        // Typing the start of an entry completes it in place, letter case
+        // ignored, as the lookup of the list text does.
+        member->completer()->setCompletionMode(QCompleter::InlineCompletion);
+        member->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        member->setCurrentIndex(member->findText(qs(text)));
+    };
+    std::vector<std::string_view> unitTexts;
+    for (const LengthUnitInfo& unit : kLengthUnits) unitTexts.push_back(unit.listText);
+    list(ComboBoxDeg, "ComboBoxDeg", 102, 125, kAngleFormatTexts, "dd mm ss.ssss");
+    list(ComboBoxUnit, "ComboBoxUnit", 245, 115, unitTexts, "meter");
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    auto item = [this](QAction*& member, const char* name, const char* text) {
+        member = PopupMenu1->addAction(QString::fromUtf8(text));
+        member->setObjectName(name);
+    };
+    item(Copytext1, "Copytext1", "Copy text");
+    item(Printtext1, "Printtext1", "Print text");
+    item(Copyform1, "Copyform1", "Copy form");
+    item(Printform1, "Printform1", "Print form");
+    item(Cancel1, "Cancel1", "Cancel");
+
+    // Tab order: Calc first, then Exit, the inputs, the results row by row,
+    // the two lists and the copy/print button.
+    const QWidget* tabOrder[] = {ButtonCalc, ButtonExit,  EditLat1,   EditLon1,   EditAlt1,   EditLat2,   EditLon2,
+                                 EditAlt2,   EditDistb,   EditDist,   EditDistd,  EditDir12b, EditDir12,  EditDir12d,
+                                 EditDir21b, EditDir21,   EditDir21d, ComboBoxDeg, ComboBoxUnit, Button1};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(const_cast<QWidget*>(tabOrder[i - 1]), const_cast<QWidget*>(tabOrder[i]));
+    ButtonCalc->setFocus();
+
+    connect(ButtonCalc, &QPushButton::clicked, this, &TFormMain::ButtonCalcClick);
+    connect(ButtonExit, &QPushButton::clicked, this, &TFormMain::ButtonExitClick);
+    connect(Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
+    connect(Copytext1, &QAction::triggered, this, &TFormMain::Copytext1Click);
+    connect(Printtext1, &QAction::triggered, this, &TFormMain::Printtext1Click);
+    connect(Copyform1, &QAction::triggered, this, &TFormMain::Copyform1Click);
+    connect(Printform1, &QAction::triggered, this, &TFormMain::Printform1Click);
+    for (QLineEdit* input : {EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2})
+        input->installEventFilter(this);
+    LabelReport->installEventFilter(this);
+    for (QComboBox* box : {ComboBoxDeg, ComboBoxUnit}) {
+        connect(box, &QComboBox::editTextChanged, this, [this, box] { listTextEdited(box); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] { listEditingFinished(box); });
+    }
+    // Tool tips of every control pass through the hint switch.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+    FormCreate();
+}
+
+TFormMain::~TFormMain()
+{
+    // Focus moves while the children go; no list may start a calculation then.
+    for (QComboBox* box : {ComboBoxDeg, ComboBoxUnit}) {
+        box->blockSignals(true);
+        box->lineEdit()->blockSignals(true);
+    }
+    FormReport = nullptr;
+}
+
+void TFormMain::FormCreate()
+{
+    // The client area ends 30 pixels right of and 11 pixels below the Exit
+    // button; the window can then be neither resized nor maximised.
+    const int clientWidth = ButtonExit->x() + ButtonExit->width() + 30;
+    const int clientHeight = ButtonExit->y() + ButtonExit->height() + 11;
+    setFixedSize(clientWidth, clientHeight);
+
+    // Centred on the screen when first shown.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - clientWidth) / 2, area.top() + (area.height() - clientHeight) / 2);
+    }
+}
+
+void TFormMain::ApplyLanguageCaptions(TUiLanguage language)
+{
+    const LanguageCaptions& c = vorkelan::ApplyLanguageCaptions(language);
+    LabelLat->setText(qs(c.LabelLat));
+    LabelLon->setText(qs(c.LabelLon));
+    setRowCaption(LabelFirstSt, qs(c.LabelFirstSt));
+    setRowCaption(LabelSecondSt, qs(c.LabelSecondSt));
+    setRowCaption(LabelLen, qs(c.LabelLen));
+    setRowCaption(LabelForwardAzi, qs(c.LabelForwardAzi));
+    setRowCaption(LabelBackAzi, qs(c.LabelBackAzi));
+    LabelDegForm->setText(qs(c.LabelDegForm));
+    LabelDistUnit->setText(qs(c.LabelDistUnit));
+}
+
+void TFormMain::setListText(QComboBox* list, const std::string& text)
+{
+    const QString wanted = qs(text);
+    if (list->currentText() == wanted) return;
+    settingListText_ = true;
+    const int index = list->findText(wanted, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        list->setCurrentIndex(index);
+    else
+        list->setEditText(wanted);
+    settingListText_ = false;
+}
+
+void TFormMain::UpdateUnitCaptions()
+{
+    showSettlement(vorkelan::UpdateUnitCaptions(utf8(ComboBoxDeg->currentText()), utf8(ComboBoxUnit->currentText()),
+                                                state_.UiLanguage));
+}
+
+void TFormMain::showSettlement(const UnitSettlement& settled)
+{
+    // A text that names an entry (letter case ignored) stays as typed; only a
+    // text that names none is replaced by the entry it settled to.
+    for (auto [box, text] : {std::pair{ComboBoxDeg, &settled.ComboBoxDegText},
+                             std::pair{ComboBoxUnit, &settled.ComboBoxUnitText}})
+        if (!equalIgnoringCase(box->currentText(), *text)) setListText(box, *text);
+    state_.Units = settled.Units;
+    LabelAlt->setText(qs(settled.LabelAlt));
+    LabelElliDist->setText(qs(settled.LabelElliDist));
+    LabelM2MDist->setText(qs(settled.LabelM2MDist));
+    LabelDiff->setText(qs(settled.LabelDiff));
+    if (settled.LabelLen) setRowCaption(LabelLen, qs(*settled.LabelLen));
+}
+
+void TFormMain::ButtonCalcClick()
+{
+    CalcInput in;
+    in.EditLat1 = utf8(EditLat1->text());
+    in.EditLon1 = utf8(EditLon1->text());
+    in.EditAlt1 = utf8(EditAlt1->text());
+    in.EditLat2 = utf8(EditLat2->text());
+    in.EditLon2 = utf8(EditLon2->text());
+    in.EditAlt2 = utf8(EditAlt2->text());
+    in.ComboBoxDegText = utf8(ComboBoxDeg->currentText());
+    in.ComboBoxUnitText = utf8(ComboBoxUnit->currentText());
+    in.UiLanguage = state_.UiLanguage;
+    // The core settles the two list texts first; the window shows that, then
+    // the nine results and the report.
+    const CalcOutput out = vorkelan::ButtonCalcClick(in, state_.Calc);
+    showSettlement(out.Settled);
+
+    const std::pair<QLineEdit*, const std::string*> boxes[] = {
+        {EditDistb, &out.EditDistb},   {EditDir12b, &out.EditDir12b}, {EditDir21b, &out.EditDir21b},
+        {EditDist, &out.EditDist},     {EditDir12, &out.EditDir12},   {EditDir21, &out.EditDir21},
+        {EditDistd, &out.EditDistd},   {EditDir12d, &out.EditDir12d}, {EditDir21d, &out.EditDir21d}};
+    for (const auto& [box, text] : boxes) {
+        box->setText(qs(*text));
+        box->setCursorPosition(0);
+    }
+
+    if (FormReport) {
+        QStringList lines;
+        for (const std::string& line : state_.Calc.Report.Lines()) lines.push_back(qs(line));
+        FormReport->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+}
+
+void TFormMain::EditLat1KeyPress(int& key)
+{
+    if (key != kEnterKey) return;
+    key = 0;
+    ButtonCalcClick();
+}
+
+// The two lists follow the user as an editable list with completion should:
+// a text that names an entry (typed in full, or completed in place from its
+// start, or picked from the drop-down) recomputes at once; a partial text
+// that names no entry yet is left alone while the user types, and is settled
+// to the first entry only when editing ends (Enter or leaving the list).
+void TFormMain::listTextEdited(QComboBox* list)
+{
+    if (settingListText_) return;
+    if (isListEntry(*list, list->currentText())) ButtonCalcClick();
+}
+
+void TFormMain::listEditingFinished(QComboBox* list)
+{
+    if (settingListText_) return;
+    if (!isListEntry(*list, list->currentText())) ButtonCalcClick();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && !showHint_) return true;
+    if (e->type() == QEvent::KeyPress) {
+        for (QLineEdit* input : {EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2}) {
+            if (watched != input) continue;
+            const auto* keyEvent = static_cast<QKeyEvent*>(e);
+            int key = (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) ? kEnterKey : -1;
+            EditLat1KeyPress(key);
+            return key == 0;
+        }
+    }
+    if (watched == LabelReport && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        LabelReportClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool TFormMain::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && !showHint_) return true;
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QWidget::event(e);
+}
+
+void TFormMain::changeEvent(QEvent* e)
+{
+    // The size fixed at creation holds also against maximising: window
+    // systems that ignore the size limits would otherwise enlarge the window.
+    if (e->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (windowState() & grown) setWindowState(windowState() & ~grown);
+    }
+    QWidget::changeEvent(e);
+}
+
+void TFormMain::closeEvent(QCloseEvent* e)
+{
+    FormCloseQuery();
+    e->accept();
+}
+
+void TFormMain::FormCloseQuery() { SaveSettings(); }
+
+void TFormMain::LabelReportClick()
+{
+    if (FormReport) FormReport->ShowOver(*this);
+}
+
+void TFormMain::Button1Click()
+{
+    // The menu opens near the middle of the window, not at the button.
+    const QRect frame = frameGeometry();
+    PopupMenu1->popup(QPoint(frame.left() + frame.width() / 2 - 76, frame.top() + frame.height() / 2 - 58));
+}
+
+void TFormMain::ButtonExitClick() { close(); }
+
+// The summary asks the locale afresh each time, so its azimuth block follows
+// the user's locale as it is now, not the language the captions were set in.
+void TFormMain::Copytext1Click() { QGuiApplication::clipboard()->setText(ResultTextOf(*this, GetUserDefaultLCID())); }
+
+void TFormMain::Printtext1Click()
+{
+    RunPrintCommand(this, [this] { PrintText(PrintHostOf(*this), ResultTextOf(*this, GetUserDefaultLCID())); });
+}
+
+void TFormMain::Copyform1Click()
+{
+    RunPrintCommand(this, [this] { CaptureForm(PrintHostOf(*this), true); });
+}
+
+void TFormMain::Printform1Click()
+{
+    RunPrintCommand(this, [this] { CaptureForm(PrintHostOf(*this), false); });
+}
+
+TForms CreateForms(TStartup startup)
+{
+    TForms forms;
+    forms.FormMain = std::make_unique<TFormMain>(std::move(startup));
+    forms.FormReport = std::make_unique<TFormReport>();
+    forms.FormMain->FormReport = forms.FormReport.get();
+    return forms;
+}
+
+}  // namespace vorkelan

@@ -1,0 +1,151 @@
+// The calculator's main window: the six station inputs, the nine result
+// boxes in three columns (ellipsoidal, mark-to-mark, difference), the
+// angle-format and length-unit lists and the buttons, each at a fixed pixel
+// position. The window only copies texts between its widgets and the core
+// calculation (calc/calculation.h); everything it must remember between
+// clicks lives in one TMainState.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/captions.h"
+#include "geodesy/calc_state.h"
+#include "text/units.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrintDialog;
+class QPushButton;
+
+namespace vorkelan {
+
+class TFormReport;
+
+// What outlives one click: handed to the core on each calculation, so a test
+// can replay a sequence of clicks.
+struct TMainState {
+    TCalcState Calc;   // report text and the azimuths of the latest inverse
+    TUnitState Units;  // angle format and length unit in force
+    TUiLanguage UiLanguage = TUiLanguage::English;
+    std::string VersionText;  // "Ver X.YY" once the window was first activated
+    bool FirstActivationDone = false;
+    std::string IniFileName;  // empty until known, and when it could not be had
+    std::int32_t FontSize = 0;  // Font_Size in points as last read
+    // Character-set number stored with the font (0 ANSI, 1 default,
+    // 128 Shift-JIS, ...). Qt fonts carry none, so it is kept here to be
+    // written back as read.
+    int CharSet = 1;
+};
+
+// How the program was started: the settings file is found from these.
+struct TStartup {
+    std::string ProgramPath;             // full path of the running program
+    std::vector<std::string> Arguments;  // command-line arguments after the program
+};
+
+// The start-up arguments of the running process.
+TStartup StartupOfThisProcess();
+
+class TFormMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFormMain(TStartup startup = StartupOfThisProcess(), QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // The report window; set right after both windows are created.
+    TFormReport* FormReport = nullptr;
+
+    TMainState& State() { return state_; }
+    const TMainState& State() const { return state_; }
+
+    // Tool-tip hints of the window's controls (on from the start). The window
+    // capture switches them off while it takes the image.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool on) { showHint_ = on; }
+
+    // Writes the nine captions that depend on the language only.
+    void ApplyLanguageCaptions(TUiLanguage language);
+    // Settles both list texts (a text that is no entry becomes the first
+    // entry), fixes the format and unit in force and writes the captions that
+    // carry the unit.
+    void UpdateUnitCaptions();
+
+    // The calculation: inputs and lists in, nine result boxes and the report
+    // out.
+    void ButtonCalcClick();
+    // Shared key handler of the six inputs: Enter (13) computes and becomes
+    // 0, so the box does not see it; every other key passes untouched.
+    void EditLat1KeyPress(int& key);
+
+    // First activation: version caption, settings file, settings. Once per run.
+    void FormActivate();
+    void LoadSettings();
+    void SaveSettings();
+    // Turns a saved window position (2147483647 for "none") into one inside
+    // the work area of a monitor.
+    void FitWindowToWorkArea(int& top, int& left);
+    // Work area (screen minus panels) of the monitor that holds most of
+    // window, or of this window when none is given.
+    QRect GetWorkAreaRect(const QWidget* window) const;
+
+    void LabelReportClick();
+    void Button1Click();
+    void ButtonExitClick();
+    void Copytext1Click();
+    void Printtext1Click();
+    void Copyform1Click();
+    void Printform1Click();
+
+    // Controls, named as the rest of the program refers to them.
+    QLabel *LabelLat, *LabelLon, *LabelAlt, *LabelFirstSt, *LabelSecondSt;
+    QLineEdit *EditLat1, *EditLon1, *EditAlt1, *EditLat2, *EditLon2, *EditAlt2;
+    QLabel *LabelElliDist, *LabelM2MDist, *LabelDiff, *LabelLen, *LabelForwardAzi, *LabelBackAzi;
+    QLineEdit *EditDistb, *EditDist, *EditDistd;
+    QLineEdit *EditDir12b, *EditDir12, *EditDir12d;
+    QLineEdit *EditDir21b, *EditDir21, *EditDir21d;
+    QLabel *LabelReport, *LabelDegForm, *LabelDistUnit;
+    QPushButton *ButtonCalc, *ButtonExit, *Button1;
+    QComboBox *ComboBoxDeg, *ComboBoxUnit;
+    QMenu* PopupMenu1;
+    QAction *Copytext1, *Printtext1, *Copyform1, *Printform1, *Cancel1;
+    // Printer selection dialog; made by the printing code when first needed.
+    QPrintDialog* PrintDialog1 = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormCloseQuery();
+    void setListText(QComboBox* list, const std::string& text);
+    void showSettlement(const UnitSettlement& settled);
+    void listTextEdited(QComboBox* list);
+    void listEditingFinished(QComboBox* list);
+
+    TStartup startup_;
+    TMainState state_;
+    bool showHint_ = true;
+    bool settingListText_ = false;  // true while the program itself writes a list
+};
+
+// Both windows as the program starts them: the main window first, then the
+// report window, hidden.
+struct TForms {
+    std::unique_ptr<TFormReport> FormReport;  // declared first: outlives the main window
+    std::unique_ptr<TFormMain> FormMain;
+};
+TForms CreateForms(TStartup startup = StartupOfThisProcess());
+
+}  // namespace vorkelan

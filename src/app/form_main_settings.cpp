@@ -1,0 +1,180 @@
+// First activation of the main window, and the settings it loads then and
+// saves when the window closes: the six inputs, the two lists, the window
+// position and the font.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include <clocale>
+#include <exception>
+
+#include "app/form_main.h"
+#include "app/form_report.h"
+#include "platform/ini_file.h"
+#include "platform/locale_id.h"
+#include "platform/version.h"
+#include "settings/ini_location.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_rules.h"
+#include "settings/settings_store.h"
+#include "settings/window_placement.h"
+
+namespace vorkelan {
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+WorkRect workRectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+// Numbers are read and written with "." for decimals and "," between
+// thousands whatever the user's locale: the conventions of English (United
+// States) for Qt and the C library, for the rest of the run.
+void fixNumberConventions()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
+
+void TFormMain::FormActivate()
+{
+    if (state_.FirstActivationDone) return;
+    // Set first: whatever fails below is not tried again on a later activation.
+    state_.FirstActivationDone = true;
+
+    state_.VersionText = "Ver " + GetFileVersionText();
+    setWindowTitle(qs("Veltrano calculation " + state_.VersionText));
+    try {
+        state_.IniFileName = GetIniFileName(startup_.ProgramPath, startup_.Arguments);
+    } catch (const std::exception& error) {
+        // No settings file this run: say why, then go on with the defaults;
+        // nothing will be saved.
+        state_.IniFileName.clear();
+        QMessageBox::critical(this, QApplication::applicationName(), QString::fromStdString(error.what()));
+    }
+    LoadSettings();
+    // Neither list shows its text highlighted after loading.
+    ComboBoxDeg->lineEdit()->deselect();
+    ComboBoxUnit->lineEdit()->deselect();
+}
+
+void TFormMain::LoadSettings()
+{
+    // With no settings file (its location could not be had) every value is
+    // its default; the language, captions and number conventions still apply.
+    const std::string& ini = state_.IniFileName;
+    const bool haveFile = !ini.empty();
+    try {
+        if (haveFile && !createUtf16ProfileIfMissing(ini)) return;
+        const std::string storedVersion = haveFile ? readStoredVersion(ini, state_.VersionText) : state_.VersionText;
+
+        if (haveFile) {
+            const StoredTexts current{utf8(EditLat1->text()),    utf8(EditLon1->text()),
+                                      utf8(EditAlt1->text()),    utf8(EditLat2->text()),
+                                      utf8(EditLon2->text()),    utf8(EditAlt2->text()),
+                                      utf8(ComboBoxDeg->currentText()), utf8(ComboBoxUnit->currentText())};
+            const StoredTexts stored = readStoredTexts(ini, current);
+            EditLat1->setText(qs(stored.Lat1));
+            EditLon1->setText(qs(stored.Lon1));
+            EditAlt1->setText(qs(stored.Alt1));
+            EditLat2->setText(qs(stored.Lat2));
+            EditLon2->setText(qs(stored.Lon2));
+            EditAlt2->setText(qs(stored.Alt2));
+            setListText(ComboBoxDeg, stored.AzFormat);
+            setListText(ComboBoxUnit, stored.LengthUnit);
+
+            StoredPosition position = readStoredPosition(ini);
+            FitWindowToWorkArea(position.MainTop, position.MainLeft);
+            move(position.MainLeft, position.MainTop);
+        }
+
+        state_.UiLanguage = uiLanguageFromLcid(GetUserDefaultLCID());
+        // With no file the reads answer their defaults.
+        const FontChoice choice = readFontChoice(ini, state_.UiLanguage);
+        state_.CharSet = choice.Char_set;
+        state_.FontSize = choice.Font_Size;
+        // Only the typeface comes from the settings; the window keeps its own
+        // size, for which its layout is drawn.
+        QFont mainFont = font();
+        mainFont.setFamily(qs(choice.Font_Name));
+        setFont(mainFont);
+        ApplyLanguageCaptions(state_.UiLanguage);
+
+        if (haveFile) upgradeStoredSettings(ini, storedVersion, state_.VersionText);
+
+        if (FormReport) {
+            // The stored size is in points at 96 pixels per inch.
+            QFont reportFont = FormReport->font();
+            reportFont.setFamily(mainFont.family());
+            const int points = reportFontSize(state_.FontSize, logicalDpiX());
+            if (points > 0) reportFont.setPointSize(points);
+            FormReport->setFont(reportFont);
+        }
+
+        UpdateUnitCaptions();
+        fixNumberConventions();
+    } catch (const std::exception&) {
+        // Loading stops quietly at the step that failed; what was applied stays.
+    }
+}
+
+void TFormMain::SaveSettings()
+{
+    if (state_.IniFileName.empty()) return;
+    try {
+        SavedSettings s;
+        s.Version = state_.VersionText;
+        s.Lat1 = utf8(EditLat1->text());
+        s.Lon1 = utf8(EditLon1->text());
+        s.Alt1 = utf8(EditAlt1->text());
+        s.Lat2 = utf8(EditLat2->text());
+        s.Lon2 = utf8(EditLon2->text());
+        s.Alt2 = utf8(EditAlt2->text());
+        s.AzFormat = utf8(ComboBoxDeg->currentText());
+        s.LengthUnit = utf8(ComboBoxUnit->currentText());
+        s.Char_set = state_.CharSet & 0xFF;
+        s.Font_Name = utf8(font().family());
+        s.Font_Size = state_.FontSize;
+        const QRect frame = frameGeometry();
+        s.MainTop = frame.top();
+        s.MainLeft = frame.left();
+        // A key that cannot be written ends the save there, without a word.
+        saveSettingsToFile(state_.IniFileName, s);
+    } catch (const std::exception&) {
+    }
+}
+
+void TFormMain::FitWindowToWorkArea(int& top, int& left)
+{
+    const QRect frame = frameGeometry();
+    WorkAreaQueries queries;
+    queries.current = [this] { return workRectOf(GetWorkAreaRect(this)); };
+    queries.afterMove = [this](int savedTop, int savedLeft) {
+        move(frameGeometry().left(), savedTop);
+        move(savedLeft, frameGeometry().top());
+        return workRectOf(GetWorkAreaRect(this));
+    };
+    fitWindowToWorkArea(top, left, frame.width(), frame.height(), queries);
+}
+
+QRect TFormMain::GetWorkAreaRect(const QWidget* window) const
+{
+    if (!window) window = this;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return {};
+    std::vector<MonitorArea> monitors;
+    for (const QScreen* screen : screens)
+        monitors.push_back({workRectOf(screen->geometry()), workRectOf(screen->availableGeometry())});
+    const QRect frame = window->frameGeometry();
+    const std::size_t i = monitorForWindow(monitors, frame.left(), frame.top(), frame.width(), frame.height());
+    return screens[static_cast<qsizetype>(i)]->availableGeometry();
+}
+
+}  // namespace vorkelan

@@ -1,0 +1,85 @@
+// Both windows as the program starts them, with the settings file kept in a
+// temporary folder, for the window tests under the offscreen platform.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+
+#include "app/form_main.h"
+#include "app/form_report.h"
+#include "calc/calculation.h"
+
+namespace vorkelan::test {
+
+// The settings file named on the command line, inside dir.
+inline TStartup startupIn(const QTemporaryDir& dir, const QString& iniName = "vorkelan.ini")
+{
+    TStartup s;
+    s.ProgramPath = (dir.path() + "/vorkelan").toStdString();
+    s.Arguments = {(dir.path() + "/" + iniName).toStdString()};
+    return s;
+}
+
+inline std::string text(const QLineEdit* e) { return e->text().toStdString(); }
+inline std::string text(const QLabel* l) { return l->text().toStdString(); }
+inline std::string text(const QComboBox* c) { return c->currentText().toStdString(); }
+
+// The nine result boxes in the order of CalcResults.
+struct NineBoxes {
+    std::string Distb, Dir12b, Dir21b, Dist, Dir12, Dir21, Distd, Dir12d, Dir21d;
+    bool operator==(const NineBoxes&) const = default;
+};
+
+inline NineBoxes boxesOf(const TFormMain& f)
+{
+    return {text(f.EditDistb), text(f.EditDir12b), text(f.EditDir21b), text(f.EditDist), text(f.EditDir12),
+            text(f.EditDir21), text(f.EditDistd), text(f.EditDir12d), text(f.EditDir21d)};
+}
+
+inline NineBoxes boxesOf(const CalcResults& r)
+{
+    return {r.EditDistb, r.EditDir12b, r.EditDir21b, r.EditDist, r.EditDir12,
+            r.EditDir21, r.EditDistd, r.EditDir12d, r.EditDir21d};
+}
+
+inline QString show(const NineBoxes& b)
+{
+    return QString::fromStdString("[" + b.Distb + "|" + b.Dir12b + "|" + b.Dir21b + "|" + b.Dist + "|" + b.Dir12 +
+                                  "|" + b.Dir21 + "|" + b.Distd + "|" + b.Dir12d + "|" + b.Dir21d + "]");
+}
+
+// What the core calculation gives for the window's current inputs and lists,
+// run on a fresh state; its report lines go to report when given.
+inline CalcOutput coreResultFor(const TFormMain& f, QStringList* report = nullptr)
+{
+    CalcInput in;
+    in.EditLat1 = text(f.EditLat1);
+    in.EditLon1 = text(f.EditLon1);
+    in.EditAlt1 = text(f.EditAlt1);
+    in.EditLat2 = text(f.EditLat2);
+    in.EditLon2 = text(f.EditLon2);
+    in.EditAlt2 = text(f.EditAlt2);
+    in.ComboBoxDegText = text(f.ComboBoxDeg);
+    in.ComboBoxUnitText = text(f.ComboBoxUnit);
+    in.UiLanguage = f.State().UiLanguage;
+    TCalcState state;
+    CalcOutput out = ButtonCalcClick(in, state);
+    if (report)
+        for (const std::string& line : state.Report.Lines()) report->push_back(QString::fromStdString(line));
+    return out;
+}
+
+inline QStringList memoLines(const TFormReport& r)
+{
+    const QString all = r.Memo1->toPlainText();
+    return all.isEmpty() ? QStringList{} : all.split('\n');
+}
+
+}  // namespace vorkelan::test

@@ -1,0 +1,233 @@
+// The main window as a thin shell over the calculation: the nine boxes and
+// the report show what the core computes for the window's inputs, on each of
+// the four triggers, and the window keeps its fixed size and captions.
+#include <QApplication>
+#include <QSignalSpy>
+
+#include "app_fixture.h"
+
+using namespace vorkelan;
+using namespace vorkelan::test;
+
+class FormMainTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    TForms forms_;
+    TFormMain* f_ = nullptr;
+
+private slots:
+    void init()
+    {
+        forms_ = CreateForms(startupIn(dir_));
+        f_ = forms_.FormMain.get();
+    }
+    void cleanup() { forms_ = {}; }
+
+    void sizeIsFixedAtCreation()
+    {
+        QCOMPARE(f_->size(), QSize(525, 243));
+        QCOMPARE(f_->maximumSize(), QSize(525, 243));
+        QCOMPARE(f_->windowTitle(), QString("Veltrano calculation"));
+        f_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(f_));
+        QCOMPARE(f_->size(), QSize(525, 243));
+        QVERIFY(forms_.FormReport->isHidden());
+        QVERIFY(f_->LabelReport->isHidden());
+    }
+
+    // Defaults give values in all nine boxes; a second press gives the same
+    // texts and the same report.
+    void calcShowsTheCoreResults()
+    {
+        QVERIFY(f_->EditDistb->text().isEmpty());
+        QStringList report;
+        const CalcOutput expected = coreResultFor(*f_, &report);
+        f_->ButtonCalc->click();
+        const NineBoxes first = boxesOf(*f_);
+        QCOMPARE(show(first), show(boxesOf(expected)));
+        for (const std::string& box : {first.Distb, first.Dir12b, first.Dir21b, first.Dist, first.Dir12, first.Dir21,
+                                       first.Distd, first.Dir12d, first.Dir21d})
+            QVERIFY(!box.empty());
+        QVERIFY(report.size() > 3);
+        QCOMPARE(memoLines(*forms_.FormReport), report);
+
+        f_->ButtonCalc->click();
+        QCOMPARE(show(boxesOf(*f_)), show(first));
+        QCOMPARE(memoLines(*forms_.FormReport), report);
+    }
+
+    void enterKey_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("computes");
+        for (const char* input : {"EditLat1", "EditLon1", "EditAlt1", "EditLat2", "EditLon2", "EditAlt2"})
+            QTest::newRow(input) << input << true;
+        QTest::newRow("result box EditDist") << "EditDist" << false;
+        QTest::newRow("result box EditDir21d") << "EditDir21d" << false;
+    }
+
+    // Enter in an input computes and never reaches the box; other keys type.
+    void enterKey()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, computes);
+        auto* edit = f_->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        QSignalSpy returnPressed(edit, &QLineEdit::returnPressed);
+
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(!f_->EditDistb->text().isEmpty(), computes);
+        QCOMPARE(returnPressed.count(), computes ? 0 : 1);
+        f_->EditDistb->clear();
+        QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(!f_->EditDistb->text().isEmpty(), computes);
+
+        f_->EditDistb->clear();
+        edit->setText("1");
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_2);
+        QCOMPARE(edit->text(), QString("12"));
+        QVERIFY(f_->EditDistb->text().isEmpty());
+    }
+
+    // Picking a format from the list recomputes in that format; typing the
+    // start of a unit completes it and recomputes in that unit.
+    void listChangesRecompute()
+    {
+        f_->show();  // completion works on a shown list
+        QVERIFY(QTest::qWaitForWindowExposed(f_));
+        f_->ComboBoxDeg->setCurrentIndex(1);
+        QCOMPARE(text(f_->ComboBoxDeg), std::string("dd.dddddddd"));
+        QCOMPARE(show(boxesOf(*f_)), show(boxesOf(coreResultFor(*f_))));
+        QVERIFY(f_->EditDir12->text().contains('.'));
+
+        QLineEdit* unitEdit = f_->ComboBoxUnit->lineEdit();
+        f_->ComboBoxUnit->setFocus();
+        unitEdit->selectAll();
+        QTest::keyClicks(unitEdit, "fe");
+        QCOMPARE(text(f_->ComboBoxUnit), std::string("feet"));
+        QCOMPARE(text(f_->LabelAlt), std::string("Altitude(ft)"));
+        QCOMPARE(f_->State().Units.LengthUnitIndex, TLengthUnit::Feet);
+        QCOMPARE(show(boxesOf(*f_)), show(boxesOf(coreResultFor(*f_))));
+    }
+
+    // Letter case is ignored and the text stays as typed; a text that names
+    // no entry waits until editing ends, then settles to the first entry.
+    void listTextSettling()
+    {
+        f_->ComboBoxUnit->setEditText("METER");
+        QCOMPARE(text(f_->ComboBoxUnit), std::string("METER"));
+        QCOMPARE(f_->State().Units.LengthUnitIndex, TLengthUnit::Meter);
+        QVERIFY(!f_->EditDistb->text().isEmpty());
+
+        f_->EditDistb->clear();
+        QLineEdit* unitEdit = f_->ComboBoxUnit->lineEdit();
+        unitEdit->selectAll();
+        QTest::keyClicks(unitEdit, "metre");
+        QCOMPARE(text(f_->ComboBoxUnit), std::string("metre"));
+        QVERIFY(f_->EditDistb->text().isEmpty());  // still typing: nothing recomputed
+        QTest::keyClick(unitEdit, Qt::Key_Return);
+        QCOMPARE(text(f_->ComboBoxUnit), std::string("millimeter"));
+        QCOMPARE(text(f_->LabelElliDist), std::string("Ellipsoidal dis.(mm)"));
+        QCOMPARE(show(boxesOf(*f_)), show(boxesOf(coreResultFor(*f_))));
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("alt");
+        QTest::addColumn<QString>("elliDist");
+        QTest::addColumn<QString>("len");
+        QTest::addColumn<QString>("firstSt");
+        QTest::newRow("English feet") << false << "feet" << "Altitude(ft)" << "Ellipsoidal dis.(ft)" << "Distance "
+                                      << "Origin";
+        QTest::newRow("English kilometer") << false << "kilometer" << "Altitude(m)" << "Ellipsoidal dis.(km)"
+                                           << "Distance " << "Origin";
+        QTest::newRow("Japanese meter") << true << "meter" << u8"標 高(m)" << u8"地表沿面距離(m)" << u8"距 離"
+                                        << u8"出発地";
+        QTest::newRow("Japanese nautical mile") << true << "nautical mile" << u8"標 高(nm)" << u8"地表沿面距離(nm)"
+                                                << u8"距 離" << u8"出発地";
+    }
+
+    // Row captions are right-aligned on x = 89 and as wide as their text.
+    void captions()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, unit);
+        f_->State().UiLanguage = japanese ? TUiLanguage::Japanese : TUiLanguage::English;
+        f_->ApplyLanguageCaptions(f_->State().UiLanguage);
+        f_->ComboBoxUnit->setEditText(unit);
+        f_->UpdateUnitCaptions();
+        QTEST(f_->LabelAlt->text(), "alt");
+        QTEST(f_->LabelElliDist->text(), "elliDist");
+        QTEST(f_->LabelLen->text(), "len");
+        QTEST(f_->LabelFirstSt->text(), "firstSt");
+        for (const QLabel* row : {f_->LabelFirstSt, f_->LabelSecondSt, f_->LabelLen, f_->LabelForwardAzi,
+                                  f_->LabelBackAzi}) {
+            QCOMPARE(row->geometry().right() + 1, 89);
+            QVERIFY(row->width() >= row->fontMetrics().horizontalAdvance(row->text()));
+        }
+    }
+
+    void stations_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<bool>("allEmpty");
+        QTest::newRow("identical stations") << QStringList{"35 39 31.04", "139 44 43.6", "0", "35 39 31.04",
+                                                           "139 44 43.6", "0"}
+                                            << false;
+        QTest::newRow("same point, heights 0 and 10 m")
+            << QStringList{"35 39 31.04", "139 44 43.6", "0", "35 39 31.04", "139 44 43.6", "10"} << false;
+        QTest::newRow("unreadable latitude") << QStringList{"abc", "139 44 43.6", "0", "35.71006 N",
+                                                            "139.810697 E", "0"}
+                                             << true;
+    }
+
+    void stations()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(bool, allEmpty);
+        f_->ButtonCalc->click();  // a report from an earlier run must not linger
+        QLineEdit* edits[] = {f_->EditLat1, f_->EditLon1, f_->EditAlt1, f_->EditLat2, f_->EditLon2, f_->EditAlt2};
+        for (int i = 0; i < 6; ++i) edits[i]->setText(inputs[i]);
+        f_->ButtonCalc->click();
+        const CalcOutput expected = coreResultFor(*f_);
+        QCOMPARE(show(boxesOf(*f_)), show(boxesOf(expected)));
+        QCOMPARE(expected.AllEmpty(), allEmpty);
+        QCOMPARE(memoLines(*forms_.FormReport).isEmpty(), allEmpty);
+    }
+
+    // Letters in a height count as 0: the same nine texts as with "0".
+    void lettersInHeight()
+    {
+        f_->EditAlt2->setText("0");
+        f_->ButtonCalc->click();
+        const NineBoxes withZero = boxesOf(*f_);
+        f_->EditAlt2->setText("xyz");
+        f_->ButtonCalc->click();
+        QCOMPARE(show(boxesOf(*f_)), show(withZero));
+    }
+
+    // The report window opens without blocking the main window and only
+    // hides when closed.
+    void reportWindow()
+    {
+        f_->ButtonCalc->click();
+        const QString report = forms_.FormReport->Memo1->toPlainText();
+        f_->show();
+        f_->LabelReportClick();
+        QVERIFY(forms_.FormReport->isVisible());
+        QVERIFY(!forms_.FormReport->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(forms_.FormReport->size(), QSize(425, 358));
+        QVERIFY(forms_.FormReport->close());
+        QVERIFY(forms_.FormReport->isHidden());
+        QCOMPARE(forms_.FormReport->Memo1->toPlainText(), report);
+        QVERIFY(f_->isVisible());
+    }
+};
+
+QTEST_MAIN(FormMainTest)
+#include "form_main_test.moc"
