@@ -1,0 +1,74 @@
+#include "app/copy_print_menu.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "app/form_main.h"
+
+namespace vorkelan {
+namespace {
+
+std::string textOf(const QLabel* label) { return label->text().toStdString(); }
+std::string textOf(const QLineEdit* box) { return box->text().toStdString(); }
+
+}  // namespace
+
+ResultTextSource ResultTextSourceOf(const TFormMain& f)
+{
+    ResultTextSource w;
+    w.LabelFirstSt = textOf(f.LabelFirstSt);
+    w.LabelSecondSt = textOf(f.LabelSecondSt);
+    w.LabelLat = textOf(f.LabelLat);
+    w.LabelLon = textOf(f.LabelLon);
+    w.LabelAlt = textOf(f.LabelAlt);
+    w.LabelLen = textOf(f.LabelLen);
+    w.LabelElliDist = textOf(f.LabelElliDist);
+    w.LabelM2MDist = textOf(f.LabelM2MDist);
+    w.LabelDiff = textOf(f.LabelDiff);
+    w.LabelForwardAzi = textOf(f.LabelForwardAzi);
+    w.LabelBackAzi = textOf(f.LabelBackAzi);
+    w.EditLat1 = textOf(f.EditLat1);
+    w.EditLon1 = textOf(f.EditLon1);
+    w.EditAlt1 = textOf(f.EditAlt1);
+    w.EditLat2 = textOf(f.EditLat2);
+    w.EditLon2 = textOf(f.EditLon2);
+    w.EditAlt2 = textOf(f.EditAlt2);
+    w.EditDistb = textOf(f.EditDistb);
+    w.EditDist = textOf(f.EditDist);
+    w.EditDistd = textOf(f.EditDistd);
+    w.EditDir12b = textOf(f.EditDir12b);
+    w.EditDir12 = textOf(f.EditDir12);
+    w.EditDir12d = textOf(f.EditDir12d);
+    w.EditDir21b = textOf(f.EditDir21b);
+    w.EditDir21 = textOf(f.EditDir21);
+    w.EditDir21d = textOf(f.EditDir21d);
+    return w;
+}
+
+QString ResultTextOf(const TFormMain& form, LCID localeId)
+{
+    return QString::fromStdString(BuildResultText(ResultTextSourceOf(form), localeId));
+}
+
+TPrintHost PrintHostOf(TFormMain& form)
+{
+    TPrintHost host;
+    host.Window = &form;
+    host.PrintDialog1 = &form.PrintDialog1;
+    host.ShowHint = [&form] { return form.ShowHint(); };
+    host.SetShowHint = [&form](bool on) { form.SetShowHint(on); };
+    return host;
+}
+
+void RunPrintCommand(QWidget* window, const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const PrintFailure& e) {
+        QMessageBox::critical(window, QCoreApplication::applicationName(), QString::fromStdString(e.what()));
+    }
+}
+
+}  // namespace vorkelan
