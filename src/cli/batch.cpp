@@ -47,15 +47,19 @@ bool isHeaderField(std::string_view field)
 // comma, a quote or a line break.
 void putField(OutputBuffer& out, std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    bool special = false;
+    for (char c : text) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
+    if (!special) {
         out.Put(text);
         return;
     }
     out.Put('"');
-    for (char c : text) {
-        if (c == '"') out.Put('"');
-        out.Put(c);
+    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+        out.Put(text.substr(0, quote + 1));
+        out.Put('"');
+        text.remove_prefix(quote + 1);
     }
+    out.Put(text);
     out.Put('"');
 }
 

@@ -146,6 +146,11 @@ bool CsvReader::Next(Record& rec)
             }
             atFieldStart = false;
             add(c);
+            // The ordinary characters that follow go over in one piece.
+            std::size_t end = pos_;
+            while (end < len_ && buf_[end] != ',' && buf_[end] != '\n' && buf_[end] != '\r') ++end;
+            if (cur) cur->append(buf_.get() + pos_, end - pos_);
+            pos_ = end;
         }
         rec.fieldCount = index + 1;
         return true;

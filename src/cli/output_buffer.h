@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -25,7 +26,8 @@ public:
     void Put(std::string_view text)
     {
         if (text.size() <= capacity_ - len_) {
-            for (char c : text) buf_[len_++] = c;
+            std::memcpy(buf_.get() + len_, text.data(), text.size());
+            len_ += text.size();
             return;
         }
         PutLong(text);
