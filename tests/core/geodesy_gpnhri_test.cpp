@@ -1,0 +1,171 @@
+// Helmert–Rainsford inverse: its three branches, azimuth conventions, report
+// line and failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geodesy/computation_failure.h"
+#include "geodesy/ellipsoid.h"
+#include "geodesy/gpnhri.h"
+
+namespace vorkelan {
+namespace {
+
+double Rad(double degrees) { return degrees * kPi / 180; }
+double Deg(double radians) { return radians * 180 / kPi; }
+
+// Longitudes shifted into [0, 2π) as the three-dimensional inverse hands them on.
+double Shifted(double degrees)
+{
+    const double r = Rad(degrees);
+    return r < 0 ? r + kTwoPi : r;
+}
+
+struct Solved {
+    TGpnhriResult r;
+    std::vector<std::string> lines;
+};
+
+Solved Solve(double lat1, double lon1, double lat2, double lon2)
+{
+    TReportText report;
+    const TGpnhriResult r = gpnhri(MakeEllipsoid(), Rad(lat1), Shifted(lon1), Rad(lat2), Shifted(lon2), report);
+    return Solved{r, report.Lines()};
+}
+
+const std::vector<std::string> kNoLine;
+const std::vector<std::string> kShortcut = {"************ gpnhri: Shortcut ********"};
+std::vector<std::string> Count(int n) { return {"gpnhri Count=" + std::to_string(n)}; }
+
+TEST(Gpnhri, DefaultStations)
+{
+    const double lat1 = (31.04 / 60 + 39) / 60 + 35, lon1 = (43.6 / 60 + 44) / 60 + 139;
+    const Solved run = Solve(lat1, lon1, 35.71006, 139.810697);
+    EXPECT_NEAR(run.r.distanceM, 8213.516, 5e-4);
+    EXPECT_NEAR(Deg(run.r.forwardAzimuth), 45.9655, 5e-5);
+    EXPECT_NEAR(Deg(run.r.backAzimuth), 226.0036, 5e-5);
+    EXPECT_EQ(run.lines, Count(4));
+    // The order of the operations is fixed: these are the exact doubles.
+    EXPECT_EQ(run.r.distanceM, 8213.5160922227333);
+    EXPECT_EQ(run.r.forwardAzimuth, 0.80224920421692414);
+    EXPECT_EQ(run.r.backAzimuth, 3.944506183844664);
+}
+
+TEST(Gpnhri, MeridianBranch)
+{
+    struct Case { double lat1, lon1, lat2, lon2, distanceM, forward, back; };
+    const Case cases[] = {
+        {0, 0, 90, 0, 10001965.729, 0, kPi},      // northward
+        {90, 0, 0, 0, 10001965.729, kPi, 0},      // southward
+        {12, -30, 12, -30, 0, kPi, 0},            // identical: "otherwise" branch
+        {-10, 100, 20, 100, 3318221.087, 0, kPi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lat1);
+        const Solved run = Solve(c.lat1, c.lon1, c.lat2, c.lon2);
+        EXPECT_NEAR(run.r.distanceM, c.distanceM, 5e-4);
+        EXPECT_EQ(run.r.forwardAzimuth, c.forward);
+        EXPECT_EQ(run.r.backAzimuth, c.back);
+        EXPECT_EQ(run.lines, kNoLine);
+    }
+    EXPECT_EQ(Solve(12, -30, 12, -30).r.distanceM, 0.0);
+}
+
+TEST(Gpnhri, AlongTheEquatorTheAzimuthsAreExactlyEastAndWest)
+{
+    const Solved east = Solve(0, 0, 0, 10);
+    EXPECT_NEAR(east.r.distanceM, 1113194.908, 5e-4);
+    EXPECT_EQ(east.r.forwardAzimuth, kHalfPi);
+    EXPECT_EQ(east.r.backAzimuth, 3 * kPi / 2);
+    ASSERT_EQ(east.lines.size(), 1u);
+    EXPECT_EQ(east.lines[0].rfind("gpnhri Count=", 0), 0u);
+
+    const Solved west = Solve(0, 10, 0, 0);
+    EXPECT_EQ(west.r.forwardAzimuth, 3 * kPi / 2);
+    EXPECT_EQ(west.r.backAzimuth, kHalfPi);
+    EXPECT_EQ(west.r.distanceM, east.r.distanceM);
+
+    // Across the shifted zero meridian: 359° E to 1° E runs east.
+    const Solved wrap = Solve(0, -1, 0, 1);
+    EXPECT_EQ(wrap.r.forwardAzimuth, kHalfPi);
+    EXPECT_NEAR(wrap.r.distanceM, 6378137 * Rad(2), 1e-6);
+}
+
+TEST(Gpnhri, ShortcutBranchNearlyAntipodalOnTheEquator)
+{
+    // +π becomes −π: the azimuth at the first station is 2π, not 0.
+    const Solved there = Solve(0, 0, 0, 180);
+    EXPECT_EQ(there.r.forwardAzimuth, kTwoPi);
+    EXPECT_EQ(there.r.backAzimuth, 0.0);
+    EXPECT_NEAR(there.r.distanceM, 20003931.458, 5e-4);
+    EXPECT_EQ(there.lines, kShortcut);
+
+    const Solved back = Solve(0, 180, 0, 0);
+    EXPECT_EQ(back.r.forwardAzimuth, 0.0);
+    EXPECT_EQ(back.r.backAzimuth, kTwoPi);
+    EXPECT_EQ(back.r.distanceM, there.r.distanceM);
+    EXPECT_EQ(back.lines, kShortcut);
+
+    // 0.3° < 0.007 rad and 179.5° > (1 − f)·180°: the latitude does not enter.
+    const Solved offEquator = Solve(0, 0, 0.3, 179.5);
+    const Solved onEquator = Solve(0, 0, 0, 179.5);
+    EXPECT_EQ(offEquator.lines, kShortcut);
+    EXPECT_NEAR(onEquator.r.distanceM, 19980861.909, 5e-4);
+    EXPECT_NEAR(onEquator.r.forwardAzimuth, 0.976800, 5e-7);
+    EXPECT_EQ(offEquator.r.distanceM, onEquator.r.distanceM);
+    EXPECT_EQ(offEquator.r.forwardAzimuth, onEquator.r.forwardAzimuth);
+    EXPECT_EQ(offEquator.r.backAzimuth, kTwoPi - onEquator.r.forwardAzimuth);
+
+    // Westward, and with the stations the other way round.
+    EXPECT_EQ(Solve(0, 179.5, 0, 0).r.forwardAzimuth, kTwoPi - onEquator.r.forwardAzimuth);
+    // 0.5° is beyond 0.007 rad: the general iteration takes it.
+    EXPECT_EQ(Solve(0, 0, 0.5, 179.5).lines, Count(21));
+}
+
+TEST(Gpnhri, NonSettlingLineReturnsTheTwentyFirstPass)
+{
+    const Solved run = Solve(30, 0, -30, 180);
+    EXPECT_EQ(run.lines, Count(21));
+    EXPECT_TRUE(std::isfinite(run.r.distanceM));
+    EXPECT_GE(run.r.forwardAzimuth, 0.0);
+    EXPECT_LE(run.r.forwardAzimuth, kTwoPi);
+}
+
+TEST(Gpnhri, ShortcutBoundaryToTheLastBitFailsWithoutALine)
+{
+    // The branch admits |d| = (1 − f)·π, where the antipodal solution's
+    // arc sine sees 1 + 1.3e-14.
+    const TEllipsoid e = MakeEllipsoid();
+    TReportText report;
+    EXPECT_THROW(gpnhri(e, 0, 0, 0, (1 - e.f) * kPi, report), ComputationFailure);
+    EXPECT_TRUE(report.Lines().empty());
+}
+
+TEST(Gpnhri, FaultingTangentDivisionGivesTwoTimesTenToTheFourteen)
+{
+    // Both stations at the north pole, 1e-13 rad apart in longitude: cos λ
+    // rounds to 1 and both tangent denominators are exactly zero. The guard
+    // puts the azimuths 1/2e14 rad off 90° and 270°, instead of exactly on them.
+    TReportText report;
+    const TGpnhriResult r = gpnhri(MakeEllipsoid(), kHalfPi, 0, kHalfPi, 1e-13, report);
+    EXPECT_NEAR(r.forwardAzimuth, kHalfPi - 1 / 2e14, 5e-16);
+    EXPECT_NE(r.forwardAzimuth, kHalfPi);
+    EXPECT_NEAR(r.backAzimuth, 3 * kPi / 2 + 1 / 2e14, 1e-15);
+    EXPECT_NE(r.backAzimuth, 3 * kPi / 2);
+    EXPECT_LT(r.distanceM, 1e-20);
+    EXPECT_EQ(report.Lines().size(), 1u);
+}
+
+TEST(Gpnhri, NotANumberFailsBeforeTheLine)
+{
+    const double nan = std::nan("");
+    TReportText report;
+    EXPECT_THROW(gpnhri(MakeEllipsoid(), nan, 0, 0.5, 0.5, report), ComputationFailure);
+    EXPECT_THROW(gpnhri(MakeEllipsoid(), 0.1, 0, 0.5, nan, report), ComputationFailure);
+    EXPECT_TRUE(report.Lines().empty());
+}
+
+}  // namespace
+}  // namespace vorkelan
