@@ -142,8 +142,7 @@ private slots:
         QVERIFY(pdf.pages.size() >= 2);
         const QList<PdfLine> got = pdf.lines();
         QCOMPARE(got.size(), lines.size());
-        const double bottomMarginPt = 0;  // lines may use the printable height, less two line heights
-        for (const PdfLine& line : got) QVERIFY(line.yMin < pdf.pages[line.page].height() - bottomMarginPt);
+        for (const PdfWord& w : pdf.words) QVERIFY(w.yMax < pdf.pages[w.page].height());
         const auto firstOnPage2 = std::find_if(got.begin(), got.end(), [](const PdfLine& l) { return l.page == 1; });
         QVERIFY(firstOnPage2 != got.end());
         QVERIFY(std::abs(firstOnPage2->yMin / kPtPerMm - 20) <= kToleranceMm);
