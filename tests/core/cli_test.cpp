@@ -49,10 +49,12 @@ std::string readFile(const std::string& path)
 
 std::string tempPath(const char* name) { return testing::TempDir() + "vorkelan_cli_" + name; }
 
-// Runs the command line with the given arguments, input on standard input.
-CliRun runCli(const std::vector<std::string>& args, const std::string& input = "")
+// Runs the command line with the given arguments, input on standard input;
+// standard output goes to outTo when given.
+CliRun runCli(const std::vector<std::string>& args, const std::string& input = "", const std::string& outTo = "")
 {
-    const std::string inPath = tempPath("in"), outPath = tempPath("out"), errPath = tempPath("err");
+    const std::string inPath = tempPath("in"), errPath = tempPath("err");
+    const std::string outPath = outTo.empty() ? tempPath("out") : outTo;
     std::ofstream(inPath, std::ios::binary) << input;
 
     std::vector<char*> argv;
@@ -77,7 +79,7 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
     wait4(pid, &status, 0, &usage);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.maxRssKb = usage.ru_maxrss;
-    run.out = readFile(outPath);
+    if (outTo.empty()) run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;
 }
@@ -326,6 +328,16 @@ TEST(Cli, BadUsageWritesNothingToStandardOutput)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(std::regex_match(run.err, std::regex("vorkelan-cli: [^\n]+\n"))) << run.err;
+    }
+}
+
+// A full disk is a failure, not a success with a short output.
+TEST(Cli, FailedOutputIsReported)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--report"}, {"--help"}}) {
+        const CliRun run = runCli(args, "35,139,0,35.1,139,0\n", "/dev/full");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "vorkelan-cli: cannot write the output: No space left on device\n");
     }
 }
 
