@@ -171,6 +171,33 @@ private slots:
         }
     }
 
+    // Every caption, list entry and result text fits its control, in both
+    // languages and every unit: nothing is cut off.
+    void everythingFits()
+    {
+        f_->EditLat2->setText("-89 59 59.9999");
+        f_->EditLon2->setText("-179 59 59.9999");
+        for (TUiLanguage language : {TUiLanguage::English, TUiLanguage::Japanese}) {
+            f_->State().UiLanguage = language;
+            f_->ApplyLanguageCaptions(language);
+            for (int unit = 0; unit < f_->ComboBoxUnit->count(); ++unit) {
+                f_->ComboBoxUnit->setCurrentIndex(unit);
+                for (const QLabel* label : f_->findChildren<QLabel*>()) {
+                    QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                             qPrintable(label->objectName() + ": " + label->text()));
+                    QVERIFY2(label->fontMetrics().height() <= label->height() + 1,
+                             qPrintable(label->objectName() + ": " + label->text()));
+                }
+                for (const QLineEdit* edit : f_->findChildren<QLineEdit*>()) {
+                    // The text area of an edit box: its width less frame and margins.
+                    const int room = edit->width() - 8;
+                    QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
+                             qPrintable(edit->objectName() + ": " + edit->text()));
+                }
+            }
+        }
+    }
+
     void stations_data()
     {
         QTest::addColumn<QStringList>("inputs");

@@ -1,0 +1,300 @@
+// Start-up of the main window with its settings file: what the first
+// activation loads, what closing saves, and where the window ends up.
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+
+#include <clocale>
+#include <optional>
+
+#include "app_fixture.h"
+#include "platform/ini_file.h"
+#include "platform/version.h"
+#include "settings/settings_rules.h"
+
+using namespace vorkelan;
+using namespace vorkelan::test;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The "key=" names and "[section]" lines of a UTF-16LE settings file, in order.
+QStringList namesInFile(const QString& path)
+{
+    const QByteArray bytes = fileBytes(path);
+    if (!bytes.startsWith("\xFF\xFE")) return {"not UTF-16LE"};
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                            (bytes.size() - 2) / 2);
+    QStringList names;
+    for (const QString& line : text.split("\r\n", Qt::SkipEmptyParts))
+        names << (line.startsWith('[') ? line : line.section('=', 0, 0));
+    return names;
+}
+
+}  // namespace
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+
+    std::optional<QTemporaryDir> dir_;
+    TForms forms_;
+    QString ini_;
+
+    // Both windows started with the settings file ini_; activates the main
+    // window under the given locale unless told not to.
+    TFormMain& start(const char* locale = "C.UTF-8", bool activate = true)
+    {
+        qputenv("LC_ALL", locale);
+        forms_ = CreateForms(startupIn(*dir_));
+        if (activate) {
+            forms_.FormMain->show();
+            if (!QTest::qWaitForWindowActive(forms_.FormMain.get())) forms_.FormMain->FormActivate();
+        }
+        return *forms_.FormMain;
+    }
+    void stop()
+    {
+        if (forms_.FormMain) forms_.FormMain->close();
+        forms_ = {};
+    }
+    std::string key(const char* section, const char* name)
+    {
+        return readProfileString(ini_.toStdString(), section, name, "<missing>");
+    }
+    void put(const char* section, const char* name, const char* value)
+    {
+        QVERIFY(createUtf16ProfileIfMissing(ini_.toStdString()));
+        QVERIFY(writeProfileString(ini_.toStdString(), section, name, value));
+    }
+    QRect workArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+private slots:
+    void init()
+    {
+        dir_.emplace();
+        ini_ = dir_->path() + "/vorkelan.ini";
+    }
+    void cleanup()
+    {
+        forms_ = {};
+        dir_.reset();
+        qputenv("LC_ALL", "C.UTF-8");
+    }
+
+    // First run: the file is made holding only the UTF-16 mark, nothing is
+    // computed, the window is centred in the work area, and the first save
+    // writes every key in its fixed order.
+    void firstRun()
+    {
+        TFormMain& f = start();
+        QVERIFY(f.State().FirstActivationDone);
+        const std::string version = "Ver " + GetFileVersionText();
+        QCOMPARE(f.windowTitle().toStdString(), "Veltrano calculation " + version);
+        QCOMPARE(fileBytes(ini_), QByteArray("\xFF\xFE"));
+        QVERIFY(boxesOf(f) == NineBoxes{});
+        QCOMPARE(text(f.LabelLat), std::string("Latitude"));
+        QCOMPARE(text(f.LabelAlt), std::string("Altitude(m)"));
+        const QRect area = workArea();
+        const QRect frame = f.frameGeometry();
+        QCOMPARE(frame.topLeft(), QPoint(area.left() + (area.width() - frame.width()) / 2,
+                                         area.top() + (area.height() - frame.height()) / 2));
+        QCOMPARE(forms_.FormReport->font().pointSize(), reportFontSize(9, f.logicalDpiX()));
+        QCOMPARE(QLocale().decimalPoint(), QString("."));
+        QCOMPARE(std::string(std::setlocale(LC_NUMERIC, nullptr)), std::string("C"));
+        QVERIFY(!f.ComboBoxDeg->lineEdit()->hasSelectedText());
+        QVERIFY(!f.ComboBoxUnit->lineEdit()->hasSelectedText());
+
+        stop();
+        const QStringList expected{"[Option]", "Version", "Lat1", "Lon1", "Alt1", "Lat2", "Lon2", "Alt2",
+                                   "AzFormat", "LengthUnit", "MainTop", "MainLeft",
+                                   "[Font]", "Char_set", "Font_Name", "Font_Size"};
+        QCOMPARE(namesInFile(ini_), expected);
+        QCOMPARE(key("Option", "Version"), version);
+        QCOMPARE(key("Option", "Lat2"), std::string("35.71006 N"));
+        QCOMPARE(key("Font", "Char_set"), std::string("0"));
+        QCOMPARE(key("Font", "Font_Name"), std::string("Tahoma"));
+        QCOMPARE(key("Font", "Font_Size"), std::string("9"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("latitudeCaption");
+        QTest::addColumn<QString>("charSet");
+        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Latitude" << "0";
+        QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << u8"緯 度" << "1";
+    }
+
+    // What one run leaves, the next one shows: inputs in any script, list
+    // texts, position; the captions follow the locale of the run.
+    void roundTrip()
+    {
+        QFETCH(QByteArray, locale);
+        TFormMain& first = start(locale.constData());
+        first.EditLat1->setText(u8"35 39 31.04 北");
+        first.EditAlt2->setText("12.5");
+        first.ComboBoxDeg->setCurrentIndex(1);
+        first.ComboBoxUnit->setEditText("FEET");
+        const QPoint where = workArea().topLeft() + QPoint(30, 40);
+        first.move(where);
+        stop();
+        QTEST(QString::fromStdString(key("Font", "Char_set")), "charSet");
+
+        TFormMain& second = start(locale.constData());
+        QCOMPARE(second.EditLat1->text(), QString(u8"35 39 31.04 北"));
+        QCOMPARE(text(second.EditAlt2), std::string("12.5"));
+        QCOMPARE(text(second.ComboBoxDeg), std::string("dd.dddddddd"));
+        QCOMPARE(text(second.ComboBoxUnit), std::string("FEET"));
+        QCOMPARE(second.State().Units.LengthUnitIndex, TLengthUnit::Feet);
+        QCOMPARE(second.frameGeometry().topLeft(), where);
+        QTEST(second.LabelLat->text(), "latitudeCaption");
+        QVERIFY(second.LabelAlt->text().endsWith("(ft)"));
+        QVERIFY(boxesOf(second) == NineBoxes{});
+    }
+
+    void fontKeys_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("storedCharSet");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("savedCharSet");
+        QTest::addColumn<int>("savedSize");
+        QTest::newRow("Japanese, Shift-JIS: face and size from the file")
+            << QByteArray("ja_JP.UTF-8") << "128" << "Noto Sans CJK JP" << 128 << 12;
+        QTest::newRow("Japanese, ANSI: default set and face, size 9")
+            << QByteArray("ja_JP.UTF-8") << "0" << "Tahoma" << 1 << 9;
+        QTest::newRow("English, 300 keeps its low 8 bits")
+            << QByteArray("C.UTF-8") << "300" << "Noto Sans CJK JP" << 44 << 12;
+    }
+
+    // The font keys of the language in force; the character set and the
+    // size go back to the file as they were read.
+    void fontKeys()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, storedCharSet);
+        QFETCH(QString, family);
+        put("Font", "Char_set", storedCharSet.toUtf8().constData());
+        put("Font", "Font_Name", "Noto Sans CJK JP");
+        put("Font", "Font_Size", "12");
+        TFormMain& f = start(locale.constData());
+        QCOMPARE(f.font().family(), family);
+        QCOMPARE(f.font().pointSize(), 9);
+        QFETCH(int, savedSize);
+        QCOMPARE(forms_.FormReport->font().family(), family);
+        QCOMPARE(forms_.FormReport->font().pointSize(), reportFontSize(savedSize, f.logicalDpiX()));
+        stop();
+        QFETCH(int, savedCharSet);
+        QCOMPARE(key("Font", "Char_set"), std::to_string(savedCharSet));
+        QCOMPARE(key("Font", "Font_Name"), family.toStdString());
+        QCOMPARE(key("Font", "Font_Size"), std::to_string(savedSize));
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QString>("top");   // stored MainTop, empty: missing
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("where");  // centre, or an edge of the work area
+        QTest::newRow("none saved") << "" << "" << "centre";
+        QTest::newRow("only MainTop saved") << "100" << "" << "centre";
+        QTest::newRow("not a number") << "12px" << "5" << "centre";
+        QTest::newRow("hexadecimal") << "0x40" << "$40" << "64,64";
+        QTest::newRow("far right and below") << "100000" << "100000" << "bottom right";
+        QTest::newRow("far left and above") << "-100000" << "-100000" << "top left";
+        QTest::newRow("largest integers less one") << "2147483646" << "-2147483648" << "bottom left";
+    }
+
+    // A saved position comes back inside the work area of a screen.
+    void placement()
+    {
+        QFETCH(QString, top);
+        QFETCH(QString, left);
+        QFETCH(QString, where);
+        if (!top.isEmpty()) put("Option", "MainTop", top.toUtf8().constData());
+        if (!left.isEmpty()) put("Option", "MainLeft", left.toUtf8().constData());
+        TFormMain& f = start();
+        const QRect area = workArea();
+        const QSize size = f.frameGeometry().size();
+        const int right = area.left() + area.width() - size.width();
+        const int bottom = area.top() + area.height() - size.height();
+        QPoint expected;
+        if (where == "centre")
+            expected = {area.left() + (area.width() - size.width()) / 2,
+                        area.top() + (area.height() - size.height()) / 2};
+        else if (where == "bottom right")
+            expected = {right, bottom};
+        else if (where == "top left")
+            expected = area.topLeft();
+        else if (where == "bottom left")
+            expected = {area.left(), bottom};
+        else
+            expected = area.topLeft() + QPoint(64, 64);
+        QCOMPARE(f.frameGeometry().topLeft(), expected);
+    }
+
+    // Files of old versions lose the Deg_Char key; list texts that name no
+    // entry settle to the first entry; later activations load nothing.
+    void oldFileAndLaterActivations()
+    {
+        put("Option", "Version", "Ver 0.90");  // older than this build and than "Ver 2.00"
+        put("Option", "LengthUnit", "yard");
+        put("Option", "AzFormat", "");
+        put("Font", "Deg_Char", "1");
+        TFormMain& f = start();
+        QCOMPARE(key("Font", "Deg_Char"), std::string("<missing>"));
+        QCOMPARE(text(f.ComboBoxUnit), std::string("millimeter"));
+        QCOMPARE(text(f.ComboBoxDeg), std::string("dd mm ss.ssss"));
+        QVERIFY(boxesOf(f) == NineBoxes{});
+
+        put("Option", "Lat1", "1 2 3");
+        f.setWindowTitle("changed");
+        f.FormActivate();
+        QCOMPARE(text(f.EditLat1), std::string("35 39 31.04"));
+        QCOMPARE(f.windowTitle(), QString("changed"));
+    }
+
+    // No settings location: the error is shown, the window works with its
+    // defaults, and closing it writes no file anywhere.
+    void settingsLocationError()
+    {
+        // The named folder does not exist, and the fallback folder would have
+        // to be made inside a regular file.
+        const QString blocker = dir_->path() + "/file";
+        QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
+        const QByteArray oldAppData = qgetenv("APPDATA");
+        qputenv("APPDATA", blocker.toUtf8());
+        TStartup startup = startupIn(*dir_);
+        startup.Arguments = {(dir_->path() + "/missing/vorkelan.ini").toStdString()};
+
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        forms_ = CreateForms(startup);
+        forms_.FormMain->FormActivate();
+        qputenv("APPDATA", oldAppData);
+
+        QVERIFY2(shown.startsWith("Cannot create : " + blocker + "/"), qPrintable(shown));
+        TFormMain& f = *forms_.FormMain;
+        QVERIFY(f.State().IniFileName.empty());
+        QCOMPARE(text(f.LabelLat), std::string("Latitude"));
+        QCOMPARE(text(f.LabelAlt), std::string("Altitude(m)"));
+        stop();
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"file"});
+    }
+};
+
+QTEST_MAIN(SettingsWindowTest)
+#include "settings_window_test.moc"
