@@ -1,0 +1,169 @@
+// Iterative inverse on the raised ellipsoid: distances, azimuths, its report
+// line, the lines it cannot settle, and its failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "geodesy/computation_failure.h"
+#include "geodesy/get_length2.h"
+
+namespace vorkelan {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Outcome {
+    double s;
+    TCalcState state;
+};
+
+Outcome Compute(double lat1, double lon1, double lat2, double lon2, double h1 = 0, double h2 = 0)
+{
+    Outcome o{0, {}};
+    o.s = GetLength2(lat1, lon1, lat2, lon2, h1, h2, o.state);
+    return o;
+}
+
+Lines Iter(int n) { return {"GetLength2 iter=" + std::to_string(n)}; }
+
+TEST(GetLength2, DefaultStations)
+{
+    const Outcome o = Compute((31.04 / 60 + 39) / 60 + 35, (43.6 / 60 + 44) / 60 + 139, 35.71006, 139.810697);
+    EXPECT_NEAR(o.s, 8213.516, 5e-4);
+    EXPECT_NEAR(o.state.LastForwardAzimuth, 45.9655, 5e-5);
+    EXPECT_NEAR(o.state.LastBackAzimuth, 226.0036, 5e-5);
+    EXPECT_EQ(o.state.Report.Lines(), Iter(4));
+    // The order of the operations is fixed: these are the exact doubles.
+    EXPECT_EQ(o.s, 8213.5160922363866);
+    EXPECT_EQ(o.state.LastForwardAzimuth, 45.965493519464005);
+    EXPECT_EQ(o.state.LastBackAzimuth, 226.00355659765901);
+}
+
+TEST(GetLength2, CoincidentStationsWriteNoLine)
+{
+    struct Case { double lat, lon1, lon2, h1, h2, expected; };
+    const Case cases[] = {
+        {12.5, 40, 40, 10, 25, 15},
+        {-3, -180, 180, 0, 0, 0},   // the same meridian, written twice
+        {60, 180, -180, 7, 2, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lon1);
+        const Outcome o = Compute(c.lat, c.lon1, c.lat, c.lon2, c.h1, c.h2);
+        EXPECT_EQ(o.s, c.expected);
+        EXPECT_EQ(o.state.LastForwardAzimuth, 0.0);
+        EXPECT_EQ(o.state.LastBackAzimuth, 180.0);
+        EXPECT_TRUE(o.state.Report.Lines().empty());
+    }
+}
+
+TEST(GetLength2, EquatorAndMeridian)
+{
+    struct Case { double lat1, lon1, lat2, lon2, s, forward, back; };
+    const Case cases[] = {
+        {0, 0, 0, 10, 6378137 * (10 * 3.141592653589793 / 180), 90, 270},
+        {0, 10, 0, 0, 6378137 * (10 * 3.141592653589793 / 180), 270, 90},
+        {0, 0, 90, 0, 10001965.729, 0, 180},
+        {-90, 25, 0, 25, 10001965.729, 0, 180},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lat1);
+        const Outcome o = Compute(c.lat1, c.lon1, c.lat2, c.lon2);
+        EXPECT_NEAR(o.s, c.s, 5e-4);
+        EXPECT_EQ(o.state.LastForwardAzimuth, c.forward);
+        EXPECT_EQ(o.state.LastBackAzimuth, c.back);
+        EXPECT_EQ(o.state.Report.Lines().size(), 1u);
+    }
+}
+
+TEST(GetLength2, HeightsRaiseTheEllipsoidOrAddByPythagoras)
+{
+    const Outcome ground = Compute(35, 139, 36, 140);
+    const Outcome raised = Compute(35, 139, 36, 140, 1000, 1000);
+    // Both axes raised by 1000 m: about (a + 1000)/a longer, no height term.
+    EXPECT_NEAR(raised.s / ground.s, (6378137.0 + 1000) / 6378137.0, 2e-6);
+    EXPECT_GT(raised.s, ground.s);
+
+    // Different heights: the raised arc at the mean height, then Pythagoras.
+    const Outcome mixed = Compute(35, 139, 36, 140, 0, 2000);
+    const double dh = 2000;
+    EXPECT_NEAR(mixed.s, std::sqrt(raised.s * raised.s + dh * dh), 1e-6);
+}
+
+TEST(GetLength2, LinesThatDoNotSettle)
+{
+    // Nearly antipodal on the equator: never settles, NaN after 201 passes;
+    // the azimuths of the last pass stay.
+    const Outcome never = Compute(0, 0, 0, 179.5);
+    EXPECT_TRUE(std::isnan(never.s));
+    EXPECT_EQ(never.state.Report.Lines(), Iter(201));
+    EXPECT_GE(never.state.LastForwardAzimuth, 0.0);
+    EXPECT_LT(never.state.LastForwardAzimuth, 360.0);
+
+    // Slowly: settles after well over a hundred passes.
+    const Outcome slow = Compute(0, 0, 0.5, 179.5);
+    EXPECT_NEAR(slow.s, 19936288.579, 5e-4);
+    EXPECT_EQ(slow.state.Report.Lines(), Iter(188));
+
+    // Settling on the 200th pass is rejected all the same; on the 199th it is not.
+    const Outcome pass200 = Compute(0, 0, 0.4946, 179.5);
+    EXPECT_EQ(pass200.state.Report.Lines(), Iter(200));
+    EXPECT_TRUE(std::isnan(pass200.s));
+    const Outcome pass199 = Compute(0, 0, 0.4947, 179.5);
+    EXPECT_EQ(pass199.state.Report.Lines(), Iter(199));
+    EXPECT_NEAR(pass199.s, 19936816.490, 1e-3);
+}
+
+TEST(GetLength2, FailuresBeforeAnythingIsWritten)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case { const char* name; double lat1, lon1, lat2, lon2, h1, h2; };
+    const Case cases[] = {
+        {"NaN first latitude", nan, 1, 2, 3, 0, 0},
+        {"NaN first longitude", 1, nan, 2, 3, 0, 0},
+        {"NaN second latitude", 1, 1, nan, 3, 0, 0},
+        {"NaN second longitude", 1, 1, 2, nan, 0, 0},
+        {"NaN longitude, equal latitudes", 1, nan, 1, 3, 0, 0},
+        {"NaN height", 1, 1, 2, 3, nan, 0},
+        {"latitude 1e308: its radians overflow", 1e308, 1, 2, 3, 0, 0},
+        {"longitude -1e308", 1, 1, 2, -1e308, 0, 0},
+        {"raised semi-major axis zero", 1, 1, 2, 3, -6378137, -6378137},
+        {"mean height overflows", 1, 1, 2, 3, 1e308, 1e308},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCalcState state;
+        state.LastForwardAzimuth = 123;
+        state.LastBackAzimuth = 456;
+        EXPECT_THROW(GetLength2(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2, state), ComputationFailure);
+        EXPECT_TRUE(state.Report.Lines().empty());
+        EXPECT_EQ(state.LastForwardAzimuth, 123);
+        EXPECT_EQ(state.LastBackAzimuth, 456);
+    }
+}
+
+TEST(GetLength2, FailuresAfterTheLine)
+{
+    struct Case { const char* name; double h1, h2; };
+    const Case cases[] = {
+        // The height difference squared overflows in the final Pythagoras.
+        {"huge height difference", 1e200, -1e200},
+        // The raised semi-minor axis is zero: 1/(1 − f′)² divides by zero.
+        {"raised semi-minor axis zero", -6356752.314140348, -6356752.314140348},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCalcState state;
+        state.LastForwardAzimuth = 123;
+        EXPECT_THROW(GetLength2(1, 1, 2, 3, c.h1, c.h2, state), ComputationFailure);
+        ASSERT_EQ(state.Report.Lines().size(), 1u);
+        EXPECT_EQ(state.Report.Lines()[0].rfind("GetLength2 iter=", 0), 0u);
+        EXPECT_NE(state.LastForwardAzimuth, 123);  // written before the distance
+    }
+}
+
+}  // namespace
+}  // namespace vorkelan
