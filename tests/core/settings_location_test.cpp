@@ -1,0 +1,226 @@
+#include "settings/ini_location.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "platform/file_system.h"
+#include "platform_test_support.h"
+
+namespace vorkelan {
+namespace {
+
+using testing::ScratchDir;
+using testing::readBytes;
+using testing::runUnprivileged;
+using testing::writeBytes;
+
+EnvLookup fakeEnvironment(std::map<std::string, std::string> vars)
+{
+    return [vars = std::move(vars)](const std::string& name) -> std::optional<std::string> {
+        const auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+struct CandidateCase {
+    const char* what;
+    std::string programPath;
+    std::vector<std::string> args;
+    std::string expected;  // "@/" stands for the current directory and "/"
+};
+
+TEST(SettingsCandidate, ProgramPathAndArguments)
+{
+    const CandidateCase cases[] = {
+        {"no arguments", "/opt/app/vorkelan", {}, "/opt/app/vorkelan.ini"},
+        {"extension replaced", "/opt/app/vorkelan.bin", {}, "/opt/app/vorkelan.ini"},
+        {"dot in a folder only", "/opt/v1.2/vorkelan", {}, "/opt/v1.2/vorkelan.ini"},
+        {"letter case of the extension", "/opt/app/vorkelan", {"Site.INI"}, "/opt/app/Site.INI"},
+        {"first .ini argument wins", "/opt/app/vorkelan", {"-x", "a.txt", "b.ini", "c.ini"}, "/opt/app/b.ini"},
+        {"absolute argument", "/opt/app/vorkelan", {"/data/x.ini"}, "/data/x.ini"},
+        {"relative argument from the current directory", "/opt/app/vorkelan", {"sub/x.ini"}, "@/sub/x.ini"},
+        {"dot segments resolved", "/opt/app/vorkelan", {"./a/../x.ini"}, "@/x.ini"},
+        {"bare name taken unchanged", "/opt/app/vorkelan", {"..x.ini"}, "/opt/app/..x.ini"},
+        {"ini only inside the name", "/opt/app/vorkelan", {"x.ini.bak", "dir.ini/x"}, "/opt/app/vorkelan.ini"},
+        {"a folder named .ini", "/opt/app/vorkelan", {".ini"}, "/opt/app/.ini"},
+    };
+    const std::string cwd = std::filesystem::current_path().string();
+    for (const CandidateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string expected = c.expected;
+        if (expected.rfind("@/", 0) == 0) expected = cwd + expected.substr(1);
+        EXPECT_EQ(settingsCandidatePath(c.programPath, c.args), expected);
+    }
+}
+
+TEST(SettingsFallbackFolder, AppDataThenXdgThenHome)
+{
+    struct {
+        std::map<std::string, std::string> env;
+        const char* folder;
+    } const cases[] = {
+        {{{"APPDATA", "/data/roaming"}, {"XDG_CONFIG_HOME", "/x"}, {"HOME", "/home/u"}}, "/data/roaming/vorkelan/"},
+        {{{"APPDATA", "/data/roaming/"}}, "/data/roaming/vorkelan/"},
+        {{{"APPDATA", ""}, {"XDG_CONFIG_HOME", "/x/config"}, {"HOME", "/home/u"}}, "/x/config/vorkelan/"},
+        // A relative XDG_CONFIG_HOME is not a configuration folder.
+        {{{"XDG_CONFIG_HOME", "config"}, {"HOME", "/home/u"}}, "/home/u/.config/vorkelan/"},
+        {{{"HOME", "/home/u"}}, "/home/u/.config/vorkelan/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fallbackSettingsFolder("/usr/bin/vorkelan", fakeEnvironment(c.env)), c.folder);
+}
+
+void setWriteTime(const std::string& path, std::time_t seconds)
+{
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+constexpr std::time_t k2030 = 1893456000;
+
+// A program folder, an application-data folder that anyone may write, and
+// the settings path resolved by an unprivileged user.
+class Migration : public ::testing::Test {
+protected:
+    Migration()
+    {
+        testing::makeFolder(root / "bin", 0755);
+        testing::makeFolder(root / "appdata", 0777);
+    }
+    std::string program() const { return root / "bin/vorkelan"; }
+    std::string appFolder() const { return root / "appdata/vorkelan/"; }
+    EnvLookup env() const { return fakeEnvironment({{"APPDATA", root / "appdata"}}); }
+
+    // GetIniFileName as user nobody; "error: <message>" for an error.
+    std::string resolveUnprivileged(const std::vector<std::string>& args = {})
+    {
+        const auto result = runUnprivileged([&] {
+            try {
+                return GetIniFileName(program(), args, env());
+            } catch (const SettingsLocationError& e) {
+                return "error: " + std::string(e.what());
+            }
+        });
+        return result.value_or("child failed");
+    }
+
+    ScratchDir root;
+};
+
+TEST_F(Migration, WritableProgramFolderKeepsThePath)
+{
+    ::chmod((root / "bin").c_str(), 0777);
+    EXPECT_EQ(resolveUnprivileged(), root / "bin/vorkelan.ini");
+    EXPECT_EQ(testing::folderListing(root / "bin"), "");
+    EXPECT_FALSE(directoryExists(appFolder()));
+}
+
+TEST_F(Migration, ReadOnlyProgramFolderWithoutFileCreatesTheFolderAndCopiesNothing)
+{
+    ::chmod((root / "appdata").c_str(), 0777);
+    ::rmdir((root / "appdata").c_str());  // the whole chain is created
+    testing::makeFolder(root / "base", 0777);
+    const auto result = runUnprivileged([&] {
+        return GetIniFileName(program(), {}, fakeEnvironment({{"APPDATA", root / "base/deep/appdata"}}));
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, root / "base/deep/appdata/vorkelan/vorkelan.ini");
+    EXPECT_TRUE(directoryExists(root / "base/deep/appdata/vorkelan"));
+    EXPECT_FALSE(fileExists(*result));
+}
+
+TEST_F(Migration, NewerFileInProgramFolderIsCopied)
+{
+    writeBytes(root / "bin/vorkelan.ini", "\xFF\xFE" "program folder");
+    EXPECT_EQ(resolveUnprivileged(), appFolder() + "vorkelan.ini");
+    EXPECT_EQ(readBytes(appFolder() + "vorkelan.ini"), "\xFF\xFE" "program folder");
+
+    // Later the program folder's file changes again and is newer: copied over.
+    writeBytes(root / "bin/vorkelan.ini", "edited by hand");
+    setWriteTime(root / "bin/vorkelan.ini", k2030);
+    EXPECT_EQ(resolveUnprivileged(), appFolder() + "vorkelan.ini");
+    EXPECT_EQ(readBytes(appFolder() + "vorkelan.ini"), "edited by hand");
+}
+
+TEST_F(Migration, NewerOrEqualCopyIsLeftAlone)
+{
+    testing::makeFolder(appFolder(), 0777);
+    writeBytes(root / "bin/vorkelan.ini", "program folder");
+    writeBytes(appFolder() + "vorkelan.ini", "own copy");
+    ::chmod((appFolder() + "vorkelan.ini").c_str(), 0666);
+    struct {
+        const char* what;
+        std::time_t programFile, ownCopy;
+    } const cases[] = {
+        {"own copy newer", k2030, k2030 + 1},
+        {"equal times", k2030, k2030},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setWriteTime(root / "bin/vorkelan.ini", c.programFile);
+        setWriteTime(appFolder() + "vorkelan.ini", c.ownCopy);
+        EXPECT_EQ(resolveUnprivileged(), appFolder() + "vorkelan.ini");
+        EXPECT_EQ(readBytes(appFolder() + "vorkelan.ini"), "own copy");
+    }
+}
+
+TEST_F(Migration, ArgumentNamingAMissingFolderKeepsItsFileName)
+{
+    // The probe fails even for root: the folder does not exist.
+    const std::string path = GetIniFileName(program(), {"-v", root / "missing/site.ini"}, env());
+    EXPECT_EQ(path, appFolder() + "site.ini");
+    EXPECT_FALSE(fileExists(path));
+}
+
+TEST_F(Migration, ArgumentInReadOnlyFolderIsCopiedUnderItsOwnName)
+{
+    testing::makeFolder(root / "shared", 0555);
+    ::chmod((root / "shared").c_str(), 0777);
+    writeBytes(root / "shared/Site.INI", "site settings");
+    ::chmod((root / "shared").c_str(), 0555);
+    EXPECT_EQ(resolveUnprivileged({root / "shared/Site.INI"}), appFolder() + "Site.INI");
+    EXPECT_EQ(readBytes(appFolder() + "Site.INI"), "site settings");
+}
+
+TEST_F(Migration, FolderThatCannotBeCreated)
+{
+    writeBytes(root / "appdata-file", "");
+    const std::string base = root / "appdata-file";
+    try {
+        GetIniFileName(program(), {root / "missing/x.ini"}, fakeEnvironment({{"APPDATA", base}}));
+        ADD_FAILURE() << "no error";
+    } catch (const SettingsLocationError& e) {
+        EXPECT_STREQ(e.what(), ("Cannot create : " + base + "/vorkelan/").c_str());
+    }
+    // The same as an unprivileged user under a folder it may not write.
+    ::chmod((root / "appdata").c_str(), 0555);
+    EXPECT_EQ(resolveUnprivileged(), "error: Cannot create : " + appFolder());
+}
+
+TEST_F(Migration, CopyThatFailsNamesTheDestination)
+{
+    writeBytes(root / "bin/vorkelan.ini", "settings");
+    // A folder where the copy should go: it cannot be replaced by a file.
+    testing::makeFolder(appFolder() + "vorkelan.ini", 0777);
+    EXPECT_EQ(resolveUnprivileged(), "error: Cannot Copy : " + appFolder() + "vorkelan.ini");
+}
+
+TEST_F(Migration, WithoutAppDataTheXdgFolderOrHomeIsUsed)
+{
+    testing::makeFolder(root / "home", 0777);
+    const auto result = runUnprivileged([&] {
+        const std::string home = GetIniFileName(program(), {}, fakeEnvironment({{"HOME", root / "home"}}));
+        const std::string xdg = GetIniFileName(
+            program(), {}, fakeEnvironment({{"APPDATA", ""}, {"XDG_CONFIG_HOME", root / "home/xdg"}, {"HOME", "/nonexistent"}}));
+        return home + "|" + xdg;
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, root / "home/.config/vorkelan/vorkelan.ini" + "|" + root / "home/xdg/vorkelan/vorkelan.ini");
+}
+
+}  // namespace
+}  // namespace vorkelan

@@ -1,0 +1,175 @@
+#include "settings/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/ini_file.h"
+#include "settings/settings_keys.h"
+#include "platform_test_support.h"
+
+namespace vorkelan {
+namespace {
+
+using testing::ScratchDir;
+using testing::readBytes;
+using testing::writeBytes;
+
+const std::string kFixtures = std::string(VORKELAN_TEST_DATA) + "/ini/";
+
+SavedSettings firstRunSettings()
+{
+    SavedSettings s;
+    s.Version = "Ver 1.00";
+    s.Lat1 = "35 39 31.04";
+    s.Lon1 = "139 44 43.6";
+    s.Alt1 = "0";
+    s.Lat2 = "35.71006 N";
+    s.Lon2 = "139.810697 E";
+    s.Alt2 = "0";
+    s.AzFormat = "dd mm ss.ssss";
+    s.LengthUnit = "meter";
+    s.Char_set = 0;
+    s.Font_Name = "Tahoma";
+    s.Font_Size = 9;
+    s.MainTop = 379;
+    s.MainLeft = -20;
+    return s;
+}
+
+TEST(SaveSettings, FirstRunFileHoldsTheKeysInTableOrder)
+{
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    ASSERT_TRUE(createUtf16ProfileIfMissing(path));
+    ASSERT_TRUE(saveSettingsToFile(path, firstRunSettings()));
+    // MainTop and MainLeft, written last, still end section Option.
+    EXPECT_EQ(readBytes(path), readBytes(kFixtures + "first_run.expected.ini"));
+
+    // A second save rewrites the values in place: same order, same size
+    // where the texts have the same length.
+    SavedSettings changed = firstRunSettings();
+    changed.Lat1 = "\u5317\u7DEF 35";
+    changed.MainLeft = -21;
+    ASSERT_TRUE(saveSettingsToFile(path, changed));
+    std::string expected = readBytes(kFixtures + "first_run.expected.ini");
+    const auto u16 = [](const std::u16string& s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2); };
+    const auto replace = [&](const std::u16string& from, const std::u16string& to) {
+        expected.replace(expected.find(u16(from)), u16(from).size(), u16(to));
+    };
+    replace(u"Lat1=35 39 31.04", u"Lat1=\u5317\u7DEF 35");
+    replace(u"MainLeft=-20", u"MainLeft=-21");
+    EXPECT_EQ(readBytes(path), expected);
+}
+
+TEST(SaveSettings, StopsAtTheFirstKeyThatCannotBeWritten)
+{
+    EXPECT_FALSE(saveSettingsToFile("", firstRunSettings()));
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    writeBytes(path, "\xFF\xFE");
+    SavedSettings s = firstRunSettings();
+    s.Alt1 = "1\n2";  // cannot be stored in one line
+    EXPECT_FALSE(saveSettingsToFile(path, s));
+    EXPECT_EQ(readProfileString(path, "Option", "Lon1", ""), "139 44 43.6");
+    EXPECT_EQ(readProfileString(path, "Option", "Alt1", "<none>"), "<none>");
+    EXPECT_EQ(readProfileString(path, "Option", "MainTop", "<none>"), "<none>");
+}
+
+TEST(LoadSettings, TextsFallBackToTheControlsTexts)
+{
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    writeBytes(path, "[Option]\r\nLat1=1 2 3\r\nLengthUnit=yard\r\nAlt2=\r\n");
+    StoredTexts defaults{"d-lat1", "d-lon1", "d-alt1", "d-lat2", "d-lon2", "d-alt2", "d-az", "d-unit"};
+    const StoredTexts t = readStoredTexts(path, defaults);
+    EXPECT_EQ(t.Lat1, "1 2 3");
+    EXPECT_EQ(t.Lon1, "d-lon1");
+    EXPECT_EQ(t.Alt2, "");  // present but empty
+    EXPECT_EQ(t.AzFormat, "d-az");
+    EXPECT_EQ(t.LengthUnit, "yard");  // settled later by UpdateUnitCaptions
+}
+
+TEST(LoadSettings, PositionKeys)
+{
+    struct {
+        const char* file;
+        int top, left;
+    } const cases[] = {
+        {"[Option]\r\nMainTop=0x40\r\nMainLeft=-300\r\n", 64, -300},
+        {"[Option]\r\nMainTop=100\r\n", 100, kMissingPosition},
+        {"[Option]\r\nMainTop=abc\r\nMainLeft=$10\r\n", kMissingPosition, 16},
+        {"\xFF\xFE", kMissingPosition, kMissingPosition},
+    };
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeBytes(path, c.file);
+        const StoredPosition p = readStoredPosition(path);
+        EXPECT_EQ(p.MainTop, c.top);
+        EXPECT_EQ(p.MainLeft, c.left);
+    }
+}
+
+TEST(LoadSettings, FontKeysByLanguage)
+{
+    struct {
+        const char* what;
+        const char* file;
+        TUiLanguage language;
+        int charSet;
+        const char* name;
+        int size;
+    } const cases[] = {
+        {"English defaults", "", TUiLanguage::English, 0, "Tahoma", 9},
+        {"Japanese defaults", "", TUiLanguage::Japanese, 1, "Tahoma", 9},
+        {"Japanese from the file", "Char_set=128\r\nFont_Name=MS UI Gothic\r\nFont_Size=11\r\n",
+         TUiLanguage::Japanese, 128, "MS UI Gothic", 11},
+        {"Japanese with ANSI: default font, file ignored", "Char_set=0\r\nFont_Name=Arial\r\nFont_Size=14\r\n",
+         TUiLanguage::Japanese, 1, "Tahoma", 9},
+        {"Japanese with 256: low byte 0 as well", "Char_set=256\r\nFont_Name=Arial\r\n", TUiLanguage::Japanese, 1,
+         "Tahoma", 9},
+        {"English keeps the low 8 bits", "Char_set=300\r\nFont_Name=Arial\r\nFont_Size=12\r\n",
+         TUiLanguage::English, 44, "Arial", 12},
+        {"English with bad numbers", "Char_set=x\r\nFont_Size=big\r\n", TUiLanguage::English, 0, "Tahoma", 9},
+        {"negative set keeps its low byte", "Char_set=-1\r\n", TUiLanguage::English, 255, "Tahoma", 9},
+    };
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, std::string("[Font]\r\n") + c.file);
+        const FontChoice f = readFontChoice(path, c.language);
+        EXPECT_EQ(f.Char_set, c.charSet);
+        EXPECT_EQ(f.Font_Name, c.name);
+        EXPECT_EQ(f.Font_Size, c.size);
+    }
+}
+
+TEST(LoadSettings, UpgradeDeletesDegCharOfOldFilesOnly)
+{
+    struct {
+        const char* versionLine;  // "" for no Version key
+        bool deleted;
+    } const cases[] = {
+        {"Version=Ver 1.50\r\n", true},
+        {"Version=\r\n", true},
+        {"Version=Ver 10.00\r\n", true},
+        {"Version=Ver 2.00\r\n", false},
+        {"Version=Ver 2.03\r\n", false},
+        {"", false},
+    };
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.versionLine);
+        writeBytes(path, std::string("[Option]\r\n") + c.versionLine + "[Font]\r\nDeg_Char=1\r\nFont_Size=9\r\n");
+        const std::string stored = readStoredVersion(path, "Ver 2.03");
+        EXPECT_TRUE(upgradeStoredSettings(path, stored, "Ver 2.03"));
+        EXPECT_EQ(readProfileString(path, "Font", "Deg_Char", "<gone>"), c.deleted ? "<gone>" : "1");
+        EXPECT_EQ(readProfileString(path, "Font", "Font_Size", ""), "9");
+    }
+}
+
+}  // namespace
+}  // namespace vorkelan
