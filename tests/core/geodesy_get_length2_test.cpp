@@ -42,6 +42,28 @@ TEST(GetLength2, DefaultStations)
     EXPECT_EQ(o.state.LastBackAzimuth, 226.00355659765901);
 }
 
+// Exact doubles on long and awkward lines (GeographicLib agrees to a tenth
+// of a millimetre), and with heights.
+TEST(GetLength2, ExactResults)
+{
+    struct Case { double lat1, lon1, lat2, lon2, h1, h2, s, forward, back; int passes; };
+    const Case cases[] = {
+        {10, 20, -40, 150, 0, 0, 14085863.705241766, 133.02275088443074, 249.82706271085485, 4},
+        {-60, -170, 70, 100, 0, 0, 16041074.790706377, 323.88180396138893, 120.53298495646951, 5},
+        {89.9, 0, -30, 45, 0, 0, 13314178.394611029, 135.04025533460137, 359.91820179356802, 3},
+        {0.1, 10, -0.2, 100, 0, 0, 10018792.38603106, 90.198805270142927, 270.09861219082984, 6},
+        {35, 139, 36, 140, 500, 1500, 143347.57181378835, 38.985326178519642, 219.56606112587502, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lat1);
+        const Outcome o = Compute(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
+        EXPECT_EQ(o.s, c.s);
+        EXPECT_EQ(o.state.LastForwardAzimuth, c.forward);
+        EXPECT_EQ(o.state.LastBackAzimuth, c.back);
+        EXPECT_EQ(o.state.Report.Lines(), Iter(c.passes));
+    }
+}
+
 TEST(GetLength2, CoincidentStationsWriteNoLine)
 {
     struct Case { double lat, lon1, lon2, h1, h2, expected; };

@@ -53,6 +53,29 @@ TEST(Gpnhri, DefaultStations)
     EXPECT_EQ(run.r.backAzimuth, 3.944506183844664);
 }
 
+// Exact doubles of the general iteration on long and awkward lines, where the
+// fourth-order terms of both series reach the last bits (GeographicLib agrees
+// to the micrometre).
+TEST(Gpnhri, GeneralIterationExactResults)
+{
+    struct Case { double lat1, lon1, lat2, lon2, distanceM, forward, back; int passes; };
+    const Case cases[] = {
+        {10, 20, -40, 150, 14085863.705199352, 2.3216849829904636, 4.3603048048985187, 4},
+        {-60, -170, 70, 100, 16041074.790704414, 5.6528038664256606, 2.1036974447486063, 5},
+        {89.9, 0, -30, 45, 13314178.39461107, 2.3568970783226373, 6.2817576591551223, 3},
+        {0.1, 10, -0.2, 100, 10018792.38603106, 1.5742661333292074, 4.714110087797275, 6},
+        {35, 139, 36, 140, 143321.57818071474, 0.68042264510943717, 3.8321510356124922, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lat1);
+        const Solved run = Solve(c.lat1, c.lon1, c.lat2, c.lon2);
+        EXPECT_EQ(run.r.distanceM, c.distanceM);
+        EXPECT_EQ(run.r.forwardAzimuth, c.forward);
+        EXPECT_EQ(run.r.backAzimuth, c.back);
+        EXPECT_EQ(run.lines, Count(c.passes));
+    }
+}
+
 TEST(Gpnhri, MeridianBranch)
 {
     struct Case { double lat1, lon1, lat2, lon2, distanceM, forward, back; };
