@@ -3,6 +3,7 @@
 // the four triggers, and the window keeps its fixed size and captions.
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "app_fixture.h"
 
@@ -34,6 +35,28 @@ private slots:
         QCOMPARE(f_->size(), QSize(525, 243));
         QVERIFY(forms_.FormReport->isHidden());
         QVERIFY(f_->LabelReport->isHidden());
+    }
+
+    // Calc has the focus first; Tab then walks Exit, the inputs, the results
+    // row by row, the two lists and Copy/print, and comes back to Calc.
+    void tabOrder()
+    {
+        f_->show();
+        QVERIFY(QTest::qWaitForWindowActive(f_));
+        const QStringList expected{"ButtonCalc", "ButtonExit",  "EditLat1",    "EditLon1",    "EditAlt1",
+                                   "EditLat2",   "EditLon2",    "EditAlt2",    "EditDistb",   "EditDist",
+                                   "EditDistd",  "EditDir12b",  "EditDir12",   "EditDir12d",  "EditDir21b",
+                                   "EditDir21",  "EditDir21d",  "ComboBoxDeg", "ComboBoxUnit", "Button1",
+                                   "ButtonCalc"};
+        QStringList visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            // An editable list keeps the focus in its text box.
+            while (focus && focus->objectName().isEmpty()) focus = focus->parentWidget();
+            visited << (focus ? focus->objectName() : QString("none"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
     }
 
     // Defaults give values in all nine boxes; a second press gives the same
@@ -253,6 +276,13 @@ private slots:
         QVERIFY(forms_.FormReport->isHidden());
         QCOMPARE(forms_.FormReport->Memo1->toPlainText(), report);
         QVERIFY(f_->isVisible());
+
+        // Closing the main window ends the program even while the report
+        // window is open.
+        f_->LabelReportClick();
+        QTimer::singleShot(0, f_, &QWidget::close);
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });  // the loop did not end
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 };
 
