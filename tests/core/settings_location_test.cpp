@@ -95,9 +95,11 @@ protected:
     std::string appFolder() const { return root / "appdata/vorkelan/"; }
     EnvLookup env() const { return fakeEnvironment({{"APPDATA", root / "appdata"}}); }
 
-    // GetIniFileName as user nobody; "error: <message>" for an error.
+    // GetIniFileName as user nobody, with the program folder at mode
+    // programFolderMode; "error: <message>" for an error.
     std::string resolveUnprivileged(const std::vector<std::string>& args = {})
     {
+        ::chmod((root / "bin").c_str(), programFolderMode);
         const auto result = runUnprivileged([&] {
             try {
                 return GetIniFileName(program(), args, env());
@@ -105,15 +107,17 @@ protected:
                 return "error: " + std::string(e.what());
             }
         });
+        ::chmod((root / "bin").c_str(), 0755);
         return result.value_or("child failed");
     }
 
     ScratchDir root;
+    mode_t programFolderMode = 0555;
 };
 
 TEST_F(Migration, WritableProgramFolderKeepsThePath)
 {
-    ::chmod((root / "bin").c_str(), 0777);
+    programFolderMode = 0777;
     EXPECT_EQ(resolveUnprivileged(), root / "bin/vorkelan.ini");
     EXPECT_EQ(testing::folderListing(root / "bin"), "");
     EXPECT_FALSE(directoryExists(appFolder()));
@@ -121,9 +125,9 @@ TEST_F(Migration, WritableProgramFolderKeepsThePath)
 
 TEST_F(Migration, ReadOnlyProgramFolderWithoutFileCreatesTheFolderAndCopiesNothing)
 {
-    ::chmod((root / "appdata").c_str(), 0777);
     ::rmdir((root / "appdata").c_str());  // the whole chain is created
     testing::makeFolder(root / "base", 0777);
+    ::chmod((root / "bin").c_str(), 0555);
     const auto result = runUnprivileged([&] {
         return GetIniFileName(program(), {}, fakeEnvironment({{"APPDATA", root / "base/deep/appdata"}}));
     });
@@ -212,6 +216,7 @@ TEST_F(Migration, CopyThatFailsNamesTheDestination)
 TEST_F(Migration, WithoutAppDataTheXdgFolderOrHomeIsUsed)
 {
     testing::makeFolder(root / "home", 0777);
+    ::chmod((root / "bin").c_str(), 0555);
     const auto result = runUnprivileged([&] {
         const std::string home = GetIniFileName(program(), {}, fakeEnvironment({{"HOME", root / "home"}}));
         const std::string xdg = GetIniFileName(
