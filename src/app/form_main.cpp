@@ -174,11 +174,11 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
 
     // Tab order: Calc first, then Exit, the inputs, the results row by row,
     // the two lists and the copy/print button.
-    const QWidget* tabOrder[] = {ButtonCalc, ButtonExit,  EditLat1,   EditLon1,   EditAlt1,   EditLat2,   EditLon2,
+    QWidget* const tabOrder[] = {ButtonCalc, ButtonExit,  EditLat1,   EditLon1,   EditAlt1,   EditLat2,   EditLon2,
                                  EditAlt2,   EditDistb,   EditDist,   EditDistd,  EditDir12b, EditDir12,  EditDir12d,
                                  EditDir21b, EditDir21,   EditDir21d, ComboBoxDeg, ComboBoxUnit, Button1};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(const_cast<QWidget*>(tabOrder[i - 1]), const_cast<QWidget*>(tabOrder[i]));
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     ButtonCalc->setFocus();
 
     connect(ButtonCalc, &QPushButton::clicked, this, &TFormMain::ButtonCalcClick);
