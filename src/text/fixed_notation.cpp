@@ -15,8 +15,13 @@ constexpr int kFormDigits = 18;
 std::string FixedNotation(double magnitude, int maxSignificant, int decimals, bool pointWithoutDecimals)
 {
     // "d.ddddddddddddddddde±xx": the correctly rounded 18-digit decimal form.
+    // to_chars writes no terminating NUL; the exponent is read up to it, so
+    // it must end where the form ends and not run into bytes of the buffer
+    // that an earlier, longer form left behind.
     char form[40];
-    (void)std::to_chars(form, form + sizeof form, magnitude, std::chars_format::scientific, kFormDigits - 1);
+    char* const formEnd =
+        std::to_chars(form, form + sizeof form - 1, magnitude, std::chars_format::scientific, kFormDigits - 1).ptr;
+    *formEnd = '\0';
     std::string digits;
     digits.reserve(kFormDigits + 1);
     digits.push_back(form[0]);

@@ -103,6 +103,32 @@ TEST(FormatNumber, HugeMagnitudes)
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::denorm_min(), 30), "0." + std::string(30, '0'));
 }
 
+// Fills the stack below the caller with digits, so that a formatter that
+// reads bytes of its frame it never wrote goes wrong on every run instead of
+// only after some earlier, longer text left the right bytes behind.
+[[gnu::noinline]] void fillStackWithDigits()
+{
+    volatile char area[16384];
+    for (std::size_t i = 0; i < sizeof area; ++i) area[i] = '9';
+}
+
+// The exponent of the value's decimal form ends where the conversion
+// stopped writing, not at the next non-digit in the buffer.
+TEST(FormatNumber, ReadsOnlyTheDecimalFormItWrote)
+{
+    const NumberCase cases[] = {
+        {12345.67891, 4, "    12,345.6789"},
+        {1e-300, 4, "         0.0000"},
+        {0.0625, 3, "          0.063"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fillStackWithDigits();
+        const std::string text = FormatNumber(c.value, c.decimals);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
 struct LengthCase {
     TLengthUnit unit;
     const char* text;

@@ -1,0 +1,99 @@
+// Fuzzes the readers of the coordinate and height boxes with arbitrary bytes.
+//
+// Beyond "no crash, no hang, no throw" it checks properties any reading of a
+// typed coordinate must have:
+//  - a height is always a finite number;
+//  - blanks around the text change nothing, and neither does letter case;
+//  - a text that reads as a plain number reads as the same angle;
+//  - a hemisphere letter in front of or behind a text without marks gives
+//    the same angle, negated for south and west.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "text/angle_text.h"
+
+namespace {
+
+using vorkelan::ParseAngleText;
+using vorkelan::ParseNumberText;
+
+// Same double, bit for bit; any two not-a-numbers count as the same.
+bool same(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+std::string upperAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool isMarkOrSign(char c)
+{
+    switch (c) {
+    case '+': case '-': case 'E': case 'e': case 'N': case 'n': case 'S': case 's': case 'W': case 'w':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The view ends exactly where the input ends, so a read past the end of
+    // the text is caught by AddressSanitizer.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    ScribbleStack();
+    const double number = ParseNumberText(text);
+    const double angle = ParseAngleText(text);
+    FUZZ_CHECK(std::isfinite(number));
+
+    // Blanks (space and control characters) at either end are trimmed.
+    const std::string padded = " \t" + std::string(text) + "\r\n";
+    FUZZ_CHECK(same(ParseNumberText(padded), number));
+    FUZZ_CHECK(same(ParseAngleText(padded), angle));
+
+    // Letters are compared after upper-casing; the plain-number reading
+    // takes "e" like "E".
+    const std::string upper = upperAscii(text);
+    FUZZ_CHECK(same(ParseAngleText(upper), angle));
+    FUZZ_CHECK(same(ParseNumberText(upper), number));
+
+    // A plain number is read by both functions alike (a leading "-" is a
+    // negative mark for the angle, with the same effect).
+    if (number != 0) FUZZ_CHECK(same(angle, number));
+
+    // Hemisphere letters around a text that holds no mark or sign of its
+    // own. The text starts and ends with something other than a blank so
+    // that the letter is the only mark at that end.
+    if (!text.empty() && !isBlank(text.front()) && !isBlank(text.back())) {
+        bool markFree = true;
+        for (const char c : text) markFree = markFree && !isMarkOrSign(c);
+        if (markFree) {
+            const std::string t(text);
+            FUZZ_CHECK(same(ParseAngleText("N" + t), angle));
+            FUZZ_CHECK(same(ParseAngleText(t + "e"), angle));
+            FUZZ_CHECK(same(ParseAngleText("S" + t), -angle));
+            FUZZ_CHECK(same(ParseAngleText(t + "w"), -angle));
+            FUZZ_CHECK(same(ParseAngleText("-" + t), -angle));
+        }
+    }
+    return 0;
+}

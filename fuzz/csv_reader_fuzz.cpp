@@ -1,0 +1,235 @@
+// Fuzzes the CSV reader of vorkelan-cli. The input arrives through a pipe in
+// pieces of fuzzed sizes, each written just before the reader asks for more
+// (as a slow producer would), and the reader's buffer has a fuzzed size, so
+// records, quotes, line ends and the byte-order mark are split at every
+// possible place.
+//
+// Two modes:
+//  - any bytes: the records must be those of a plain reading of the whole
+//    input by the rules of the reader's header (RFC 4180 fields, quotes only
+//    at the start of a field, LF or CR LF line ends, blank and "#" lines
+//    skipped, an optional UTF-8 byte-order mark, 1-based line numbers of the
+//    record starts);
+//  - records of any bytes written the way vorkelan-cli writes CSV (every
+//    field quoted, inner quotes doubled, LF or CR LF line ends): they must
+//    come back field for field.
+// Either way the reader never reads without first calling beforeRead (else
+// it would block on the empty pipe and the fuzzer reports a timeout).
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/csv_reader.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using vorkelan::cli::CsvReader;
+
+struct Expected {
+    std::int64_t line = 0;
+    std::vector<std::string> fields;  // all of them, kept or not
+};
+
+bool isBlank(unsigned char c) { return c <= 32; }
+
+// The records of `in` read in one go, following the rules of the header.
+std::vector<Expected> plainReading(std::string_view in)
+{
+    if (in.starts_with("\xEF\xBB\xBF")) in.remove_prefix(3);
+    std::vector<Expected> records;
+    std::int64_t line = 1;
+    std::size_t i = 0;
+    const std::size_t n = in.size();
+    while (i < n) {
+        // Blank and comment lines.
+        std::size_t k = i;
+        while (k < n && in[k] != '\n' && isBlank(static_cast<unsigned char>(in[k]))) ++k;
+        if (k == n) break;
+        if (in[k] == '\n') {
+            ++line;
+            i = k + 1;
+            continue;
+        }
+        if (in[k] == '#') {
+            const std::size_t lf = in.find('\n', k);
+            if (lf == std::string_view::npos) break;
+            ++line;
+            i = lf + 1;
+            continue;
+        }
+
+        Expected rec;
+        rec.line = line;
+        rec.fields.emplace_back();
+        bool fieldStart = true;
+        bool quoted = false;
+        while (i < n) {
+            const char c = in[i++];
+            if (quoted) {
+                if (c == '"') {
+                    if (i < n && in[i] == '"') {
+                        rec.fields.back() += '"';
+                        ++i;
+                    } else {
+                        quoted = false;
+                    }
+                    continue;
+                }
+                if (c == '\n') ++line;
+                rec.fields.back() += c;
+                continue;
+            }
+            if (c == '\n') {
+                ++line;
+                break;
+            }
+            // CR LF ends the record; a CR at the very end is a line end too.
+            if (c == '\r' && (i == n || in[i] == '\n')) {
+                if (i < n) {
+                    ++i;
+                    ++line;
+                }
+                break;
+            }
+            if (c == ',') {
+                rec.fields.emplace_back();
+                fieldStart = true;
+                continue;
+            }
+            if (c == '"' && fieldStart) {
+                quoted = true;
+                fieldStart = false;
+                continue;
+            }
+            fieldStart = false;
+            rec.fields.back() += c;
+        }
+        records.push_back(std::move(rec));
+    }
+    return records;
+}
+
+// Feeds `input` into a pipe one piece at a time, a piece per call.
+class Feeder {
+public:
+    Feeder(std::string input, std::vector<std::size_t> pieces) : input_(std::move(input)), pieces_(std::move(pieces))
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) std::abort();
+        readFd_ = fds[0];
+        writeFd_ = fds[1];
+    }
+    ~Feeder()
+    {
+        ::close(readFd_);
+        if (writeFd_ >= 0) ::close(writeFd_);
+    }
+    int readFd() const { return readFd_; }
+
+    // The next piece; after the last one the pipe is closed (end of input).
+    void Feed()
+    {
+        if (writeFd_ < 0) return;
+        if (sent_ == input_.size()) {
+            ::close(writeFd_);
+            writeFd_ = -1;
+            return;
+        }
+        std::size_t piece = next_ < pieces_.size() ? pieces_[next_++] : input_.size();
+        piece = std::clamp<std::size_t>(piece, 1, input_.size() - sent_);
+        // The whole input fits the pipe (at most 64 KiB), so this never blocks.
+        const ssize_t n = ::write(writeFd_, input_.data() + sent_, piece);
+        if (n <= 0) std::abort();
+        sent_ += static_cast<std::size_t>(n);
+    }
+
+private:
+    std::string input_;
+    std::vector<std::size_t> pieces_;
+    std::size_t next_ = 0;
+    std::size_t sent_ = 0;
+    int readFd_ = -1;
+    int writeFd_ = -1;
+};
+
+// Field as vorkelan-cli writes it, always quoted.
+std::string quoted(std::string_view field)
+{
+    std::string out = "\"";
+    for (const char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    static constexpr std::size_t kBufferSizes[] = {1, 2, 3, 4, 5, 7, 16, 64, 1 << 16};
+    const std::size_t bufferSize = in.PickValueInArray(kBufferSizes);
+    std::vector<std::size_t> pieces(in.ConsumeIntegralInRange<std::size_t>(0, 16));
+    for (std::size_t& p : pieces) p = in.ConsumeIntegralInRange<std::size_t>(1, 8);
+
+    std::string input;
+    std::vector<Expected> expected;
+    if (in.ConsumeBool()) {
+        input = in.ConsumeRemainingBytesAsString();
+        if (input.size() > 60000) return 0;
+        expected = plainReading(input);
+    } else {
+        const bool crlf = in.ConsumeBool();
+        if (in.ConsumeBool()) input = "\xEF\xBB\xBF";
+        std::int64_t line = 1;
+        while (in.remaining_bytes() > 0 && input.size() < 60000) {
+            Expected rec;
+            rec.line = line;
+            const std::size_t count = in.ConsumeIntegralInRange<std::size_t>(1, 8);
+            for (std::size_t f = 0; f < count; ++f) {
+                rec.fields.push_back(in.ConsumeRandomLengthString(24));
+                if (f > 0) input += ',';
+                input += quoted(rec.fields.back());
+                line += std::count(rec.fields.back().begin(), rec.fields.back().end(), '\n');
+            }
+            input += crlf ? "\r\n" : "\n";
+            ++line;
+            expected.push_back(std::move(rec));
+        }
+    }
+
+    Feeder feeder(input, pieces);
+    CsvReader reader(feeder.readFd(), [&feeder] { feeder.Feed(); }, bufferSize);
+    CsvReader::Record rec;
+    std::size_t got = 0;
+    while (reader.Next(rec)) {
+        FUZZ_CHECK_MSG(got < expected.size(), "record %zu at line %lld is one too many", got,
+                       static_cast<long long>(rec.line));
+        const Expected& e = expected[got];
+        FUZZ_CHECK_MSG(rec.line == e.line, "record %zu: line %lld, expected %lld", got,
+                       static_cast<long long>(rec.line), static_cast<long long>(e.line));
+        FUZZ_CHECK_MSG(rec.fieldCount == e.fields.size(), "record %zu: %zu fields, expected %zu", got, rec.fieldCount,
+                       e.fields.size());
+        for (std::size_t f = 0; f < CsvReader::kKeptFields; ++f) {
+            const std::string& want = f < e.fields.size() ? e.fields[f] : std::string();
+            FUZZ_CHECK_MSG(rec.fields[f] == want, "record %zu field %zu: \"%s\", expected \"%s\"", got, f,
+                           rec.fields[f].c_str(), want.c_str());
+        }
+        ++got;
+    }
+    FUZZ_CHECK(reader.Error() == 0);
+    FUZZ_CHECK_MSG(got == expected.size(), "%zu records, expected %zu (buffer %zu)", got, expected.size(), bufferSize);
+    return 0;
+}
