@@ -180,9 +180,18 @@ bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
     }
     if (ok) ok = ::fsync(temp.get()) == 0;
     if (ok) ok = ::close(temp.release()) == 0;
-    if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tempPath.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    if (::rename(tempPath.c_str(), target.c_str()) == 0) return true;
+    const int renameError = errno;
+    ::unlink(tempPath.c_str());
+    // A folder with the sticky bit refuses to replace another user's file,
+    // which may still be ours to write.
+    if (exists && (renameError == EPERM || renameError == EACCES))
+        return rewriteInPlace(target, sizeHint, writeContent);
+    return false;
 }
 
 bool writeAll(int fd, std::string_view bytes)

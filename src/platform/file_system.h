@@ -36,8 +36,8 @@ bool canCreateTempFile(const std::string& folder);
 //  - the contents go to a new file in the same folder, are flushed to disk
 //    and renamed over path (an existing file keeps its permission bits and,
 //    where allowed, its owner; a link is followed and its target replaced);
-//  - where the folder refuses new files (permission) but the file itself is
-//    writable, the file is rewritten in place (space reserved first, then
+//  - where the folder refuses new files or the rename (permission, a sticky
+//    folder) but the file itself is writable, the file is rewritten in place (space reserved first, then
 //    overwritten and cut to length): the only case not safe against a crash;
 //  - an existing file that we may not write (read-only), a path that is not
 //    a regular file, or any write error (disk full) leaves the old file

@@ -367,7 +367,11 @@ bool writeProfileString(const std::string& fileName, std::string_view section, s
         int rc;
         do rc = ::flock(fd, LOCK_EX);
         while (rc != 0 && errno == EINTR);
-        if (rc != 0) return false;
+        // Where the file system cannot lock (NFS emulates flock with record
+        // locks, which want a descriptor open for writing), go on unlocked:
+        // the rename still keeps the file whole, only simultaneous writers
+        // may then lose a key to one another.
+        (void)rc;
         struct stat locked, current;
         if (::fstat(fd, &locked) != 0) return false;
         if (::stat(fileName.c_str(), &current) != 0 || current.st_dev != locked.st_dev ||

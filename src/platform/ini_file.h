@@ -3,10 +3,10 @@
 //
 // File format. "[Name]" opens section Name; "key=value" lines follow it. A
 // line whose first non-blank character is ";" is a comment. Section and key
-// names match regardless of ASCII letter case; blanks (space, tab) around
-// names and values are ignored; a value enclosed in a pair of double quotes
-// is read without them. Of duplicates the first section and, in it, the
-// first key count. Lines end in LF or CR LF.
+// names match regardless of ASCII letter case; blanks (space, tab, CR, VT,
+// FF) around names and values are ignored; a value enclosed in a pair of
+// double quotes is read without them. Of duplicates the first section and,
+// in it, the first key count. Lines end in LF or CR LF.
 //
 // Encodings, chosen by the start of the file:
 //  - FF FE (UTF-16LE byte-order mark): read and written as UTF-16LE;
@@ -22,9 +22,11 @@
 // after the section line when there is none), a new section goes at the end
 // of the file. Lines written end in CR LF. A missing file is created (UTF-8
 // without a mark). Each write replaces the whole file atomically (see
-// replaceFile) under an exclusive lock on the file, so concurrent writers
-// from several processes follow one another and no key is lost; a file that
-// cannot be written is left untouched and the write answers false.
+// replaceFile) under an exclusive lock on the file (where the file system
+// can lock), so concurrent writers from several processes follow one
+// another and no key is lost; a file that cannot be written is left
+// untouched and the write answers false. Readers take no lock: they see the
+// old or the new file, except while a file is rewritten in place.
 //
 // Limits. A file larger than kMaxProfileFileBytes is not a settings file we
 // handle: every read gives the default and every write answers false,

@@ -369,6 +369,21 @@ TEST(IniPermissions, ReadOnlyFolderWithWritableFileIsWrittenInPlace)
     EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
 }
 
+TEST(IniPermissions, StickyFolderWithAnotherUsersWritableFileIsWrittenInPlace)
+{
+    ScratchDir dir;
+    const std::string path = copyFixture(dir, "utf16le.ini");
+    ::chmod(path.c_str(), 0666);
+    ::chmod(dir.path().c_str(), 01777);  // like /tmp: only owners may replace
+    const auto result = runUnprivileged([&] {
+        return std::string(writeProfileString(path, "Option", "Lon1", "139") ? "ok" : "failed");
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, "ok");
+    EXPECT_EQ(readProfileString(path, "Option", "Lon1", ""), "139");
+    EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+}
+
 TEST(IniPermissions, ReadOnlyFolderRefusesNewFileAndReadOnlyFile)
 {
     ScratchDir dir;
