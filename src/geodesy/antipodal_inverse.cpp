@@ -12,7 +12,7 @@ TAntipodalResult AntipodalInverse(double aIn, double fIn, double e2In, double dI
     // To first order in f the geodesic between equatorial points λ apart
     // (λ near π) leaves the equator at sin α = (π − |λ|)/(f·π).
     const TrapDouble c = (kPi - abs(d)) / (f * kPi);
-    TrapDouble alpha = ArcSin(c);
+    TrapDouble alpha = arcSin(c);
 
     // K(cos²α) = P0/f, the ratio of the longitude lag to f·π:
     // 1 − (f/4)(1 + f + f²)cos²α + (3/16)f²(1 + 9f/4)cos⁴α − (25/128)f³cos⁶α.
@@ -29,7 +29,7 @@ TAntipodalResult AntipodalInverse(double aIn, double fIn, double e2In, double dI
         const TrapDouble cos4 = cos2 * cos2;
         const TrapDouble cos6 = cos4 * cos2;
         k = 1 + k1 * cos2 + k2 * cos4 + k3 * cos6;
-        const TrapDouble alphaNew = ArcSin(c / k);
+        const TrapDouble alphaNew = arcSin(c / k);
         const bool settled = abs(alphaNew - alpha) < 5e-13 || n > 6;
         alpha = alphaNew;
         if (settled) break;

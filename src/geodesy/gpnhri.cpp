@@ -13,10 +13,10 @@ namespace {
 // denominator: the azimuth is ±90°) is absorbed: the tangent becomes 2e14,
 // which puts the azimuth within 5e-15 rad of 90° or 270°, on the side of the
 // sign of the sine term that atan2 is given with it.
-TrapDouble GuardedTangent(TrapDouble numerator, TrapDouble denominator)
+TrapDouble guardedTangent(TrapDouble numerator, TrapDouble denominator)
 {
     const double t = numerator.value() / denominator.value();
-    if (WouldTrap(t, numerator.value(), denominator.value())) return 2e14;
+    if (wouldTrap(t, numerator.value(), denominator.value())) return 2e14;
     return t;
 }
 
@@ -138,8 +138,8 @@ TGpnhriResult gpnhri(const TEllipsoid& ellipsoid, double phi1In, double lambda1I
     if (!(abs(sinU1) < 5e-15 && abs(sinU2) < 5e-15)) {
         // tan α1 and tan α2 from the spherical triangle; atan2 takes the
         // quadrant from sin α / cos U, which carries the sign of sin α1.
-        const TrapDouble tan1 = GuardedTangent(sinLambda * cosU2, sinU2 * cosU1 - cosLambda * sinU1 * cosU2);
-        const TrapDouble tan2 = GuardedTangent(sinLambda * cosU1, sinU1 * cosU2 - cosLambda * sinU2 * cosU1);
+        const TrapDouble tan1 = guardedTangent(sinLambda * cosU2, sinU2 * cosU1 - cosLambda * sinU1 * cosU2);
+        const TrapDouble tan2 = guardedTangent(sinLambda * cosU1, sinU1 * cosU2 - cosLambda * sinU2 * cosU1);
         const TrapDouble y1 = sinAlpha / cosU1;
         alpha1 = atan2(y1, y1 / tan1);
         const TrapDouble y2 = -sinAlpha / cosU2;

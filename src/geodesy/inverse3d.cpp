@@ -19,7 +19,7 @@ constexpr double kSnapM = 5e-7;
 constexpr double kZenithMaxChordM = 289682.5;
 
 // Radians to degrees: multiply by 180 first, divide by π second.
-TrapDouble Degrees(TrapDouble radians) { return radians * 180 / kPi; }
+TrapDouble toDegrees(TrapDouble radians) { return radians * 180 / kPi; }
 
 }  // namespace
 
@@ -67,20 +67,20 @@ double Inverse3DCore(double phi1In, double lambda1In, double phi2In, double lamb
     if (d < kZenithMaxChordM) {
         const TrapDouble h = d == 0 ? TrapDouble(1) : abs(TrapDouble(du) / d);
         if (!(h > 0.99985)) {
-            zd = kHalfPi - ArcSin(du / d);
+            zd = kHalfPi - arcSin(du / d);
             const TrapDouble rAlpha = CurvatureRadii(ellipsoid, phi1In, faz.value()).RAlpha;
             azd = zd - s / rAlpha / 14;
             haveZenith = true;
         }
     }
 
-    state.LastForwardAzimuth = Degrees(faz).value();
-    state.LastBackAzimuth = Degrees(baz).value();
+    state.LastForwardAzimuth = toDegrees(faz).value();
+    state.LastBackAzimuth = toDegrees(baz).value();
 
     TReportText& report = state.Report;
     const auto number = [](TrapDouble v, int decimals) { return FormatNumber(v.value(), decimals); };
     const auto angle = [angleFormat](TrapDouble radians, int decimals, const char* signChars) {
-        return FormatAngle(Degrees(radians).value(), decimals, signChars, angleFormat);
+        return FormatAngle(toDegrees(radians).value(), decimals, signChars, angleFormat);
     };
     report.Append("");
     report.Append("  First  Station : ");

@@ -6,7 +6,7 @@
 
 namespace vorkelan {
 
-void RaiseFloatingPointFault(const char* what)
+void raiseFloatingPointFault(const char* what)
 {
     throw ComputationFailure(std::string("floating-point fault: ") + what);
 }

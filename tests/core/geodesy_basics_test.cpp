@@ -47,7 +47,7 @@ TEST(TrapDouble, FaultsWhereTrappingHardwareWould)
         {"tan(NaN)", [&] { return tan(nan); }},
         {"NaN < 1", [&] { return TrapDouble(nan < one); }},
         {"1 >= NaN", [&] { return TrapDouble(one >= nan); }},
-        {"arcsin just above 1", [&] { return ArcSin(1.0000000000000002); }},
+        {"arcsin just above 1", [&] { return arcSin(1.0000000000000002); }},
     };
     for (const auto& c : faults) {
         SCOPED_TRACE(c.name);
@@ -67,8 +67,8 @@ TEST(TrapDouble, QuietOperandsAndUnderflowPassSilently)
     EXPECT_EQ(sqrt(TrapDouble(-0.0)).value(), 0.0);
     EXPECT_FALSE(nan == one);
     EXPECT_TRUE(nan != one);
-    EXPECT_EQ(ArcSin(1).value(), kHalfPi);
-    EXPECT_EQ(ArcSin(0.5).value(), std::atan2(0.5, std::sqrt(1.5 * 0.5)));
+    EXPECT_EQ(arcSin(1).value(), kHalfPi);
+    EXPECT_EQ(arcSin(0.5).value(), std::atan2(0.5, std::sqrt(1.5 * 0.5)));
 }
 
 // --------------------------------------------------------------- ellipsoid
