@@ -1,5 +1,6 @@
 #include "cli/csv_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -14,7 +15,9 @@ bool isBlank(int c) { return c >= 0 && c <= 32; }
 }  // namespace
 
 CsvReader::CsvReader(int fd, std::function<void()> beforeRead, std::size_t bufferSize)
-    : fd_(fd), beforeRead_(std::move(beforeRead)), size_(bufferSize), buf_(new char[bufferSize])
+    // The byte-order mark is looked at in one piece, so the buffer holds at
+    // least its three bytes.
+    : fd_(fd), beforeRead_(std::move(beforeRead)), size_(std::max<std::size_t>(bufferSize, 3)), buf_(new char[size_])
 {
 }
 
