@@ -338,14 +338,49 @@ std::string readProfileString(const std::string& fileName, std::string_view sect
     return finishValue(classify(doc.lines[*pos.keyLine].text).value);
 }
 
+namespace {
+
+// An exclusive advisory lock on the folder that holds a file, held for the
+// lifetime of the object; no lock at all where the folder cannot be opened
+// or locked.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& fileName)
+    {
+        const std::size_t slash = fileName.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        int rc;
+        do rc = ::flock(fd_, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
 bool writeProfileString(const std::string& fileName, std::string_view section, std::string_view key,
                         std::optional<std::string_view> value)
 {
     if (!storable(section, key, value)) return false;
-    // Writers serialise on an exclusive lock of the file. A writer replaces
-    // the file by renaming a new one over it, so a writer that waited for
-    // the lock of the old file sees another file at the path and starts
-    // again with that one.
+    // Writers serialise first on an exclusive lock of the folder, which stays
+    // the same object while the file is replaced: without it, a writer that
+    // keeps losing the race for the newest file could starve. Where the
+    // folder cannot be opened or locked, the lock of the file below still
+    // serialises writers.
+    const FolderLock folderLock(fileName);
+    // Then on an exclusive lock of the file. A writer replaces the file by
+    // renaming a new one over it, so a writer that waited for the lock of the
+    // old file sees another file at the path and starts again with that one.
     for (int attempt = 0; attempt < 100; ++attempt) {
         bool created = false;
         int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
