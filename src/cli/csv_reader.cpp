@@ -125,7 +125,9 @@ bool CsvReader::Next(Record& rec)
                     ++line_;
                     break;
                 }
+                // A CR alone is an ordinary character of the field.
                 add('\r');
+                atFieldStart = false;
             }
             if (c < 0) break;
             if (c == '\n') {

@@ -361,15 +361,17 @@ TEST(Cli, EmptyInputGivesTheHeaderOnly)
     }
 }
 
-// Line structure: an unterminated last line, a lone CR inside a field, an
-// unterminated quoted field, text after a closing quote, a quote inside an
-// unquoted field.
+// Line structure: a lone CR inside a field and at its start (where it keeps a
+// following quote from opening a quoted field), text after a closing quote,
+// a quote inside an unquoted field, an unterminated quoted field that runs
+// to the end of an input without a last line end.
 TEST(Cli, LenientCsvCorners)
 {
-    const CliRun run = runCli({}, "35,139,0,35.1,139,0\r\n\"35\"x,1\"2,\"3\r4\",4,5,\"6\n7");
+    const CliRun run = runCli({}, "35,139,0,35.1,\r\"139\",0\r\n\"35\"x,1\"2,\"3\r4\",4,5,\"6\n7");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, kHeader + expectedLine("35,139,0,35.1,139,0", kPlain) +
+    EXPECT_EQ(run.out, kHeader +
+                           expectedLine("35,139,0,35.1,\"\r\"\"139\"\"\",0", {"35", "139", "0", "35.1", "\r\"139\"", "0"}) +
                            expectedLine("35x,\"1\"\"2\",\"3\r4\",4,5,\"6\n7\"", {"35x", "1\"2", "3\r4", "4", "5", "6\n7"}));
 }
 
