@@ -20,8 +20,9 @@ constexpr int kAzimuthDecimals = 4;
 constexpr std::string_view kAzimuthSigns = "+-";
 
 // Below this ellipsoidal distance (metres) the ellipsoidal azimuths are not
-// shown: over a metre or two the iteration's azimuths say more about rounding
-// than about the direction, so the mark-to-mark azimuths stand in for them.
+// shown: between footpoints this close they name no useful direction (for
+// coincident footpoints they are the conventional 0° and 180°), so the
+// mark-to-mark azimuths stand in for them.
 constexpr double kShortLineM = 2;
 
 void ClearResultFields(CalcResults& r)
