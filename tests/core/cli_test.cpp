@@ -47,7 +47,12 @@ std::string readFile(const std::string& path)
     return s.str();
 }
 
-std::string tempPath(const char* name) { return testing::TempDir() + "vorkelan_cli_" + name; }
+// Test cases run as separate processes at the same time: each names its
+// scratch files after its own process.
+std::string tempPath(const char* name)
+{
+    return testing::TempDir() + "vorkelan_cli_" + std::to_string(::getpid()) + "_" + name;
+}
 
 // Runs the command line with the given arguments, input on standard input;
 // standard output goes to outTo when given.
