@@ -125,10 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t d = static_cast<std::size_t>(decimals);
     if (index == 0) FUZZ_CHECK_MSG(characters(body) == d + 11, "\"%s\"", text.c_str());
     if (index == 2) FUZZ_CHECK_MSG(characters(body) == d + 10, "\"%s\"", text.c_str());
-    if (index == 1 && magnitude < 999.9999) FUZZ_CHECK_MSG(characters(body) == d + 9, "\"%s\"", text.c_str());
-    if (index == 1) {
+    // Decimal degrees may round up to 1000.
+    if (index == 1 && magnitude < 999.9999) {
+        FUZZ_CHECK_MSG(characters(body) == d + 9, "\"%s\"", text.c_str());
         FUZZ_CHECK_MSG(body.find('.') == 3, "\"%s\"", text.c_str());
-    } else {
+    } else if (index != 1) {
         FUZZ_CHECK_MSG(body.find(kDegree) == 3, "\"%s\"", text.c_str());
     }
 

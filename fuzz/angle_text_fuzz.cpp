@@ -5,8 +5,8 @@
 //  - a height is always a finite number;
 //  - blanks around the text change nothing, and neither does letter case;
 //  - a text that reads as a plain number reads as the same angle;
-//  - a hemisphere letter in front of or behind a text without marks gives
-//    the same angle, negated for south and west.
+//  - a hemisphere letter in front of, behind or (between separators) inside
+//    a text without marks gives the same angle, negated for south and west.
 
 #include <cmath>
 #include <cstdint>
@@ -93,6 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(same(ParseAngleText("S" + t), -angle));
             FUZZ_CHECK(same(ParseAngleText(t + "w"), -angle));
             FUZZ_CHECK(same(ParseAngleText("-" + t), -angle));
+
+            // Inside degrees-minutes-seconds text a hemisphere letter between
+            // separators sets the sign and nothing else.
+            const std::size_t sep = t.find_first_not_of("0123456789.");
+            if (sep != std::string::npos) {
+                std::string south = t;
+                south.replace(sep, 1, " S ");
+                std::string north = t;
+                north.replace(sep, 1, " n ");
+                FUZZ_CHECK(same(ParseAngleText(south), -angle));
+                FUZZ_CHECK(same(ParseAngleText(north), angle));
+            }
         }
     }
     return 0;

@@ -48,7 +48,7 @@ using vorkelan::writeProfileString;
 constexpr std::string_view kNames[] = {
     "Settings", "settings", "Font", "Form", "Deg_Char", "Top", "Left", "a", "A", "b", " a", "a ", "\ta",
     "x y", "[a]", "a]", "[", ";c", "#c", "=", "a=b", "\"q\"", "\xC3\xA9t\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC",
-    "\xFF", "\v", "",
+    "\xFF", "\v", "", " [a]", "\t;a", "[Font]", "a\x0c",
 };
 
 constexpr std::string_view kValues[] = {

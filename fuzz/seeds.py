@@ -186,6 +186,8 @@ def number_format():
 
 # The INI file: how ini_file_fuzz.cpp reads its input.
 READ, WRITE, DELETE, WRITE_INT, CREATE = range(5)
+INI_NAMES = 31  # entries of kNames
+INI_VALUES = 21  # entries of kValues
 
 
 def ini_case(kind, body, steps, drop_last_byte=False):
@@ -199,13 +201,13 @@ def ini_case(kind, body, steps, drop_last_byte=False):
     for op, section, key, value in steps:
         for name in (section, key):
             if isinstance(name, int):
-                b.integral(0, 2, 1).integral(0, 26, name)
+                b.integral(0, 2, 1).integral(0, INI_NAMES - 1, name)
             else:
                 b.integral(0, 2, 2).string(name)
         b.integral(0, 4, op)
         if op == WRITE:
             if isinstance(value, int):
-                b.integral(0, 3, 0).integral(0, 20, value)
+                b.integral(0, 3, 0).integral(0, INI_VALUES - 1, value)
             else:
                 b.integral(0, 3, 2).string(value)
         elif op == WRITE_INT:

@@ -322,6 +322,11 @@ bool storable(std::string_view section, std::string_view key, std::optional<std:
     if (section.empty() || key.empty() || hasBreak(section) || hasBreak(key)) return false;
     if (section.find(']') != section.npos || key.find('=') != key.npos) return false;
     if (key.front() == '[' || key.front() == ';') return false;
+    // Names are read with the blanks around them dropped, so a name with
+    // blanks at an end would never be found again; " [x]" as a key would
+    // even read as a section line and hide the real section [x] after it.
+    const auto blankAtEnd = [](std::string_view s) { return isBlank(s.front()) || isBlank(s.back()); };
+    if (blankAtEnd(section) || blankAtEnd(key)) return false;
     return !value || !hasBreak(*value);
 }
 

@@ -56,8 +56,8 @@ std::string readProfileString(const std::string& fileName, std::string_view sect
 // missing key succeeds and changes nothing). A write that would not change
 // the file's contents does not touch it. False when the file cannot be
 // written, or when a name or value cannot be stored in a line: an empty
-// name, a line break or NUL anywhere, "]" in a section name, "=" in a key or
-// a key starting with "[" or ";".
+// name, a line break or NUL anywhere, "]" in a section name, "=" in a key,
+// a key starting with "[" or ";", or a name with blanks at either end.
 bool writeProfileString(const std::string& fileName, std::string_view section, std::string_view key,
                         std::optional<std::string_view> value);
 

@@ -141,6 +141,12 @@ TEST(IniWrite, RefusesWhatCannotBeStoredInALine)
         {"line feed in value", "Option", "K", "a\nb"},
         {"carriage return in key", "Option", "K\r", "v"},
         {"NUL in value", "Option", "K", std::string("a\0b", 3)},
+        // Blanks around names are dropped on reading: " [K]" would come
+        // back as a section line hiding a later section [K].
+        {"blank before a key that looks like a section", "Option", " [K]", "v"},
+        {"tab before a key that looks like a comment", "Option", "\t;K", "v"},
+        {"blank after a key", "Option", "K ", "v"},
+        {"blank before a section", " Option", "K", "v"},
     };
     ScratchDir dir;
     const std::string path = copyFixture(dir, "utf16le.ini");
