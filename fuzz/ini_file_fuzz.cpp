@@ -71,6 +71,15 @@ const std::string& folder()
     return path;
 }
 
+std::string settingsPath() { return folder() + "/vorkelan.ini"; }
+
+// The folder goes when the run ends (libFuzzer ends a timed run with exit).
+void removeFolder()
+{
+    ::unlink(settingsPath().c_str());
+    ::rmdir(folder().c_str());
+}
+
 std::optional<std::string> fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -336,7 +345,10 @@ std::string widen(std::string_view s, bool littleEndian)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider in(data, size);
-    Session session{in, folder() + "/vorkelan.ini", {}, {}};
+    // The folder's name is made first, so that it outlives the clean-up.
+    static const bool cleanup = (folder(), std::atexit(removeFolder) == 0);
+    (void)cleanup;
+    Session session{in, settingsPath(), {}, {}};
     ::unlink(session.path.c_str());
 
     // The file: missing, or its bytes as they come, or its text behind a
