@@ -107,12 +107,12 @@ void putLineMarker(OutputBuffer& out, std::int64_t line)
 }
 
 // Messages about one record, one line each on standard error.
-void complain(std::int64_t line, std::string_view what)
+void complain(ProgressLine& progress, std::int64_t line, std::string_view what)
 {
     std::string msg = "vorkelan-cli: line " + std::to_string(line) + ": ";
     msg.append(what);
     msg.push_back('\n');
-    std::fwrite(msg.data(), 1, msg.size(), stderr);
+    progress.Message(msg);
 }
 
 // A field text inside a one-line message: quotes doubled as in CSV, line
@@ -132,17 +132,17 @@ std::string quotedForMessage(std::string_view text)
 
 // Says why a record left all nine boxes empty: the coordinates that cannot
 // be read, or else that the computation itself failed.
-void explainEmptyResults(const CsvReader::Record& rec)
+void explainEmptyResults(ProgressLine& progress, const CsvReader::Record& rec)
 {
     bool unreadable = false;
     for (std::size_t k = 0; k < 4; ++k) {
         const std::string& text = rec.fields[kCoordinateFields[k]];
         if (std::isnan(ParseAngleText(text))) {
-            complain(rec.line, std::string("cannot read ") + kCoordinateNames[k] + " " + quotedForMessage(text));
+            complain(progress, rec.line, std::string("cannot read ") + kCoordinateNames[k] + " " + quotedForMessage(text));
             unreadable = true;
         }
     }
-    if (!unreadable) complain(rec.line, "cannot compute");
+    if (!unreadable) complain(progress, rec.line, "cannot compute");
 }
 
 }  // namespace
@@ -150,6 +150,8 @@ void explainEmptyResults(const CsvReader::Record& rec)
 int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options, OutputBuffer& out)
 {
     const OutputMode mode = options.mode;
+    ProgressLine noProgress;
+    ProgressLine& progress = options.progress ? *options.progress : noProgress;
     if (mode != OutputMode::Report) out.Put(kHeader);
 
     CsvReader reader(inFd, [&out] { out.Flush(); });
@@ -158,14 +160,16 @@ int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options
     CalcResults results;
     bool first = true;
     int status = kExitOk;
+    std::int64_t records = 0;
 
     while (out.Error() == 0 && reader.Next(rec)) {
         if (first) {
             first = false;
             if (isHeaderField(rec.fields[0])) continue;
         }
+        if (progress.Due(++records)) progress.Update(records, reader.BytesConsumed());
         if (rec.fieldCount != CsvReader::kKeptFields) {
-            complain(rec.line, "expected 6 fields, found " + std::to_string(rec.fieldCount));
+            complain(progress, rec.line, "expected 6 fields, found " + std::to_string(rec.fieldCount));
             status = kExitRecordErrors;
             if (mode == OutputMode::Report) {
                 putLineMarker(out, rec.line);
@@ -180,7 +184,7 @@ int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options
                                  rec.fields[3], rec.fields[4], rec.fields[5]};
         RunCalculation(texts, options.settled, state, results);
         if (results.AllEmpty()) {
-            explainEmptyResults(rec);
+            explainEmptyResults(progress, rec);
             status = kExitRecordErrors;
         }
 
@@ -196,6 +200,7 @@ int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options
         }
     }
 
+    progress.Finish();
     if (!out.Flush()) {
         std::fprintf(stderr, "vorkelan-cli: cannot write the output: %s\n", std::strerror(out.Error()));
         return kExitFailure;

@@ -6,6 +6,7 @@
 
 #include "calc/captions.h"
 #include "cli/output_buffer.h"
+#include "cli/progress.h"
 
 namespace vorkelan::cli {
 
@@ -18,6 +19,8 @@ enum class OutputMode {
 struct BatchOptions {
     UnitSettlement settled;  // angle format, length unit, English captions
     OutputMode mode = OutputMode::Texts;
+    // The progress line to keep up while the records go by, or none.
+    ProgressLine* progress = nullptr;
 };
 
 // Exit statuses of the command line.
@@ -26,7 +29,8 @@ inline constexpr int kExitRecordErrors = 1;  // some record could not be compute
 inline constexpr int kExitFailure = 2;       // bad usage, unreadable input, failed output
 
 // Reads every record from inFd and writes its line(s) to out; messages about
-// records go to standard error, named by input line. inputName names the
+// records go to standard error, named by input line (past the progress line,
+// when there is one, which is wiped before RunBatch returns). inputName names the
 // input in a read-error message. Returns the exit status.
 int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options, OutputBuffer& out);
 

@@ -30,6 +30,7 @@ bool CsvReader::Fill()
         if (n > 0) {
             pos_ = 0;
             len_ = static_cast<std::size_t>(n);
+            bytesRead_ += n;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -55,6 +56,7 @@ void CsvReader::SkipByteOrderMark()
         const ssize_t n = ::read(fd_, buf_.get() + len_, size_ - len_);
         if (n > 0) {
             len_ += static_cast<std::size_t>(n);
+            bytesRead_ += n;
         } else if (n == 0 || errno != EINTR) {
             if (n < 0) error_ = errno;
             eof_ = true;

@@ -40,6 +40,13 @@ public:
     // errno of a failed read, 0 when the input ended normally.
     int Error() const { return error_; }
 
+    // Bytes of the input the reader has gone past so far, the byte-order
+    // mark and skipped lines included: how far along the input is.
+    std::int64_t BytesConsumed() const
+    {
+        return bytesRead_ - static_cast<std::int64_t>(len_ - pos_);
+    }
+
 private:
     int Get()
     {
@@ -66,6 +73,7 @@ private:
     bool started_ = false;
     int error_ = 0;
     std::int64_t line_ = 1;
+    std::int64_t bytesRead_ = 0;
 };
 
 }  // namespace vorkelan::cli

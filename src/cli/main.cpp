@@ -8,18 +8,21 @@
 // record could not be, 2 for bad usage or an input or output that fails.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "calc/captions.h"
 #include "cli/batch.h"
 #include "cli/output_buffer.h"
+#include "cli/progress.h"
 #include "platform/version.h"
 #include "text/units.h"
 
@@ -50,6 +53,9 @@ constexpr std::string_view kUsage =
     "  --raw             write the results as numbers: metres and decimal degrees\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
+    "\n"
+    "While a long input file is worked through and the output goes to a file or\n"
+    "pipe, a terminal on standard error shows a progress line.\n"
     "\n"
     "Exit status: 0 all records computed, 1 some record could not be computed,\n"
     "2 bad usage or an input that cannot be read.\n";
@@ -149,6 +155,25 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
     return std::nullopt;
 }
 
+// The progress line for reading fd, when one is wanted (see cli/progress.h):
+// FILE or standard input alike, as long as it is a regular file. What the
+// input holds is counted from where reading starts, which for standard input
+// need not be the beginning of the file.
+std::optional<ProgressLine> progressFor(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    const bool regular = S_ISREG(st.st_mode);
+    const off_t start = regular ? ::lseek(fd, 0, SEEK_CUR) : 0;
+    const std::int64_t bytes = static_cast<std::int64_t>(st.st_size) - (start > 0 ? start : 0);
+    if (!ProgressWanted(regular, bytes, ::isatty(STDERR_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1))
+        return std::nullopt;
+    struct winsize ws {};
+    const std::size_t columns = ::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 ? ws.ws_col : 0;
+    return std::optional<ProgressLine>(std::in_place, STDERR_FILENO, bytes,
+                                       ProgressDelayFromText(std::getenv("VORKELAN_PROGRESS_DELAY")), columns);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -181,6 +206,8 @@ int main(int argc, char** argv)
     BatchOptions batch;
     batch.settled = UpdateUnitCaptions(opt.angleFormat, opt.unit, TUiLanguage::English);
     batch.mode = opt.mode;
+    std::optional<ProgressLine> progress = progressFor(fd);
+    if (progress) batch.progress = &*progress;
 
     OutputBuffer out(STDOUT_FILENO);
     const int status = RunBatch(fd, inputName, batch, out);

@@ -16,11 +16,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "calc/calculation.h"
+#include "cli/progress.h"
 
 namespace vorkelan {
 namespace {
@@ -84,8 +87,13 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
     wait4(pid, &status, 0, &usage);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.maxRssKb = usage.ru_maxrss;
-    if (outTo.empty()) run.out = readFile(outPath);
+    if (outTo.empty()) {
+        run.out = readFile(outPath);
+        std::remove(outPath.c_str());
+    }
     run.err = readFile(errPath);
+    std::remove(errPath.c_str());
+    std::remove(inPath.c_str());
     return run;
 }
 
@@ -427,6 +435,245 @@ TEST(Cli, ResultsStreamBeforeTheInputEnds)
     close(fromCli[0]);
     EXPECT_EQ(got, kHeader + expectedLine("35,139,0,35.1,139,0", kPlain));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// --- The progress line ------------------------------------------------------
+
+TEST(CliProgressText, Line)
+{
+    struct Case {
+        cli::ProgressState state;
+        std::size_t columns;
+        const char* line;
+    };
+    const Case cases[] = {
+        // 3 s for 450 of 1000 bytes: 550 more take 3.67 s, shown as 4.
+        {{123456, 450, 1000, 3.0}, 80, "vorkelan-cli: 45%, 123,456 records, 41,152 records/s, 0:04 left"},
+        {{1, 0, 1000, 0.0}, 80, "vorkelan-cli: 0%, 1 record"},
+        {{999, 1, 100, 100.0}, 80, "vorkelan-cli: 1%, 999 records, 10 records/s, 2:45:00 left"},
+        // The file grew while being read: never past 100 %, nothing left.
+        {{5000, 2000, 1000, 2.0}, 80, "vorkelan-cli: 100%, 5,000 records, 2,500 records/s, 0:00 left"},
+        // A narrow terminal: cut one short of its width so it never wraps.
+        {{123456, 450, 1000, 3.0}, 30, "vorkelan-cli: 45%, 123,456 re"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(cli::FormatProgressLine(c.state, c.columns), c.line);
+    }
+}
+
+TEST(CliProgressText, TimeLeftAndDelay)
+{
+    const std::pair<double, const char*> times[] = {
+        {0, "0:00"},       {0.2, "0:01"},        {59.5, "1:00"},     {754, "12:34"},
+        {3599.2, "1:00:00"}, {3723, "1:02:03"}, {1e12, "99:59:59"}, {std::nan(""), "0:00"},
+    };
+    for (const auto& [seconds, text] : times) EXPECT_EQ(cli::FormatTimeLeft(seconds), text) << seconds;
+
+    const double fallback = cli::ProgressPolicy::kDefaultDelaySeconds;
+    const std::pair<const char*, double> delays[] = {
+        {nullptr, fallback}, {"", fallback},  {"0", 0},          {"2.5", 2.5},      {"-1", fallback},
+        {"soon", fallback},  {"1s", fallback}, {"inf", fallback}, {"nan", fallback},
+    };
+    for (const auto& [text, seconds] : delays)
+        EXPECT_EQ(cli::ProgressDelayFromText(text), seconds) << (text ? text : "(unset)");
+}
+
+struct TerminalRun {
+    int status = -1;
+    std::string out;  // standard output, when it went to a file
+    std::string err;  // what standard error received (and standard output, when on the terminal too)
+};
+
+enum class Stream { File, Pipe, Terminal };
+
+// Runs the command line on the input file at path, given as the FILE
+// argument (in == Terminal stands for that here) or on standard input as the
+// file itself or through a pipe. Standard error goes to a pseudo-terminal or
+// a pipe; standard output to a file or that terminal. The terminal is raw, so
+// the bytes arrive as written; VORKELAN_PROGRESS_DELAY is set to delay.
+TerminalRun runWithStderr(Stream err, Stream out, Stream in, const std::string& path, const char* delay)
+{
+    int master = -1, slave = -1;
+    struct winsize ws {};
+    ws.ws_row = 24;
+    ws.ws_col = 100;
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return {};
+    struct termios raw {};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    int errPipe[2] = {-1, -1};
+    if (err == Stream::Pipe && pipe(errPipe) != 0) return {};
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("VORKELAN_PROGRESS_DELAY=", 0) != 0) env.emplace_back(*e);
+    if (delay) env.push_back(std::string("VORKELAN_PROGRESS_DELAY=") + delay);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
+    if (in == Stream::Terminal) argv.push_back(const_cast<char*>(path.c_str()));
+    argv.push_back(nullptr);
+
+    const std::string outPath = tempPath("tty_out");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (in == Stream::File) {
+            dup2(open(path.c_str(), O_RDONLY), 0);
+        } else if (in == Stream::Pipe) {
+            int feed[2];
+            if (pipe(feed) != 0) _exit(127);
+            if (fork() == 0) {
+                const std::string input = readFile(path);
+                close(feed[0]);
+                for (std::size_t at = 0; at < input.size();) {
+                    const ssize_t n = write(feed[1], input.data() + at, input.size() - at);
+                    if (n <= 0) _exit(1);
+                    at += static_cast<std::size_t>(n);
+                }
+                _exit(0);
+            }
+            dup2(feed[0], 0);
+            close(feed[0]);
+            close(feed[1]);
+        }
+        const int outFd = out == Stream::Terminal ? slave : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(outFd, 1);
+        dup2(err == Stream::Terminal ? slave : errPipe[1], 2);
+        close(master);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(slave);
+    if (errPipe[1] >= 0) close(errPipe[1]);
+    // Drained while the program runs, so a full terminal buffer never stops
+    // it; a pseudo-terminal ends with EIO once the program has closed it.
+    const int from = err == Stream::Terminal ? master : errPipe[0];
+    TerminalRun run;
+    char buf[65536];
+    for (ssize_t n; (n = read(from, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        run.err.append(buf, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    if (errPipe[0] >= 0) close(errPipe[0]);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (out == Stream::File) run.out = readFile(outPath);
+    std::remove(outPath.c_str());
+    return run;
+}
+
+// What a terminal shows after receiving the bytes: a carriage return goes
+// back to the start of the line, a line feed starts a new one, other
+// characters overwrite. Trailing blanks are dropped from every line.
+std::vector<std::string> screenOf(const std::string& bytes)
+{
+    std::vector<std::string> lines(1);
+    std::size_t col = 0;
+    for (char c : bytes) {
+        if (c == '\r') {
+            col = 0;
+        } else if (c == '\n') {
+            lines.emplace_back();
+            col = 0;
+        } else {
+            std::string& line = lines.back();
+            if (col < line.size()) line[col] = c;
+            else line.push_back(c);
+            ++col;
+        }
+    }
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+}
+
+const char* const kLargeInputMessage = "vorkelan-cli: line 3002: cannot read lat1 \"abc\"";
+
+// About 2 MiB of short-line pairs with an unreadable record well inside:
+// long enough to be drawn on, with a message to keep clear of it.
+class CliProgress : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::ofstream f(largeInput(), std::ios::binary);
+        f << "lat1,lon1,h1,lat2,lon2,h2\n";
+        for (int i = 0; i < 56000; ++i) {
+            if (i == 3000) f << "abc,139,0,35,139,0\n";
+            f << "35." << 1000 + i % 9000 << ",139." << 2000 + i % 7000 << ",0,36." << 3000 + i % 5000 << ",140."
+              << 4000 + i % 3000 << ",10\n";
+        }
+    }
+    static void TearDownTestSuite() { std::remove(largeInput().c_str()); }
+    static std::string largeInput() { return tempPath("large.csv"); }
+};
+
+TEST_F(CliProgress, DrawnOnATerminalAndWipedAtTheEnd)
+{
+    const CliRun plain = runCli({largeInput()});
+    ASSERT_EQ(plain.status, 1);
+    ASSERT_EQ(plain.err, std::string(kLargeInputMessage) + "\n");
+
+    // The input named as FILE or redirected from the file: either has a size.
+    for (const Stream in : {Stream::Terminal, Stream::File}) {
+        SCOPED_TRACE(in == Stream::File ? "standard input" : "FILE");
+        const TerminalRun run = runWithStderr(Stream::Terminal, Stream::File, in, largeInput(), "0");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out == plain.out) << "standard output differs from the run without a terminal";
+
+        // Drawn at the start of the line, again and again; the first drawing
+        // comes before the message, which wipes it and has it drawn anew on
+        // the next line.
+        const std::regex drawing("[\r\n]vorkelan-cli: [0-9]{1,3}%, [0-9,]+ records, [0-9,]+ records/s, [0-9:]+ left");
+        const auto drawings = std::distance(std::sregex_iterator(run.err.begin(), run.err.end(), drawing),
+                                            std::sregex_iterator());
+        EXPECT_GE(drawings, 2) << run.err;
+        EXPECT_LT(run.err.find("\rvorkelan-cli: "), run.err.find(kLargeInputMessage));
+        EXPECT_EQ(run.err.find('\033'), std::string::npos) << "carriage returns and blanks suffice";
+
+        // Left on the screen: the message on a line of its own, and an empty
+        // line for the prompt.
+        EXPECT_EQ(screenOf(run.err), (std::vector<std::string>{kLargeInputMessage, ""})) << run.err;
+        EXPECT_EQ(run.err.back(), '\r');
+    }
+}
+
+TEST_F(CliProgress, NothingWhereItWouldNotHelp)
+{
+    // Standard error a pipe: the messages exactly as they are.
+    const TerminalRun piped = runWithStderr(Stream::Pipe, Stream::File, Stream::Terminal, largeInput(), "0");
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.err, std::string(kLargeInputMessage) + "\n");
+
+    // A short run under the default delay ends before any line is due.
+    const std::string small = tempPath("small.csv");
+    std::ofstream(small, std::ios::binary) << "35,139,0,35.1,139,0\nabc,139,0,35,139,0\n";
+    const TerminalRun quick = runWithStderr(Stream::Terminal, Stream::File, Stream::Terminal, small, nullptr);
+    EXPECT_EQ(quick.err, "vorkelan-cli: line 2: cannot read lat1 \"abc\"\n");
+
+    std::string lines = "35,139,0,35.1,139,0\n";
+    for (int i = 0; i < 10; ++i) lines += lines;  // 1024 records
+    const std::string medium = tempPath("medium.csv");
+    std::ofstream(medium, std::ios::binary) << lines;
+
+    // Standard input through a pipe has no size to measure against.
+    const TerminalRun fromPipe = runWithStderr(Stream::Terminal, Stream::File, Stream::Pipe, medium, "0");
+    EXPECT_EQ(fromPipe.status, 0);
+    EXPECT_EQ(fromPipe.err, "");
+    EXPECT_EQ(std::count(fromPipe.out.begin(), fromPipe.out.end(), '\n'), 1025);
+
+    // Results on the terminal are their own progress.
+    const TerminalRun both = runWithStderr(Stream::Terminal, Stream::Terminal, Stream::Terminal, medium, "0");
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.err.find("records/s"), std::string::npos);
+    EXPECT_EQ(std::count(both.err.begin(), both.err.end(), '\n'), 1025);
+
+    std::remove(small.c_str());
+    std::remove(medium.c_str());
 }
 
 }  // namespace
