@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -498,13 +499,19 @@ TerminalRun runWithStderr(Stream err, Stream out, Stream in, const std::string& 
     struct winsize ws {};
     ws.ws_row = 24;
     ws.ws_col = 100;
-    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return {};
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+        return {};
+    }
     struct termios raw {};
     tcgetattr(slave, &raw);
     cfmakeraw(&raw);
     tcsetattr(slave, TCSANOW, &raw);
     int errPipe[2] = {-1, -1};
-    if (err == Stream::Pipe && pipe(errPipe) != 0) return {};
+    if (err == Stream::Pipe && pipe(errPipe) != 0) {
+        ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+        return {};
+    }
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
