@@ -88,8 +88,9 @@ struct ProgressState {
 // The time left assumes the rest of the file goes at the pace so far.
 inline std::string FormatProgressLine(const ProgressState& p, std::size_t columns)
 {
-    const std::int64_t done = std::clamp<std::int64_t>(p.bytesDone, 0, p.bytesTotal);
-    const std::int64_t percent = p.bytesTotal > 0 ? done * 100 / p.bytesTotal : 100;
+    const std::int64_t total = std::max<std::int64_t>(p.bytesTotal, 0);
+    const std::int64_t done = std::clamp<std::int64_t>(p.bytesDone, 0, total);
+    const std::int64_t percent = total > 0 ? done * 100 / total : 100;
     std::string line = "vorkelan-cli: " + std::to_string(percent) + "%, " + GroupThousands(p.records) +
                        (p.records == 1 ? " record" : " records");
     if (p.elapsedSeconds > 0) {
@@ -97,7 +98,7 @@ inline std::string FormatProgressLine(const ProgressState& p, std::size_t column
         line += ", " + GroupThousands(rate) + " records/s";
     }
     if (done > 0) {
-        const double left = p.elapsedSeconds * static_cast<double>(p.bytesTotal - done) / static_cast<double>(done);
+        const double left = p.elapsedSeconds * static_cast<double>(total - done) / static_cast<double>(done);
         line += ", " + FormatTimeLeft(left) + " left";
     }
     const std::size_t room = columns > 1 ? columns - 1 : 0;
