@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <cstring>
 
 namespace vorkelan {
 namespace {
@@ -10,65 +11,213 @@ namespace {
 // Significant digits of the decimal form on which rounding is decided.
 constexpr int kFormDigits = 18;
 
+constexpr std::uint64_t kPow10[20] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+
+// 5^k up to the largest power below 2^64.
+constexpr std::uint64_t kPow5[28] = {
+    1ULL,
+    5ULL,
+    25ULL,
+    125ULL,
+    625ULL,
+    3125ULL,
+    15625ULL,
+    78125ULL,
+    390625ULL,
+    1953125ULL,
+    9765625ULL,
+    48828125ULL,
+    244140625ULL,
+    1220703125ULL,
+    6103515625ULL,
+    30517578125ULL,
+    152587890625ULL,
+    762939453125ULL,
+    3814697265625ULL,
+    19073486328125ULL,
+    95367431640625ULL,
+    476837158203125ULL,
+    2384185791015625ULL,
+    11920928955078125ULL,
+    59604644775390625ULL,
+    298023223876953125ULL,
+    1490116119384765625ULL,
+    7450580596923828125ULL,
+};
+
+constexpr std::uint64_t kFormLow = kPow10[kFormDigits - 1];  // 10^17, the smallest 18-digit integer
+constexpr std::uint64_t kFormHigh = kPow10[kFormDigits];     // 10^18
+
+// The 18-significant-digit decimal form of a positive double: the integer n
+// with 10^17 <= n < 10^18 nearest to x · 10^(17 - exponent), and exponent,
+// the power of ten of its first digit.
+struct DecimalForm {
+    std::uint64_t n;
+    long exponent;
+};
+
+// The form computed exactly in integers. A normal double is x = m · 2^e with
+// m < 2^53, so x · 10^k = m · 5^k · 2^(e + k): one 64 × 64-bit product and a
+// shift, the shifted-out bits deciding the rounding (to nearest, a tie to the
+// even digit, as a correctly rounding conversion does). That covers
+// magnitudes from about 1e-10 to 1e18 (k from 0 to 27); false outside.
+bool exactDecimalForm(double x, DecimalForm& form)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return false;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const long e = biased - 1075;
+
+    // 2^(52 + e) <= x < 2^(53 + e), so the power of ten of the first digit is
+    // floor((52 + e) · log10 2) or one more; 78913 / 2^18 is log10 2 closely
+    // enough for that floor over the whole exponent range.
+    long d10 = ((52 + e) * 78913) >> 18;
+    for (int attempt = 0; attempt < 2; ++attempt, ++d10) {
+        const long k = (kFormDigits - 1) - d10;
+        if (k < 0 || k > 27) return false;
+        const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow5[k];
+        const long shift = e + k;
+        unsigned __int128 q;
+        bool roundsUp = false;
+        if (shift >= 0) {
+            if (shift > 64) return false;
+            q = p << shift;
+        } else {
+            const long s = -shift;
+            if (s > 120) return false;
+            q = p >> s;
+            const unsigned __int128 rest = p - (q << s);
+            const unsigned __int128 half = static_cast<unsigned __int128>(1) << (s - 1);
+            roundsUp = rest > half || (rest == half && (q & 1) != 0);
+        }
+        // The range is judged on the value before rounding.
+        if (q >= kFormHigh) continue;
+        if (q < kFormLow) return false;
+        form.n = static_cast<std::uint64_t>(q) + (roundsUp ? 1 : 0);
+        form.exponent = d10;
+        if (form.n == kFormHigh) {
+            form.n = kFormLow;
+            form.exponent += 1;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The form for any other positive finite double, from the correctly rounded
+// "d.ddddddddddddddddde±xx" of the standard conversion.
+DecimalForm scientificDecimalForm(double x)
+{
+    char text[40];
+    const char* const end =
+        std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, kFormDigits - 1).ptr;
+    DecimalForm form{static_cast<std::uint64_t>(text[0] - '0'), 0};
+    for (int i = 2; i < 1 + kFormDigits; ++i) form.n = form.n * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    // The exponent runs from after the "e" to where the conversion stopped.
+    const char* exponent = text + 2 + kFormDigits;
+    if (*exponent == '+') ++exponent;
+    std::from_chars(exponent, end, form.exponent);
+    return form;
+}
+
+// Decimal digits of a non-zero integer; returns their count.
+int writeDigits(char* out, std::uint64_t value)
+{
+    return static_cast<int>(std::to_chars(out, out + 20, value).ptr - out);
+}
+
+int digitCount(std::uint64_t value)
+{
+    int count = 1;
+    while (count < 20 && value >= kPow10[count]) ++count;
+    return count;
+}
+
+// The place of the first written digit: that of the leading digit, or the
+// units for a value below 1.
+long topPlace(const TFixedDigits& rounded)
+{
+    if (rounded.digits == 0) return 0;
+    return std::max(rounded.lastPlace + digitCount(rounded.digits) - 1, 0L);
+}
+
 }  // namespace
 
-std::string FixedNotation(double magnitude, int maxSignificant, int decimals, bool pointWithoutDecimals)
+TFixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int decimals)
 {
-    // "d.ddddddddddddddddde±xx": the correctly rounded 18-digit decimal form.
-    // to_chars writes no terminating NUL; the exponent is read up to it, so
-    // it must end where the form ends and not run into bytes of the buffer
-    // that an earlier, longer form left behind.
-    char form[40];
-    char* const formEnd =
-        std::to_chars(form, form + sizeof form - 1, magnitude, std::chars_format::scientific, kFormDigits - 1).ptr;
-    *formEnd = '\0';
-    std::string digits;
-    digits.reserve(kFormDigits + 1);
-    digits.push_back(form[0]);
-    digits.append(form + 2, form + 1 + kFormDigits);
-    // The power of ten of digits[0].
-    long exponent = std::strtol(form + 2 + kFormDigits, nullptr, 10);
+    if (!(magnitude > 0) || !std::isfinite(magnitude)) return {};
+    DecimalForm form;
+    if (!exactDecimalForm(magnitude, form)) form = scientificDecimalForm(magnitude);
 
     // Digits kept: limited by the significant digits, by the decimals (which
     // end at 10^-decimals) and by the form itself.
-    const long byDecimals = exponent + 1 + static_cast<long>(decimals);
+    const long byDecimals = form.exponent + 1 + static_cast<long>(decimals);
     const long keep = std::min<long>({static_cast<long>(maxSignificant), static_cast<long>(kFormDigits), byDecimals});
     if (keep <= 0) {
         // Everything is dropped: the value rounds to 0, or up to one unit of
         // the first kept place when the dropped digit there is 5 or more.
-        const bool roundsUp = keep == 0 && digits[0] >= '5';
-        if (roundsUp) {
-            digits.assign(1, '1');
-            exponent += 1;
-        } else {
-            digits.clear();
-        }
-    } else {
-        const bool roundsUp = keep < kFormDigits && digits[static_cast<std::size_t>(keep)] >= '5';
-        digits.resize(static_cast<std::size_t>(keep));
-        if (roundsUp) {
-            std::size_t i = digits.size();
-            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-            if (i == 0) {
-                digits.insert(digits.begin(), '1');
-                exponent += 1;
-            } else {
-                ++digits[i - 1];
-            }
-        }
+        if (keep == 0 && form.n >= 5 * kFormLow) return {1, form.exponent + 1};
+        return {};
     }
-    if (digits.empty()) exponent = 0;
+    // The first dropped digit is 5 or more exactly when the dropped part is
+    // at least half a unit of the last kept place.
+    const long dropped = kFormDigits - keep;
+    const std::uint64_t unit = kPow10[dropped];
+    TFixedDigits rounded{form.n / unit, form.exponent - (keep - 1)};
+    if (dropped > 0 && form.n % unit >= unit / 2) ++rounded.digits;
+    return rounded;
+}
 
-    // digits[i] stands at the place 10^(exponent - i).
+std::size_t FixedNotationSize(const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals)
+{
+    const std::size_t point = decimals > 0 || pointWithoutDecimals ? 1 : 0;
+    return static_cast<std::size_t>(topPlace(rounded)) + 1 + point + static_cast<std::size_t>(std::max(decimals, 0));
+}
+
+char* WriteFixedNotation(char* out, const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals)
+{
+    char digits[20];
+    const int count = rounded.digits == 0 ? 0 : writeDigits(digits, rounded.digits);
+    // digits[i] stands at the place first - i.
+    const long first = rounded.lastPlace + count - 1;
     const auto digitAt = [&](long place) -> char {
-        const long i = exponent - place;
-        return (i >= 0 && i < static_cast<long>(digits.size())) ? digits[static_cast<std::size_t>(i)] : '0';
+        const long i = first - place;
+        return (i >= 0 && i < count) ? digits[i] : '0';
     };
-    std::string text;
-    text.reserve(static_cast<std::size_t>(std::max(exponent, 0L)) + static_cast<std::size_t>(decimals) + 3);
-    for (long place = std::max(exponent, 0L); place >= 0; --place) text.push_back(digitAt(place));
-    if (decimals > 0 || pointWithoutDecimals) text.push_back('.');
-    for (long place = -1; place >= -static_cast<long>(decimals); --place) text.push_back(digitAt(place));
+    for (long place = topPlace(rounded); place >= 0; --place) *out++ = digitAt(place);
+    if (decimals > 0 || pointWithoutDecimals) *out++ = '.';
+    for (long place = -1; place >= -static_cast<long>(decimals); --place) *out++ = digitAt(place);
+    return out;
+}
+
+std::string FixedNotation(double magnitude, int maxSignificant, int decimals, bool pointWithoutDecimals)
+{
+    const TFixedDigits rounded = RoundForFixedNotation(magnitude, maxSignificant, decimals);
+    std::string text(FixedNotationSize(rounded, decimals, pointWithoutDecimals), '\0');
+    WriteFixedNotation(text.data(), rounded, decimals, pointWithoutDecimals);
     return text;
 }
 
