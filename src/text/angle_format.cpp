@@ -3,7 +3,9 @@
 
 #include "text/angle_format.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -18,6 +20,10 @@ constexpr std::string_view kSecondMark = "\"";
 
 // More decimals than this only add zeros; the layouts stop there.
 constexpr int kMaxDecimals = 100;
+
+// Room for the longest body: ten digits of whole degrees and at most
+// kMaxDecimals + 4 decimals, with the marks and the padding.
+constexpr std::size_t kBodyCapacity = 256;
 
 // A decimal input such as 31.04" is rarely exact in binary and mostly lands a
 // hair below its round value, which would print as ...59.9999 carried wrong.
@@ -51,96 +57,125 @@ std::string_view signCharacter(std::string_view signChars, int index)
     return {};
 }
 
-// Whole degrees right-aligned in three columns.
-std::string degreesText(int degrees)
+// Appends text at p; returns the new end.
+char* put(char* p, std::string_view text)
 {
-    std::string text = std::to_string(degrees);
-    if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
-    return text;
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
 }
 
-std::string degMinSec(double magnitude, int decimals)
+// Whole degrees right-aligned in three columns.
+char* putDegrees(char* p, int degrees)
+{
+    char digits[16];
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, degrees).ptr - digits);
+    for (std::size_t i = n; i < 3; ++i) *p++ = ' ';
+    return put(p, std::string_view(digits, n));
+}
+
+// Fixed notation with the point always written, into text of room
+// kBodyCapacity / 2 (ample for the magnitudes and decimals that reach it).
+std::string_view fixedText(char* text, double magnitude, int maxSignificant, int decimals)
+{
+    const TFixedDigits rounded = RoundForFixedNotation(magnitude, maxSignificant, decimals);
+    if (FixedNotationSize(rounded, decimals, true) > kBodyCapacity / 2) return {};
+    return {text, static_cast<std::size_t>(WriteFixedNotation(text, rounded, decimals, true) - text)};
+}
+
+char* degMinSec(char* p, double magnitude, int decimals)
 {
     const int d = static_cast<int>(magnitude);
     const double r = (magnitude - d) * 60;
     const int m = static_cast<int>(r);
     const double s = (r - m) * 60;
 
-    std::string minutes = std::to_string(m);
-    if (minutes.size() == 1) minutes.insert(0, 1, '0');
+    p = putDegrees(p, d);
+    p = put(p, kDegreeMark);
+    char minutes[16];
+    const std::size_t minutesSize =
+        static_cast<std::size_t>(std::to_chars(minutes, minutes + sizeof minutes, m).ptr - minutes);
+    if (minutesSize == 1) *p++ = '0';
+    p = put(p, std::string_view(minutes, minutesSize));
+    p = put(p, kMinuteMark);
 
     const std::size_t secondsWidth = static_cast<std::size_t>(decimals) + 3;
-    std::string seconds = FixedNotation(s, decimals + 3, decimals, true);
+    char secondsText[kBodyCapacity / 2];
+    std::string_view seconds = fixedText(secondsText, s, decimals + 3, decimals);
     if (seconds.size() < secondsWidth) {
-        seconds.insert(0, 1, '0');
+        *p++ = '0';
     } else if (seconds.starts_with("60.")) {
         // The nudged seconds rounded up to a full minute: show the largest
         // value of the layout instead of carrying into the minutes.
         seconds = std::string_view("59.9999999").substr(0, secondsWidth);
     }
-
-    std::string body = degreesText(d);
-    body += kDegreeMark;
-    body += minutes;
-    body += kMinuteMark;
-    body += seconds;
-    body += kSecondMark;
-    return body;
+    p = put(p, seconds);
+    return put(p, kSecondMark);
 }
 
-std::string decimalDegrees(double magnitude, int decimals)
+char* decimalDegrees(char* p, double magnitude, int decimals)
 {
-    std::string body = FixedNotation(magnitude, decimals + 7, decimals + 4, true);
-    body += kDegreeMark;
+    char text[kBodyCapacity / 2];
+    const std::string_view degrees = fixedText(text, magnitude, decimals + 7, decimals + 4);
     // The decimal point stands in the fourth column.
-    const std::size_t point = body.find('.');
-    if (point != std::string::npos && point < 3) body.insert(0, 3 - point, ' ');
-    return body;
+    const std::size_t point = degrees.find('.');
+    if (point != std::string_view::npos && point < 3) p = put(p, std::string_view("   ", 3 - point));
+    p = put(p, degrees);
+    return put(p, kDegreeMark);
 }
 
-std::string degDecimalMinutes(double magnitude, int decimals)
+char* degDecimalMinutes(char* p, double magnitude, int decimals)
 {
     const int d = static_cast<int>(magnitude);
     const double r = (magnitude - d) * 60;
     // Minutes that round up to 60 stay 60: there is no carry into the degrees.
-    std::string minutes = FixedNotation(r, decimals + 4, decimals + 2, true);
-    const std::size_t point = minutes.find('.');
-    if (point != std::string::npos && point < 2) minutes.insert(0, 2 - point, '0');
+    char text[kBodyCapacity / 2];
+    const std::string_view minutes = fixedText(text, r, decimals + 4, decimals + 2);
 
-    std::string body = degreesText(d);
-    body += kDegreeMark;
-    body += minutes;
-    body += kMinuteMark;
-    return body;
+    p = putDegrees(p, d);
+    p = put(p, kDegreeMark);
+    const std::size_t point = minutes.find('.');
+    if (point != std::string_view::npos && point < 2) p = put(p, std::string_view("00", 2 - point));
+    p = put(p, minutes);
+    return put(p, kMinuteMark);
 }
 
-std::string angleBody(double magnitude, int decimals, TAngleFormat format)
+// Writes the body into body (kBodyCapacity characters); returns its end.
+char* angleBody(char* body, double magnitude, int decimals, TAngleFormat format)
 {
     // Beyond 32-bit whole degrees (infinity included) there is no layout; nor
     // for a count of decimals that no double could fill.
-    if (decimals < 0 || decimals > kMaxDecimals || !(magnitude < 2147483648.0)) return {};
+    if (decimals < 0 || decimals > kMaxDecimals || !(magnitude < 2147483648.0)) return body;
     switch (format) {
-    case TAngleFormat::DegMinSec: return degMinSec(magnitude, decimals);
-    case TAngleFormat::DecimalDegrees: return decimalDegrees(magnitude, decimals);
-    case TAngleFormat::DegDecimalMinutes: return degDecimalMinutes(magnitude, decimals);
+    case TAngleFormat::DegMinSec: return degMinSec(body, magnitude, decimals);
+    case TAngleFormat::DecimalDegrees: return decimalDegrees(body, magnitude, decimals);
+    case TAngleFormat::DegDecimalMinutes: return degDecimalMinutes(body, magnitude, decimals);
     }
-    return {};
+    return body;
 }
 
 }  // namespace
 
-std::string FormatAngle(double Value, int Decimals, std::string_view SignChars, TAngleFormat AngleFormatIndex)
+void FormatAngleTo(std::string& out, double Value, int Decimals, std::string_view SignChars,
+                   TAngleFormat AngleFormatIndex)
 {
-    if (std::isnan(Value)) return {};
+    if (std::isnan(Value)) return;
     // Negative zero is written as zero with the non-negative sign.
     const bool negative = Value < 0;
-    std::string text(signCharacter(SignChars, negative ? 1 : 0));
+    const double magnitude = std::fabs(Value) + nudgeDegrees(Decimals);
+    char body[kBodyCapacity];
+    const char* const bodyEnd = angleBody(body, magnitude, Decimals, AngleFormatIndex);
+    out.append(signCharacter(SignChars, negative ? 1 : 0));
     try {
-        const double magnitude = std::fabs(Value) + nudgeDegrees(Decimals);
-        text += angleBody(magnitude, Decimals, AngleFormatIndex);
+        out.append(body, static_cast<std::size_t>(bodyEnd - body));
     } catch (const std::exception&) {
         // Out of memory: the sign character stands alone.
     }
+}
+
+std::string FormatAngle(double Value, int Decimals, std::string_view SignChars, TAngleFormat AngleFormatIndex)
+{
+    std::string text;
+    FormatAngleTo(text, Value, Decimals, SignChars, AngleFormatIndex);
     return text;
 }
 

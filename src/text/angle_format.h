@@ -14,4 +14,9 @@ namespace vorkelan {
 // second before a negative one. Not-a-number gives the empty text.
 std::string FormatAngle(double Value, int Decimals, std::string_view SignChars, TAngleFormat AngleFormatIndex);
 
+// Appends the text of FormatAngle with the same arguments to out, using its
+// spare capacity instead of a new string.
+void FormatAngleTo(std::string& out, double Value, int Decimals, std::string_view SignChars,
+                   TAngleFormat AngleFormatIndex);
+
 }  // namespace vorkelan

@@ -13,7 +13,14 @@ namespace vorkelan {
 // decimal form of the value.
 std::string FormatNumber(double Value, int Decimals);
 
+// Appends the text of FormatNumber(Value, Decimals) to out, using its spare
+// capacity instead of a new string.
+void FormatNumberTo(std::string& out, double Value, int Decimals);
+
 // A length in metres in the unit in force: FormatNumber(metres / factor, decimals).
 std::string FormatLength(double metres, const TUnitState& units);
+
+// Appends the text of FormatLength(metres, units) to out.
+void FormatLengthTo(std::string& out, double metres, const TUnitState& units);
 
 }  // namespace vorkelan
