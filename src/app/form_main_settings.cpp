@@ -32,6 +32,19 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 
 WorkRect workRectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
+// The work area of the screen that a window at (left, top) of the given
+// outer size belongs to: the one it overlaps most, or else the nearest.
+QRect workAreaAt(int left, int top, int width, int height)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return {};
+    std::vector<MonitorArea> monitors;
+    for (const QScreen* screen : screens)
+        monitors.push_back({workRectOf(screen->geometry()), workRectOf(screen->availableGeometry())});
+    const std::size_t i = monitorForWindow(monitors, left, top, width, height);
+    return screens[static_cast<qsizetype>(i)]->availableGeometry();
+}
+
 // Numbers are read and written with "." for decimals and "," between
 // thousands whatever the user's locale: the conventions of English (United
 // States) for Qt and the C library, for the rest of the run.
@@ -154,27 +167,25 @@ void TFormMain::SaveSettings()
 void TFormMain::FitWindowToWorkArea(int& top, int& left)
 {
     const QRect frame = frameGeometry();
+    const int width = frame.width();
+    const int height = frame.height();
     WorkAreaQueries queries;
     queries.current = [this] { return workRectOf(GetWorkAreaRect(this)); };
-    queries.afterMove = [this](int savedTop, int savedLeft) {
-        move(frameGeometry().left(), savedTop);
-        move(savedLeft, frameGeometry().top());
-        return workRectOf(GetWorkAreaRect(this));
+    // The work area of the monitor under the saved position. The window is
+    // not moved there first: LoadSettings moves it to the fitted position
+    // straight after, and a saved position near the 32-bit limits would
+    // overflow the window system's own rectangle arithmetic.
+    queries.afterMove = [width, height](int savedTop, int savedLeft) {
+        return workRectOf(workAreaAt(savedLeft, savedTop, width, height));
     };
-    fitWindowToWorkArea(top, left, frame.width(), frame.height(), queries);
+    fitWindowToWorkArea(top, left, width, height, queries);
 }
 
 QRect TFormMain::GetWorkAreaRect(const QWidget* window) const
 {
     if (!window) window = this;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty()) return {};
-    std::vector<MonitorArea> monitors;
-    for (const QScreen* screen : screens)
-        monitors.push_back({workRectOf(screen->geometry()), workRectOf(screen->availableGeometry())});
     const QRect frame = window->frameGeometry();
-    const std::size_t i = monitorForWindow(monitors, frame.left(), frame.top(), frame.width(), frame.height());
-    return screens[static_cast<qsizetype>(i)]->availableGeometry();
+    return workAreaAt(frame.left(), frame.top(), frame.width(), frame.height());
 }
 
 }  // namespace vorkelan
