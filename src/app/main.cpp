@@ -6,6 +6,7 @@
 // window's image is written to that file and the program closes as if Exit
 // had been pressed.
 #include <QApplication>
+#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -35,6 +36,10 @@ void scheduleScreenshot(vorkelan::TFormMain& form, const QString& path)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Ties the windows to the installed desktop entry and its icon, so the
+    // desktop shows the calculator's own icon and name for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vorkelan"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vorkelan")));
     vorkelan::TForms forms = vorkelan::CreateForms();
     vorkelan::TFormMain& formMain = *forms.FormMain;
     formMain.show();
