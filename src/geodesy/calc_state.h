@@ -6,31 +6,56 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorkelan {
 
 // The report text as the report window shows it: a list of lines. An appended
 // item that holds a carriage return and line feed shows as two lines.
+//
+// The report is rebuilt for every calculation, so the strings of the lines
+// that Clear() drops are kept and handed out again, line for line, by the
+// next run: once a report has reached its size, building it again allocates
+// nothing.
 class TReportText {
 public:
-    void Clear() { lines_.clear(); }
+    void Clear()
+    {
+        // The last line goes in first, so the first line comes out first.
+        while (!lines_.empty()) {
+            spare_.push_back(std::move(lines_.back()));
+            lines_.pop_back();
+        }
+    }
 
     void Append(std::string_view item)
     {
         for (;;) {
             const auto crlf = item.find("\r\n");
             if (crlf == std::string_view::npos) break;
-            lines_.emplace_back(item.substr(0, crlf));
+            AppendLine().assign(item.substr(0, crlf));
             item.remove_prefix(crlf + 2);
         }
-        lines_.emplace_back(item);
+        AppendLine().assign(item);
+    }
+
+    // A new, empty last line for the caller to write in place. The reference
+    // holds until the next Append, AppendLine or Clear.
+    std::string& AppendLine()
+    {
+        if (spare_.empty()) return lines_.emplace_back();
+        lines_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        lines_.back().clear();
+        return lines_.back();
     }
 
     const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
     std::vector<std::string> lines_;
+    std::vector<std::string> spare_;  // dropped lines, the first one last
 };
 
 struct TCalcState {

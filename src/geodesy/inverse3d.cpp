@@ -1,6 +1,7 @@
 #include "geodesy/inverse3d.h"
 
 #include <string>
+#include <string_view>
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gpnhri.h"
@@ -77,41 +78,79 @@ double Inverse3DCore(double phi1In, double lambda1In, double phi2In, double lamb
     state.LastForwardAzimuth = toDegrees(faz).value();
     state.LastBackAzimuth = toDegrees(baz).value();
 
+    // The report lines are written in place into the report's own strings.
+    // The numbers of a line are worked out before the line is begun, so a
+    // failure there leaves no part-written line behind.
     TReportText& report = state.Report;
-    const auto number = [](TrapDouble v, int decimals) { return FormatNumber(v.value(), decimals); };
-    const auto angle = [angleFormat](TrapDouble radians, int decimals, const char* signChars) {
-        return FormatAngle(toDegrees(radians).value(), decimals, signChars, angleFormat);
+    const auto number = [](std::string& line, TrapDouble v, int decimals) { FormatNumberTo(line, v.value(), decimals); };
+    // label + N(a) + middle + N(b) + " m"
+    const auto twoLengths = [&](std::string_view label, TrapDouble a, std::string_view middle, TrapDouble b,
+                                int decimals) {
+        std::string& line = report.AppendLine();
+        line.append(label);
+        number(line, a, decimals);
+        line.append(middle);
+        number(line, b, decimals);
+        line.append(" m");
     };
+    // label + N(v, 6) + " m"
+    const auto length = [&](std::string_view label, TrapDouble v) {
+        std::string& line = report.AppendLine();
+        line.append(label);
+        number(line, v, 6);
+        line.append(" m");
+    };
+    // label + A(radians in degrees, decimals, signs)
+    const auto angle = [&](std::string_view label, TrapDouble radians, int decimals, std::string_view signChars) {
+        const double degrees = toDegrees(radians).value();
+        std::string& line = report.AppendLine();
+        line.append(label);
+        FormatAngleTo(line, degrees, decimals, signChars, angleFormat);
+    };
+    // "  X = " + N(metres, 4) + middle + A(radians in degrees, 4, signs)
+    const auto position = [&](std::string_view label, TrapDouble metres, std::string_view middle, TrapDouble radians,
+                              std::string_view signChars) {
+        const double degrees = toDegrees(radians).value();
+        std::string& line = report.AppendLine();
+        line.append(label);
+        number(line, metres, 4);
+        line.append(middle);
+        FormatAngleTo(line, degrees, 4, signChars, angleFormat);
+    };
+
     report.Append("");
     report.Append("  First  Station : ");
-    report.Append("  X = " + number(p1.X, 4) + " m   LAT =  " + angle(phi1, 4, "NS"));
-    report.Append("  Y = " + number(p1.Y, 4) + " m   LON =  " + angle(lambda1, 4, "EW"));
-    report.Append("  Z = " + number(p1.Z, 4) + " m   EHT = " + number(h1, 4) + " m");
+    position("  X = ", p1.X, " m   LAT =  ", phi1, "NS");
+    position("  Y = ", p1.Y, " m   LON =  ", lambda1, "EW");
+    twoLengths("  Z = ", p1.Z, " m   EHT = ", h1, 4);
     report.Append("  ");
     report.Append("  Second Station : ");
-    report.Append("  X = " + number(p2.X, 4) + " m   LAT =  " + angle(phi2, 4, "NS"));
-    report.Append("  Y = " + number(p2.Y, 4) + " m   LON =  " + angle(lambda2, 4, "EW"));
-    report.Append("  Z = " + number(p2.Z, 4) + " m   EHT = " + number(h2, 4) + " m");
+    position("  X = ", p2.X, " m   LAT =  ", phi2, "NS");
+    position("  Y = ", p2.Y, " m   LON =  ", lambda2, "EW");
+    twoLengths("  Z = ", p2.Z, " m   EHT = ", h2, 4);
     report.Append("  ");
-    report.Append("  Forward azimuth         FAZ =  " + angle(faz, 4, "+-"));
-    report.Append("  Back azimuth            BAZ =  " + angle(baz, 4, "+-"));
-    report.Append("  Ellipsoidal distance      S = " + number(s, 6) + " m");
-    report.Append("  Delta height             dh = " + number(dh, 6) + " m");
-    report.Append("  Mark-to-mark distance     D = " + number(d, 6) + " m");
+    angle("  Forward azimuth         FAZ =  ", faz, 4, "+-");
+    angle("  Back azimuth            BAZ =  ", baz, 4, "+-");
+    length("  Ellipsoidal distance      S = ", s);
+    length("  Delta height             dh = ", dh);
+    length("  Mark-to-mark distance     D = ", d);
     report.Append("  ");
-    report.Append("  DX = " + number(dx, 6) + " m   DN = " + number(dn, 6) + " m");
-    report.Append("  DY = " + number(dy, 6) + " m   DE = " + number(de, 6) + " m");
-    report.Append("  DZ = " + number(dz, 6) + " m   DU = " + number(du, 6) + " m");
+    twoLengths("  DX = ", dx, " m   DN = ", dn, 6);
+    twoLengths("  DY = ", dy, " m   DE = ", de, 6);
+    twoLengths("  DZ = ", dz, " m   DU = ", du, 6);
     if (haveZenith) {
         report.Append("  ");
-        report.Append("  Zenith (mk-to-mk)        ZD =  " + angle(zd, 5, "+-"));
-        report.Append("  Apparent zenith distance    =  " + angle(azd, 5, "+-"));
+        angle("  Zenith (mk-to-mk)        ZD =  ", zd, 5, "+-");
+        angle("  Apparent zenith distance    =  ", azd, 5, "+-");
     } else {
         report.Append("\r\n  Zenith = False !!");
     }
     // The ellipsoidal distance less the equatorial arc over the entered
     // longitudes (not shifted), a check on the longitude handling.
-    report.Append("ConvS sl=" + number(s - abs(lambda1 - lambda2) * kSemiMajorAxisM, 4));
+    const TrapDouble convS = s - abs(lambda1 - lambda2) * kSemiMajorAxisM;
+    std::string& line = report.AppendLine();
+    line.append("ConvS sl=");
+    number(line, convS, 4);
 
     return d.value();
 }
