@@ -35,9 +35,18 @@ void ClearResultFields(CalcResults& r)
     r.Distd = r.Dir12d = r.Dir21d = kNone;
 }
 
-std::string azimuthText(double deg, TAngleFormat format)
+// The result boxes are written in place, so their strings keep their
+// buffers from one calculation to the next.
+void setAzimuth(std::string& box, double deg, TAngleFormat format)
 {
-    return FormatAngle(deg, kAzimuthDecimals, kAzimuthSigns, format);
+    box.clear();
+    FormatAngleTo(box, deg, kAzimuthDecimals, kAzimuthSigns, format);
+}
+
+void setLength(std::string& box, double metres, const TUnitState& units)
+{
+    box.clear();
+    FormatLengthTo(box, metres, units);
 }
 
 }  // namespace
@@ -86,9 +95,9 @@ void RunCalculation(const StationTexts& texts, const UnitSettlement& settled, TC
         r.EditDir12.clear();
         r.EditDir21.clear();
         const double d = Inverse3D(lat1, lon1, lat2, lon2, h1, h2, format, state);
-        r.EditDist = FormatLength(d, units);
-        r.EditDir12 = azimuthText(state.LastForwardAzimuth, format);
-        r.EditDir21 = azimuthText(state.LastBackAzimuth, format);
+        setLength(r.EditDist, d, units);
+        setAzimuth(r.EditDir12, state.LastForwardAzimuth, format);
+        setAzimuth(r.EditDir21, state.LastBackAzimuth, format);
         r.Dist = d;
         r.Dir12 = state.LastForwardAzimuth;
         r.Dir21 = state.LastBackAzimuth;
@@ -119,14 +128,14 @@ void RunCalculation(const StationTexts& texts, const UnitSettlement& settled, TC
             r.Dir12 = r.Dir21 = kNone;
             return;
         }
-        r.EditDistb = FormatLength(s, units);
-        r.EditDistd = FormatLength(s - dm, units);
+        setLength(r.EditDistb, s, units);
+        setLength(r.EditDistd, s - dm, units);
         r.Distb = s;
         r.Distd = s - dm;
         if (std::fabs(s) < kShortLineM) {
             r.EditDir12b = r.EditDir12;
             r.EditDir21b = r.EditDir21;
-            r.EditDir12d = azimuthText(0, format);
+            setAzimuth(r.EditDir12d, 0, format);
             r.EditDir21d = r.EditDir12d;
             r.Dir12b = r.Dir12;
             r.Dir21b = r.Dir21;
@@ -135,12 +144,12 @@ void RunCalculation(const StationTexts& texts, const UnitSettlement& settled, TC
         } else {
             const double fwd = state.LastForwardAzimuth;
             const double back = state.LastBackAzimuth;
-            r.EditDir12b = azimuthText(fwd, format);
-            r.EditDir21b = azimuthText(back, format);
+            setAzimuth(r.EditDir12b, fwd, format);
+            setAzimuth(r.EditDir21b, back, format);
             // Plain differences of two azimuths in [0°, 360°], not folded
             // into ±180°.
-            r.EditDir12d = azimuthText(fwd - am12, format);
-            r.EditDir21d = azimuthText(back - am21, format);
+            setAzimuth(r.EditDir12d, fwd - am12, format);
+            setAzimuth(r.EditDir21d, back - am21, format);
             r.Dir12b = fwd;
             r.Dir21b = back;
             r.Dir12d = fwd - am12;
