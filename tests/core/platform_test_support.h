@@ -16,12 +16,26 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
+
 namespace vorkelan::testing {
+
+// An environment of the given variables only.
+inline EnvLookup fakeEnvironment(std::map<std::string, std::string> vars)
+{
+    return [vars = std::move(vars)](const std::string& name) -> std::optional<std::string> {
+        const auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
 
 // A fresh folder under /tmp that any user may enter, removed with
 // everything in it (permissions restored first) when the object dies.

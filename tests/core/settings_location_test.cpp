@@ -13,19 +13,11 @@
 namespace vorkelan {
 namespace {
 
+using testing::fakeEnvironment;
 using testing::ScratchDir;
 using testing::readBytes;
 using testing::runUnprivileged;
 using testing::writeBytes;
-
-EnvLookup fakeEnvironment(std::map<std::string, std::string> vars)
-{
-    return [vars = std::move(vars)](const std::string& name) -> std::optional<std::string> {
-        const auto it = vars.find(name);
-        if (it == vars.end()) return std::nullopt;
-        return it->second;
-    };
-}
 
 struct CandidateCase {
     const char* what;
