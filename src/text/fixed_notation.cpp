@@ -143,25 +143,14 @@ DecimalForm scientificDecimalForm(double x)
     return form;
 }
 
-// Decimal digits of a non-zero integer; returns their count.
-int writeDigits(char* out, std::uint64_t value)
+// The rounded value kept · 10^lastPlace (kept > 0) as digits.
+TFixedDigits withDigits(std::uint64_t kept, long lastPlace)
 {
-    return static_cast<int>(std::to_chars(out, out + 20, value).ptr - out);
-}
-
-int digitCount(std::uint64_t value)
-{
-    int count = 1;
-    while (count < 20 && value >= kPow10[count]) ++count;
-    return count;
-}
-
-// The place of the first written digit: that of the leading digit, or the
-// units for a value below 1.
-long topPlace(const TFixedDigits& rounded)
-{
-    if (rounded.digits == 0) return 0;
-    return std::max(rounded.lastPlace + digitCount(rounded.digits) - 1, 0L);
+    TFixedDigits rounded;
+    rounded.count = static_cast<int>(std::to_chars(rounded.digits, rounded.digits + sizeof rounded.digits, kept).ptr -
+                                     rounded.digits);
+    rounded.firstPlace = lastPlace + rounded.count - 1;
+    return rounded;
 }
 
 }  // namespace
@@ -179,37 +168,30 @@ TFixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int dec
     if (keep <= 0) {
         // Everything is dropped: the value rounds to 0, or up to one unit of
         // the first kept place when the dropped digit there is 5 or more.
-        if (keep == 0 && form.n >= 5 * kFormLow) return {1, form.exponent + 1};
+        if (keep == 0 && form.n >= 5 * kFormLow) return withDigits(1, form.exponent + 1);
         return {};
     }
     // The first dropped digit is 5 or more exactly when the dropped part is
     // at least half a unit of the last kept place.
     const long dropped = kFormDigits - keep;
     const std::uint64_t unit = kPow10[dropped];
-    TFixedDigits rounded{form.n / unit, form.exponent - (keep - 1)};
-    if (dropped > 0 && form.n % unit >= unit / 2) ++rounded.digits;
-    return rounded;
+    std::uint64_t kept = form.n / unit;
+    if (dropped > 0 && form.n % unit >= unit / 2) ++kept;
+    return withDigits(kept, form.exponent - (keep - 1));
 }
 
 std::size_t FixedNotationSize(const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals)
 {
     const std::size_t point = decimals > 0 || pointWithoutDecimals ? 1 : 0;
-    return static_cast<std::size_t>(topPlace(rounded)) + 1 + point + static_cast<std::size_t>(std::max(decimals, 0));
+    return static_cast<std::size_t>(rounded.IntegerDigits()) + point + static_cast<std::size_t>(std::max(decimals, 0));
 }
 
 char* WriteFixedNotation(char* out, const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals)
 {
-    char digits[20];
-    const int count = rounded.digits == 0 ? 0 : writeDigits(digits, rounded.digits);
-    // digits[i] stands at the place first - i.
-    const long first = rounded.lastPlace + count - 1;
-    const auto digitAt = [&](long place) -> char {
-        const long i = first - place;
-        return (i >= 0 && i < count) ? digits[i] : '0';
-    };
-    for (long place = topPlace(rounded); place >= 0; --place) *out++ = digitAt(place);
+    const long integerDigits = rounded.IntegerDigits();
+    out = rounded.WritePlaces(out, integerDigits - 1, integerDigits);
     if (decimals > 0 || pointWithoutDecimals) *out++ = '.';
-    for (long place = -1; place >= -static_cast<long>(decimals); --place) *out++ = digitAt(place);
+    if (decimals > 0) out = rounded.WritePlaces(out, -1, decimals);
     return out;
 }
 

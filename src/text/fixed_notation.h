@@ -1,18 +1,50 @@
 // Fixed-point text of a double with a bounded number of significant digits.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace vorkelan {
 
-// A magnitude rounded for fixed notation: the value digits · 10^lastPlace,
-// where digits holds at most 18 significant digits (19 after a carry such as
-// 999.96 → 1000.0). digits is 0 when the value rounds to zero.
+// A magnitude rounded for fixed notation: its significant digits as text
+// (at most 18, or 19 after a carry such as 999.96 → 1000.0) and the power of
+// ten of the first one. No digits when the value rounds to zero.
 struct TFixedDigits {
-    std::uint64_t digits = 0;
-    long lastPlace = 0;
+    char digits[20];
+    int count = 0;
+    long firstPlace = 0;
+
+    // Digits before the point: those down to the units, or the single "0" of
+    // a value below 1.
+    long IntegerDigits() const { return count == 0 || firstPlace < 0 ? 1 : firstPlace + 1; }
+
+    // Writes the digits at `places` consecutive places from `fromPlace` down
+    // (place 0 the units, -1 the tenths), "0" where no significant digit
+    // stands; returns the end.
+    char* WritePlaces(char* out, long fromPlace, long places) const
+    {
+        long i = firstPlace - fromPlace;  // index into digits of the first place
+        if (i < 0) {
+            const long zeros = std::min(-i, places);
+            std::memset(out, '0', static_cast<std::size_t>(zeros));
+            out += zeros;
+            places -= zeros;
+            i = 0;
+        }
+        if (places > 0 && i < count) {
+            const long n = std::min(count - i, places);
+            std::memcpy(out, digits + i, static_cast<std::size_t>(n));
+            out += n;
+            places -= n;
+        }
+        if (places > 0) {
+            std::memset(out, '0', static_cast<std::size_t>(places));
+            out += places;
+        }
+        return out;
+    }
 };
 
 // Rounds a finite, non-negative magnitude to at most `maxSignificant`

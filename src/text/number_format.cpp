@@ -19,70 +19,60 @@ constexpr int kSignificantDigits = 17;
 // Texts are right-aligned in a field of this many characters.
 constexpr std::size_t kFieldWidth = 15;
 
-// Appends the text to out in place: the plain fixed-point text is written at
-// the end of the field, then its integer digits are moved to the left over
-// the room left for the commas, which are put in on the way. Throws only when
-// out cannot grow.
+// "NAN", "INF" or "-INF", right-aligned.
+void appendSpecial(std::string& out, std::string_view text)
+{
+    if (text.size() < kFieldWidth) out.append(kFieldWidth - text.size(), ' ');
+    out.append(text);
+}
+
+// Appends the text to out, written in place. Throws only when out cannot grow.
 void appendNumber(std::string& out, double value, int decimals)
 {
     if (decimals < 0) {
         out.append("NAN");
         return;
     }
+    if (std::isnan(value)) return appendSpecial(out, "NAN");
+    if (std::isinf(value)) return appendSpecial(out, value < 0 ? "-INF" : "INF");
 
-    std::string_view special;
-    TFixedDigits rounded;
-    bool minus = false;
-    std::size_t plainSize;
-    if (std::isnan(value)) {
-        special = "NAN";
-    } else if (std::isinf(value)) {
-        special = value < 0 ? "-INF" : "INF";
-    }
-    if (!special.empty()) {
-        plainSize = special.size();
-    } else {
-        rounded = RoundForFixedNotation(std::fabs(value), kSignificantDigits, decimals);
-        // A negative value that rounds to zero is written as plain zero.
-        minus = value < 0 && rounded.digits != 0;
-        plainSize = (minus ? 1 : 0) + FixedNotationSize(rounded, decimals, false);
-    }
+    const TFixedDigits rounded = RoundForFixedNotation(std::fabs(value), kSignificantDigits, decimals);
+    // A negative value that rounds to zero is written as plain zero.
+    const bool minus = value < 0 && rounded.count > 0;
+    const long integerDigits = rounded.IntegerDigits();
+    const long size = (minus ? 1 : 0) + integerDigits + (decimals > 0 ? 1 + static_cast<long>(decimals) : 0);
 
     // P: the 1-based position of the decimal point (one past the end without
-    // decimals). K allows for the "-" of a negative value, so the integer
-    // digits are grouped in threes from the point and no comma follows the
-    // sign. The count truncates toward zero, which leaves "NAN", "INF" and
-    // "-INF" without commas.
-    const long size = static_cast<long>(plainSize);
+    // decimals). K allows for the "-" of a negative value, so that the count
+    // of commas is that of the full groups of three integer digits counted
+    // from the point, less one when they fill the integer part; no comma
+    // follows the sign. Comma J (J = 1 .. commas) stands at position P - 3J,
+    // so the integer part is written as a group of one to three digits and
+    // then `commas` groups of three, each after a comma.
     const long p = decimals == 0 ? size + 1 : size - decimals;
     const long k = value < 0 ? 3 : 2;
     const long commas = std::max((p - k) / 3, 0L);
-    const std::size_t grouped = plainSize + static_cast<std::size_t>(commas);
+    const std::size_t grouped = static_cast<std::size_t>(size + commas);
     const std::size_t pad = grouped < kFieldWidth ? kFieldWidth - grouped : 0;
 
     const std::size_t start = out.size();
     out.resize(start + pad + grouped);
-    char* const field = out.data() + start;
-    std::fill_n(field, pad, ' ');
-    char* const plain = field + pad + commas;
-    if (!special.empty()) {
-        std::memcpy(plain, special.data(), special.size());
-    } else {
-        char* w = plain;
-        if (minus) *w++ = '-';
-        WriteFixedNotation(w, rounded, decimals, false);
+    char* w = out.data() + start;
+    std::memset(w, ' ', pad);
+    w += pad;
+    if (minus) *w++ = '-';
+    const long leading = integerDigits - 3 * commas;
+    long place = integerDigits - 1;
+    w = rounded.WritePlaces(w, place, leading);
+    place -= leading;
+    for (long j = 0; j < commas; ++j) {
+        *w++ = ',';
+        w = rounded.WritePlaces(w, place, 3);
+        place -= 3;
     }
-
-    // Comma J (J = 1 .. commas) becomes the character at position P - 3J,
-    // that is, it goes in front of the 0-based index P - 1 - 3J of the text
-    // without commas. The writer never passes the reader.
-    if (commas > 0) {
-        const long firstComma = p - 1 - 3 * commas;
-        char* w = field + pad;
-        for (long i = 0; i < size; ++i) {
-            if (i >= firstComma && i < p - 1 && (p - 1 - i) % 3 == 0) *w++ = ',';
-            *w++ = plain[i];
-        }
+    if (decimals > 0) {
+        *w++ = '.';
+        rounded.WritePlaces(w, -1, decimals);
     }
 }
 
