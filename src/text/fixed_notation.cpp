@@ -1,6 +1,7 @@
 #include "text/fixed_notation.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -68,6 +69,55 @@ constexpr std::uint64_t kPow5[28] = {
 
 constexpr std::uint64_t kFormLow = kPow10[kFormDigits - 1];  // 10^17, the smallest 18-digit integer
 constexpr std::uint64_t kFormHigh = kPow10[kFormDigits];     // 10^18
+
+// Division of an 18-digit integer by 10^j without a divide instruction. For
+// n < 2^60 and a divisor d with 2^(l-1) < d <= 2^l, m = floor(2^(60+l) / d) + 1
+// satisfies 2^(60+l) < m·d <= 2^(60+l) + 2^l, which makes floor(n·m / 2^(60+l))
+// equal floor(n / d) (Granlund and Montgomery, Division by invariant integers
+// using multiplication, 1994, theorem 4.2). 10^18 is below 2^60.
+struct Reciprocal {
+    std::uint64_t m;
+    int shift;
+};
+
+constexpr Reciprocal reciprocalOf(std::uint64_t d)
+{
+    int l = 0;
+    while ((std::uint64_t{1} << l) < d) ++l;
+    const unsigned __int128 m = (static_cast<unsigned __int128>(1) << (60 + l)) / d + 1;
+    return {static_cast<std::uint64_t>(m), 60 + l};
+}
+
+constexpr auto kReciprocals = [] {
+    std::array<Reciprocal, kFormDigits> r{};
+    for (std::size_t j = 0; j < r.size(); ++j) r[j] = reciprocalOf(kPow10[j]);
+    return r;
+}();
+
+std::uint64_t divideByPow10(std::uint64_t n, long j)
+{
+    const Reciprocal& r = kReciprocals[static_cast<std::size_t>(j)];
+    return static_cast<std::uint64_t>((static_cast<unsigned __int128>(n) * r.m) >> r.shift);
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The `count` decimal digits of value (value < 10^count) at out, two at a time
+// from the last.
+void writeDigits(char* out, std::uint32_t value, int count)
+{
+    char* p = out + count;
+    for (; count >= 2; count -= 2) {
+        const std::uint32_t rest = value % 100;
+        value /= 100;
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * rest, 2);
+    }
+    if (count > 0) *--p = static_cast<char>('0' + value);
+}
 
 // The 18-significant-digit decimal form of a positive double: the integer n
 // with 10^17 <= n < 10^18 nearest to x · 10^(17 - exponent), and exponent,
@@ -143,13 +193,20 @@ DecimalForm scientificDecimalForm(double x)
     return form;
 }
 
-// The rounded value kept · 10^lastPlace (kept > 0) as digits.
-TFixedDigits withDigits(std::uint64_t kept, long lastPlace)
+// The rounded value kept · 10^lastPlace as digits; kept has `count` digits
+// (up to 19). The last nine and the rest are written independently.
+TFixedDigits withDigits(std::uint64_t kept, int count, long lastPlace)
 {
     TFixedDigits rounded;
-    rounded.count = static_cast<int>(std::to_chars(rounded.digits, rounded.digits + sizeof rounded.digits, kept).ptr -
-                                     rounded.digits);
-    rounded.firstPlace = lastPlace + rounded.count - 1;
+    rounded.count = count;
+    rounded.firstPlace = lastPlace + count - 1;
+    if (count > 9) {
+        const std::uint64_t high = kept / 1000000000;
+        writeDigits(rounded.digits + count - 9, static_cast<std::uint32_t>(kept - high * 1000000000), 9);
+        writeDigits(rounded.digits, static_cast<std::uint32_t>(high), count - 9);
+    } else {
+        writeDigits(rounded.digits, static_cast<std::uint32_t>(kept), count);
+    }
     return rounded;
 }
 
@@ -168,16 +225,18 @@ TFixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int dec
     if (keep <= 0) {
         // Everything is dropped: the value rounds to 0, or up to one unit of
         // the first kept place when the dropped digit there is 5 or more.
-        if (keep == 0 && form.n >= 5 * kFormLow) return withDigits(1, form.exponent + 1);
+        if (keep == 0 && form.n >= 5 * kFormLow) return withDigits(1, 1, form.exponent + 1);
         return {};
     }
     // The first dropped digit is 5 or more exactly when the dropped part is
     // at least half a unit of the last kept place.
     const long dropped = kFormDigits - keep;
     const std::uint64_t unit = kPow10[dropped];
-    std::uint64_t kept = form.n / unit;
-    if (dropped > 0 && form.n % unit >= unit / 2) ++kept;
-    return withDigits(kept, form.exponent - (keep - 1));
+    std::uint64_t kept = divideByPow10(form.n, dropped);
+    if (dropped > 0 && form.n - kept * unit >= unit / 2) ++kept;
+    // A carry (999.96 to 1000.0) adds a digit.
+    const int count = static_cast<int>(keep) + (kept == kPow10[keep] ? 1 : 0);
+    return withDigits(kept, count, form.exponent - (keep - 1));
 }
 
 std::size_t FixedNotationSize(const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals)
