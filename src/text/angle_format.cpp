@@ -64,22 +64,46 @@ char* put(char* p, std::string_view text)
     return p + text.size();
 }
 
-// Whole degrees right-aligned in three columns.
-char* putDegrees(char* p, int degrees)
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// A non-negative whole number filled on the left with `fill` to `width`
+// characters (2 or 3).
+char* putWhole(char* p, int value, std::size_t width, char fill)
 {
+    if (value >= 0 && value < 100) {
+        if (width == 3) *p++ = fill;
+        if (value < 10) {
+            *p++ = fill;
+            *p++ = static_cast<char>('0' + value);
+            return p;
+        }
+        std::memcpy(p, kDigitPairs + 2 * value, 2);
+        return p + 2;
+    }
     char digits[16];
-    const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, degrees).ptr - digits);
-    for (std::size_t i = n; i < 3; ++i) *p++ = ' ';
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    for (std::size_t i = n; i < width; ++i) *p++ = fill;
     return put(p, std::string_view(digits, n));
 }
 
-// Fixed notation with the point always written, into text of room
-// kBodyCapacity / 2 (ample for the magnitudes and decimals that reach it).
-std::string_view fixedText(char* text, double magnitude, int maxSignificant, int decimals)
+// Fixed notation with the point always written, filled on the left with
+// `fill` until the point has `pointAt` characters before it. Returns the
+// start of the number itself and the end of the text.
+struct Written {
+    char* number;
+    char* end;
+};
+
+Written putFixed(char* p, double magnitude, int maxSignificant, int decimals, long pointAt, char fill)
 {
     const TFixedDigits rounded = RoundForFixedNotation(magnitude, maxSignificant, decimals);
-    if (FixedNotationSize(rounded, decimals, true) > kBodyCapacity / 2) return {};
-    return {text, static_cast<std::size_t>(WriteFixedNotation(text, rounded, decimals, true) - text)};
+    // The magnitudes and decimals that reach here need far less room.
+    if (FixedNotationSize(rounded, decimals, true) > kBodyCapacity / 2) return {p, p};
+    for (long point = rounded.IntegerDigits(); point < pointAt; ++point) *p++ = fill;
+    return {p, WriteFixedNotation(p, rounded, decimals, true)};
 }
 
 char* degMinSec(char* p, double magnitude, int decimals)
@@ -89,37 +113,27 @@ char* degMinSec(char* p, double magnitude, int decimals)
     const int m = static_cast<int>(r);
     const double s = (r - m) * 60;
 
-    p = putDegrees(p, d);
+    p = putWhole(p, d, 3, ' ');
     p = put(p, kDegreeMark);
-    char minutes[16];
-    const std::size_t minutesSize =
-        static_cast<std::size_t>(std::to_chars(minutes, minutes + sizeof minutes, m).ptr - minutes);
-    if (minutesSize == 1) *p++ = '0';
-    p = put(p, std::string_view(minutes, minutesSize));
+    p = putWhole(p, m, 2, '0');
     p = put(p, kMinuteMark);
 
-    const std::size_t secondsWidth = static_cast<std::size_t>(decimals) + 3;
-    char secondsText[kBodyCapacity / 2];
-    std::string_view seconds = fixedText(secondsText, s, decimals + 3, decimals);
-    if (seconds.size() < secondsWidth) {
-        *p++ = '0';
-    } else if (seconds.starts_with("60.")) {
+    // Seconds below 10 get a "0" in front, so they take Decimals + 3
+    // characters like the others.
+    const Written seconds = putFixed(p, s, decimals + 3, decimals, 2, '0');
+    p = seconds.end;
+    if (seconds.number == p - (decimals + 3) && std::string_view(seconds.number, 3) == "60.") {
         // The nudged seconds rounded up to a full minute: show the largest
         // value of the layout instead of carrying into the minutes.
-        seconds = std::string_view("59.9999999").substr(0, secondsWidth);
+        p = put(seconds.number, std::string_view("59.9999999").substr(0, static_cast<std::size_t>(decimals) + 3));
     }
-    p = put(p, seconds);
     return put(p, kSecondMark);
 }
 
 char* decimalDegrees(char* p, double magnitude, int decimals)
 {
-    char text[kBodyCapacity / 2];
-    const std::string_view degrees = fixedText(text, magnitude, decimals + 7, decimals + 4);
     // The decimal point stands in the fourth column.
-    const std::size_t point = degrees.find('.');
-    if (point != std::string_view::npos && point < 3) p = put(p, std::string_view("   ", 3 - point));
-    p = put(p, degrees);
+    p = putFixed(p, magnitude, decimals + 7, decimals + 4, 3, ' ').end;
     return put(p, kDegreeMark);
 }
 
@@ -127,15 +141,11 @@ char* degDecimalMinutes(char* p, double magnitude, int decimals)
 {
     const int d = static_cast<int>(magnitude);
     const double r = (magnitude - d) * 60;
-    // Minutes that round up to 60 stay 60: there is no carry into the degrees.
-    char text[kBodyCapacity / 2];
-    const std::string_view minutes = fixedText(text, r, decimals + 4, decimals + 2);
 
-    p = putDegrees(p, d);
+    p = putWhole(p, d, 3, ' ');
     p = put(p, kDegreeMark);
-    const std::size_t point = minutes.find('.');
-    if (point != std::string_view::npos && point < 2) p = put(p, std::string_view("00", 2 - point));
-    p = put(p, minutes);
+    // Minutes that round up to 60 stay 60: there is no carry into the degrees.
+    p = putFixed(p, r, decimals + 4, decimals + 2, 2, '0').end;
     return put(p, kMinuteMark);
 }
 
