@@ -152,9 +152,21 @@ int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options
     const OutputMode mode = options.mode;
     ProgressLine noProgress;
     ProgressLine& progress = options.progress ? *options.progress : noProgress;
-    if (mode != OutputMode::Report) out.Put(kHeader);
 
     CsvReader reader(inFd, [&out] { out.Flush(); });
+    const auto readFailed = [&] {
+        std::fprintf(stderr, "vorkelan-cli: cannot read %s: %s\n", inputName.c_str(), std::strerror(reader.Error()));
+        return kExitFailure;
+    };
+    // An input that fails on its first read (a folder on standard input, a
+    // device that refuses) is refused like one that cannot be opened, with
+    // nothing on standard output.
+    reader.Start();
+    if (reader.Error() != 0) {
+        progress.Finish();
+        return readFailed();
+    }
+    if (mode != OutputMode::Report) out.Put(kHeader);
     CsvReader::Record rec;
     TCalcState state;
     CalcResults results;
@@ -205,10 +217,7 @@ int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options
         std::fprintf(stderr, "vorkelan-cli: cannot write the output: %s\n", std::strerror(out.Error()));
         return kExitFailure;
     }
-    if (reader.Error() != 0) {
-        std::fprintf(stderr, "vorkelan-cli: cannot read %s: %s\n", inputName.c_str(), std::strerror(reader.Error()));
-        return kExitFailure;
-    }
+    if (reader.Error() != 0) return readFailed();
     return status;
 }
 

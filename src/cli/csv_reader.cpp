@@ -65,12 +65,16 @@ void CsvReader::SkipByteOrderMark()
     if (len_ >= 3 && buf_[0] == '\xEF' && buf_[1] == '\xBB' && buf_[2] == '\xBF') pos_ = 3;
 }
 
+void CsvReader::Start()
+{
+    if (started_) return;
+    started_ = true;
+    SkipByteOrderMark();
+}
+
 bool CsvReader::Next(Record& rec)
 {
-    if (!started_) {
-        started_ = true;
-        SkipByteOrderMark();
-    }
+    Start();
     for (;;) {
         for (std::string& f : rec.fields) f.clear();
         rec.fieldCount = 0;

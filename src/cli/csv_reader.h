@@ -33,6 +33,11 @@ public:
     // input is a pipe that waits for more.
     explicit CsvReader(int fd, std::function<void()> beforeRead = {}, std::size_t bufferSize = 1 << 16);
 
+    // Reads the start of the input and steps over a byte-order mark, taking
+    // no record, so that an input that cannot be read at all shows up in
+    // Error before anything is written. Next starts by itself when needed.
+    void Start();
+
     // Reads the next record into rec, reusing its strings. False at the end
     // of the input or when reading failed (see Error).
     bool Next(Record& rec);

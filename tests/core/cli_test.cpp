@@ -58,9 +58,11 @@ std::string tempPath(const char* name)
     return testing::TempDir() + "vorkelan_cli_" + std::to_string(::getpid()) + "_" + name;
 }
 
-// Runs the command line with the given arguments, input on standard input;
-// standard output goes to outTo when given.
-CliRun runCli(const std::vector<std::string>& args, const std::string& input = "", const std::string& outTo = "")
+// Runs the command line with the given arguments, input on standard input
+// (or standard input opened on inFrom, when given); standard output goes to
+// outTo when given.
+CliRun runCli(const std::vector<std::string>& args, const std::string& input = "", const std::string& outTo = "",
+              const std::string& inFrom = "")
 {
     const std::string inPath = tempPath("in"), errPath = tempPath("err");
     const std::string outPath = outTo.empty() ? tempPath("out") : outTo;
@@ -73,7 +75,7 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
 
     const pid_t pid = fork();
     if (pid == 0) {
-        const int in = open(inPath.c_str(), O_RDONLY);
+        const int in = open(inFrom.empty() ? inPath.c_str() : inFrom.c_str(), O_RDONLY);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
@@ -342,6 +344,30 @@ TEST(Cli, BadUsageWritesNothingToStandardOutput)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(std::regex_match(run.err, std::regex("vorkelan-cli: [^\n]+\n"))) << run.err;
+    }
+}
+
+// An input that opens but cannot be read (a folder on standard input, a
+// file whose reads fail) is refused like one that cannot be opened: no
+// header goes out ahead of the message.
+TEST(Cli, UnreadableInputWritesNothingToStandardOutput)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string inFrom;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{}, kData, "vorkelan-cli: cannot read standard input: Is a directory\n"},
+        {{"--report", "-"}, kData, "vorkelan-cli: cannot read standard input: Is a directory\n"},
+        {{"/proc/self/mem"}, "", "vorkelan-cli: cannot read \"/proc/self/mem\": Input/output error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        const CliRun run = runCli(c.args, "", "", c.inFrom);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
     }
 }
 
