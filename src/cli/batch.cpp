@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -43,13 +44,25 @@ bool isHeaderField(std::string_view field)
     return true;
 }
 
+// The bytes that put a field in double quotes: comma, quote, CR and LF.
+constexpr std::array<bool, 256> kNeedsQuotes = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
+    return table;
+}();
+
+bool needsQuotes(std::string_view text)
+{
+    for (const char c : text)
+        if (kNeedsQuotes[static_cast<unsigned char>(c)]) return true;
+    return false;
+}
+
 // One field, in double quotes (inner ones doubled) only when it holds a
 // comma, a quote or a line break.
 void putField(OutputBuffer& out, std::string_view text)
 {
-    bool special = false;
-    for (char c : text) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
-    if (!special) {
+    if (!needsQuotes(text)) {
         out.Put(text);
         return;
     }
