@@ -1,5 +1,6 @@
 #include "geodesy/get_length2.h"
 
+#include <charconv>
 #include <limits>
 #include <string>
 
@@ -71,7 +72,12 @@ double GetLength2(double lat1In, double lon1In, double lat2In, double lon2In, do
     }
     // Below, sin λ, cos λ and the σ, α terms are those of the last pass,
     // computed from λ before its final update.
-    state.Report.Append("GetLength2 iter=" + std::to_string(n));
+    {
+        std::string& line = state.Report.AppendLine();
+        line.assign("GetLength2 iter=");
+        char digits[16];
+        line.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    }
 
     // Azimuths in degrees: multiply by 180 first, divide by π second.
     TrapDouble forward = atan2(cosU2 * sinLambda, cosU1sinU2 - sinU1 * cosU2 * cosLambda) * 180 / kPi;

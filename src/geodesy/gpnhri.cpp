@@ -1,5 +1,6 @@
 #include "geodesy/gpnhri.h"
 
+#include <charconv>
 #include <string>
 
 #include "geodesy/antipodal_inverse.h"
@@ -116,7 +117,12 @@ TGpnhriResult gpnhri(const TEllipsoid& ellipsoid, double phi1In, double lambda1I
     }
     // Everything below uses the quantities of the last pass, computed from
     // λ before its final update.
-    report.Append("gpnhri Count=" + std::to_string(n));
+    {
+        std::string& line = report.AppendLine();
+        line.assign("gpnhri Count=");
+        char digits[16];
+        line.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    }
 
     // Helmert's distance series in w = u² = e′²cos²α:
     // s = b·(Q0σ + Q1 sin σ cos 2σm + Q2 sin 2σ cos 4σm + Q3 sin 3σ cos 6σm).
