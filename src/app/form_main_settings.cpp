@@ -30,6 +30,17 @@ namespace {
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 std::string utf8(const QString& text) { return text.toStdString(); }
 
+// A settings value is one line, but an edit box keeps the line breaks
+// pasted into it (a spreadsheet cell on the clipboard ends in one). The value
+// saved is the box's first line, the part a single-line box of the system
+// would have taken from the paste, so the keys after it are still written.
+std::string firstLine(const QString& text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n' && text[end] != QChar(u'\0')) ++end;
+    return utf8(text.left(end));
+}
+
 WorkRect workRectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 // The work area of the screen that a window at (left, top) of the given
@@ -144,14 +155,14 @@ void TFormMain::SaveSettings()
     try {
         SavedSettings s;
         s.Version = state_.VersionText;
-        s.Lat1 = utf8(EditLat1->text());
-        s.Lon1 = utf8(EditLon1->text());
-        s.Alt1 = utf8(EditAlt1->text());
-        s.Lat2 = utf8(EditLat2->text());
-        s.Lon2 = utf8(EditLon2->text());
-        s.Alt2 = utf8(EditAlt2->text());
-        s.AzFormat = utf8(ComboBoxDeg->currentText());
-        s.LengthUnit = utf8(ComboBoxUnit->currentText());
+        s.Lat1 = firstLine(EditLat1->text());
+        s.Lon1 = firstLine(EditLon1->text());
+        s.Alt1 = firstLine(EditAlt1->text());
+        s.Lat2 = firstLine(EditLat2->text());
+        s.Lon2 = firstLine(EditLon2->text());
+        s.Alt2 = firstLine(EditAlt2->text());
+        s.AzFormat = firstLine(ComboBoxDeg->currentText());
+        s.LengthUnit = firstLine(ComboBoxUnit->currentText());
         s.Char_set = state_.CharSet & 0xFF;
         s.Font_Name = utf8(font().family());
         s.Font_Size = state_.FontSize;

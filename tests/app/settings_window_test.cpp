@@ -1,6 +1,7 @@
 // Start-up of the main window with its settings file: what the first
 // activation loads, what closing saves, and where the window ends up.
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
@@ -239,6 +240,25 @@ private slots:
         else
             expected = area.topLeft() + QPoint(64, 64);
         QCOMPARE(f.frameGeometry().topLeft(), expected);
+    }
+
+    // A box keeps the line break pasted with a spreadsheet cell, and the
+    // calculation reads it fine; a settings value is one line, so the box's
+    // first line is saved and every key after it is still written.
+    void pastedLineBreaksDoNotStopTheSave()
+    {
+        TFormMain& f = start();
+        QGuiApplication::clipboard()->setText("1 2 3\r\n");
+        f.EditLat1->selectAll();
+        f.EditLat1->paste();
+        QCOMPARE(f.EditLat1->text(), QString("1 2 3\r\n"));
+        f.ComboBoxUnit->setEditText("feet\n");
+        stop();
+        QCOMPARE(key("Option", "Lat1"), std::string("1 2 3"));
+        QCOMPARE(key("Option", "Lon1"), std::string("139 44 43.6"));
+        QCOMPARE(key("Option", "LengthUnit"), std::string("feet"));
+        QCOMPARE(key("Font", "Font_Size"), std::string("9"));
+        QVERIFY(key("Option", "MainLeft") != "<missing>");
     }
 
     // Files of old versions lose the Deg_Char key; list texts that name no
