@@ -61,13 +61,8 @@ double nudge(int decimals)
 double pickValue(FuzzedDataProvider& in)
 {
     switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: {
-        // Any bit pattern.
-        const auto bits = in.ConsumeIntegral<std::uint64_t>();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
+    case 0:
+        return AnyDouble(in);
     case 1:
         return in.ConsumeFloatingPointInRange<double>(-1100.0, 1100.0);
     case 2: {

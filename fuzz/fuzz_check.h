@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <cstring>
+
+#include <fuzzer/FuzzedDataProvider.h>
 
 #define FUZZ_CHECK(condition)                                                                  \
     do {                                                                                       \
@@ -33,4 +37,13 @@
 {
     volatile char area[16384];
     for (std::size_t i = 0; i < sizeof area; ++i) area[i] = '9';
+}
+
+// A double of any bit pattern: NaNs, infinities and subnormals included.
+inline double AnyDouble(FuzzedDataProvider& in)
+{
+    const auto bits = in.ConsumeIntegral<std::uint64_t>();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }

@@ -36,12 +36,8 @@ constexpr std::size_t kWidth = 15;
 double pickValue(FuzzedDataProvider& in)
 {
     switch (in.ConsumeIntegralInRange<int>(0, 2)) {
-    case 0: {
-        const auto bits = in.ConsumeIntegral<std::uint64_t>();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
+    case 0:
+        return AnyDouble(in);
     case 1:
         // Halves and quarters of a unit of some decimal: ties.
         return in.ConsumeIntegralInRange<std::int64_t>(-100000000000LL, 100000000000LL) /
