@@ -134,7 +134,10 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
         member = new QPushButton(QString::fromUtf8(text), this);
         member->setObjectName(name);
         member->setGeometry(x, y, w, h);
-        member->setAutoDefault(false);
+        // Return and Enter press the focused button, as Space does. Outside a
+        // dialog no button becomes the default, so Return elsewhere (an
+        // input box) still reaches its own handler.
+        member->setAutoDefault(true);
     };
     button(ButtonCalc, "ButtonCalc", 381, 207, 50, 25, "Calc");
     button(ButtonExit, "ButtonExit", 445, 207, 50, 25, "Exit");
