@@ -210,17 +210,25 @@ void StretchDrawDIB(QPainter& surface, const PrintRect& rect, const QImage& bitm
 void CaptureForm(const TPrintHost& host, bool copyOnly)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool busy = true;
+    const auto endBusy = [&busy] {
+        if (busy) QApplication::restoreOverrideCursor();
+        busy = false;
+    };
     const bool hints = host.ShowHint();
     if (hints) host.SetShowHint(false);
     QImage bitmap;
     Finally restore([&] {
-        QApplication::restoreOverrideCursor();
+        endBusy();
         bitmap = QImage();
         host.SetShowHint(hints);
     });
 
     settle(CaptureSettleCount, kCaptureSettleMs);
     bitmap = PressAltPrintScreen(host.Window);
+    // The wait is over: the user answers the print dialog and any message
+    // with the normal arrow.
+    endBusy();
     if (copyOnly) return;  // the image stays on the clipboard for the user
     if (!executePrintDialog(host)) return;
 

@@ -55,8 +55,9 @@ void PrintText(const TPrintHost& host, const QString& text);
 
 // Captures the main window onto the clipboard; unless copyOnly, then asks
 // PrintDialog1 and prints the image, or says "Capture error!!" when no image
-// could be had. Shows the busy cursor and keeps tool-tips off meanwhile;
-// both are put back also on failure. Throws PrintFailure.
+// could be had. Shows the busy cursor while it waits for and takes the
+// image (not while a dialog asks the user) and keeps tool-tips off until it
+// ends; both are put back also on failure. Throws PrintFailure.
 void CaptureForm(const TPrintHost& host, bool copyOnly);
 
 // Takes an image of window, frame included where the platform gives one
