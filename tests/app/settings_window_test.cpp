@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -280,6 +281,23 @@ private slots:
         f.FormActivate();
         QCOMPARE(text(f.EditLat1), std::string("35 39 31.04"));
         QCOMPARE(f.windowTitle(), QString("changed"));
+    }
+
+    // A settings file that cannot be created (here a folder stands in its
+    // place): the window works with its defaults and shows every caption.
+    void settingsFileCannotBeCreated()
+    {
+        QVERIFY(QDir().mkdir(ini_));
+        TFormMain& f = start();
+        QCOMPARE(f.State().IniFileName, ini_.toStdString());
+        QCOMPARE(text(f.LabelLat), std::string("Latitude"));
+        QCOMPARE(text(f.LabelFirstSt), std::string("Origin"));
+        QCOMPARE(text(f.LabelAlt), std::string("Altitude(m)"));
+        QCOMPARE(text(f.LabelElliDist), std::string("Ellipsoidal dis.(m)"));
+        QCOMPARE(QLocale().decimalPoint(), QString("."));
+        QCOMPARE(text(f.EditLat1), std::string("35 39 31.04"));
+        stop();
+        QVERIFY(QFileInfo(ini_).isDir());
     }
 
     // No settings location: the error is shown, the window works with its
