@@ -357,6 +357,11 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e)
 bool TFormMain::event(QEvent* e)
 {
     if (e->type() == QEvent::ToolTip && !showHint_) return true;
+    // The first activation's work runs as soon as the window has been shown,
+    // also where the window manager never gives the new window the focus
+    // (then the settings would load only at the first click, over whatever
+    // the user had typed by then). FormActivate runs it once only.
+    if (e->type() == QEvent::Show) QMetaObject::invokeMethod(this, &TFormMain::FormActivate, Qt::QueuedConnection);
     if (e->type() == QEvent::WindowActivate) FormActivate();
     return QWidget::event(e);
 }
