@@ -355,6 +355,9 @@ bool copyFile(const std::string& source, const std::string& destination)
     struct stat st;
     if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return replaceFile(destination, static_cast<std::uint64_t>(st.st_size), [&in](int out) {
+        // From the start every time: replaceFile writes a second time, in
+        // place, where the new file cannot take the destination's name.
+        if (::lseek(in.get(), 0, SEEK_SET) != 0) return false;
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
