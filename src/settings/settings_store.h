@@ -1,9 +1,8 @@
 // Reading the remembered settings from the INI file, one key per call and
 // nothing cached, and saving them all in one write. The window keeps the
-// order of loading (inputs,
-// lists, position, language and font, upgrade, report font) and calls these
-// at its steps; every read falls back to the default it is given, so none of
-// them fails.
+// order of loading (inputs, lists, position, language and font, upgrade,
+// report font) and calls these at its steps; every read falls back to the
+// default it is given, so none of them fails.
 #pragma once
 
 #include <string>
