@@ -16,11 +16,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
 #include "app/copy_print_menu.h"
 #include "app/form_report.h"
+#include "app/x11_desktop.h"
 #include "calc/calculation.h"
 
 namespace vorkelan {
@@ -134,7 +136,10 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
         member = new QPushButton(QString::fromUtf8(text), this);
         member->setObjectName(name);
         member->setGeometry(x, y, w, h);
-        member->setAutoDefault(false);
+        // Return and Enter press the focused button, as Space does. Outside a
+        // dialog no button becomes the default, so Return elsewhere (an
+        // input box) still reaches its own handler.
+        member->setAutoDefault(true);
     };
     button(ButtonCalc, "ButtonCalc", 381, 207, 50, 25, "Calc");
     button(ButtonExit, "ButtonExit", 445, 207, 50, 25, "Exit");
@@ -219,10 +224,21 @@ void TFormMain::FormCreate()
     const int clientHeight = ButtonExit->y() + ButtonExit->height() + 11;
     setFixedSize(clientWidth, clientHeight);
 
-    // Centred on the screen when first shown.
+    // Centred on the screen when first shown, by the outer frame that the
+    // window manager will draw around the client area: the placement at the
+    // first activation, which goes by the frame, then leaves it where it is.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.left() + (area.width() - clientWidth) / 2, area.top() + (area.height() - clientHeight) / 2);
+        const QMargins frame = frameMarginsBeforeShow(*this);
+        const int outerWidth = frame.left() + clientWidth + frame.right();
+        const int outerHeight = frame.top() + clientHeight + frame.bottom();
+        const QPoint framePosition(area.left() + (area.width() - outerWidth) / 2,
+                                   area.top() + (area.height() - outerHeight) / 2);
+        // move() puts the client area at its point plus the frame offset Qt
+        // knows already, which is none before the window has been shown:
+        // aim the client area inside the frame announced.
+        const QPoint knownOffset = geometry().topLeft() - pos();
+        move(framePosition + QPoint(frame.left(), frame.top()) - knownOffset);
     }
 }
 
@@ -333,6 +349,11 @@ void TFormMain::listEditingFinished(QComboBox* list)
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* e)
 {
+    // The window is on the screen, framed and placed by the window manager:
+    // the first activation's work may place it now. FormActivate runs once.
+    if (watched == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed() &&
+        !state_.FirstActivationDone)
+        QMetaObject::invokeMethod(this, &TFormMain::FormActivate, Qt::QueuedConnection);
     if (e->type() == QEvent::ToolTip && !showHint_) return true;
     if (e->type() == QEvent::KeyPress) {
         for (QLineEdit* input : {EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2}) {
@@ -354,6 +375,11 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e)
 bool TFormMain::event(QEvent* e)
 {
     if (e->type() == QEvent::ToolTip && !showHint_) return true;
+    // The first activation's work runs as soon as the window shows on the
+    // screen, also where the window manager never gives the new window the
+    // focus (then the settings would load only at the first click, over
+    // whatever the user had typed by then): see eventFilter.
+    if (e->type() == QEvent::Show && windowHandle()) windowHandle()->installEventFilter(this);
     if (e->type() == QEvent::WindowActivate) FormActivate();
     return QWidget::event(e);
 }

@@ -86,7 +86,9 @@ public:
     // 0, so the box does not see it; every other key passes untouched.
     void EditLat1KeyPress(int& key);
 
-    // First activation: version caption, settings file, settings. Once per run.
+    // First activation: version caption, settings file, settings. Once per
+    // run: right after the window is first shown, or at its first
+    // activation if that comes sooner.
     void FormActivate();
     void LoadSettings();
     void SaveSettings();

@@ -91,12 +91,13 @@ void TFormMain::FormActivate()
 
 void TFormMain::LoadSettings()
 {
-    // With no settings file (its location could not be had) every value is
-    // its default; the language, captions and number conventions still apply.
+    // With no settings file (its location could not be had, or the file
+    // cannot be created there: a folder in its place, a full disk) every
+    // value is its default; the language, captions and number conventions
+    // still apply.
     const std::string& ini = state_.IniFileName;
-    const bool haveFile = !ini.empty();
     try {
-        if (haveFile && !createUtf16ProfileIfMissing(ini)) return;
+        const bool haveFile = !ini.empty() && createUtf16ProfileIfMissing(ini);
         const std::string storedVersion = haveFile ? readStoredVersion(ini, state_.VersionText) : state_.VersionText;
 
         if (haveFile) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/clipboard_keeper.h"
 #include "app/form_main.h"
 #include "app/form_report.h"
 
@@ -47,5 +48,8 @@ int main(int argc, char** argv)
 
     if (const char* shot = std::getenv("VORKELAN_SCREENSHOT"); shot && *shot)
         scheduleScreenshot(formMain, QString::fromLocal8Bit(shot));
-    return app.exec();
+    const int status = app.exec();
+    // What the user copied last stays on the clipboard after the program.
+    vorkelan::keepClipboardAfterExit(QCoreApplication::applicationDirPath());
+    return status;
 }

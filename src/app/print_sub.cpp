@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QThread>
 #include <QWidget>
 
@@ -180,18 +179,12 @@ void PrintText(const TPrintHost& host, const QString& text)
 
 QImage PressAltPrintScreen(QWidget* window)
 {
-    QImage image;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        // The X server composes the frame the window manager drew around the
-        // window: take the screen area under the outer frame.
-        if (QScreen* screen = window->screen()) {
-            const QRect frame = window->frameGeometry().translated(-screen->geometry().topLeft());
-            image = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-        }
-    }
-    // Elsewhere (Wayland, offscreen) the window can only render its own
-    // client area.
-    if (image.isNull()) image = window->grab().toImage();
+    // The window renders its own pixels: what lies off the screen or under
+    // another window comes out as the window draws it. The frame belongs to
+    // the window manager, and no platform here hands it over without reading
+    // the screen (which would bring in whatever covers the window), so the
+    // image is the client area.
+    const QImage image = window->grab().toImage();
     if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
     QCoreApplication::processEvents();
     return image;
@@ -210,17 +203,25 @@ void StretchDrawDIB(QPainter& surface, const PrintRect& rect, const QImage& bitm
 void CaptureForm(const TPrintHost& host, bool copyOnly)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool busy = true;
+    const auto endBusy = [&busy] {
+        if (busy) QApplication::restoreOverrideCursor();
+        busy = false;
+    };
     const bool hints = host.ShowHint();
     if (hints) host.SetShowHint(false);
     QImage bitmap;
     Finally restore([&] {
-        QApplication::restoreOverrideCursor();
+        endBusy();
         bitmap = QImage();
         host.SetShowHint(hints);
     });
 
     settle(CaptureSettleCount, kCaptureSettleMs);
     bitmap = PressAltPrintScreen(host.Window);
+    // The wait is over: the user answers the print dialog and any message
+    // with the normal arrow.
+    endBusy();
     if (copyOnly) return;  // the image stays on the clipboard for the user
     if (!executePrintDialog(host)) return;
 

@@ -55,14 +55,15 @@ void PrintText(const TPrintHost& host, const QString& text);
 
 // Captures the main window onto the clipboard; unless copyOnly, then asks
 // PrintDialog1 and prints the image, or says "Capture error!!" when no image
-// could be had. Shows the busy cursor and keeps tool-tips off meanwhile;
-// both are put back also on failure. Throws PrintFailure.
+// could be had. Shows the busy cursor while it waits for and takes the
+// image (not while a dialog asks the user) and keeps tool-tips off until it
+// ends; both are put back also on failure. Throws PrintFailure.
 void CaptureForm(const TPrintHost& host, bool copyOnly);
 
-// Takes an image of window, frame included where the platform gives one
-// (X11), else of its client area, puts it on the clipboard and processes
-// pending events. Returns the image; null when none could be had, in which
-// case the clipboard is left alone.
+// Takes an image of window as the window itself draws it (its client area,
+// also where it lies off the screen or under another window), puts it on the
+// clipboard and processes pending events. Returns the image; null when none
+// could be had, in which case the clipboard is left alone.
 QImage PressAltPrintScreen(QWidget* window);
 
 // Draws the whole bitmap stretched into rect on surface, pixel for pixel

@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,23 +69,126 @@ std::string resolveLink(const std::string& path)
     return out;
 }
 
+// Temp files beside target are named ".<name>.<pid>.<unique>.tmp": the
+// writer's process id tells a later writer whether the file is stale.
+std::string tempPrefix(const std::string& target) { return "." + fileNameOf(target) + "."; }
+
+// A name beside target that no other writer uses at this moment.
+std::string siblingTempName(const std::string& target)
+{
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    char unique[64];
+    std::snprintf(unique, sizeof unique, "%x%llx", counter.fetch_add(1),
+                  static_cast<unsigned long long>(ticks) & 0xFFFFFFFFull);
+    return folderOf(target) + "/" + tempPrefix(target) + std::to_string(::getpid()) + "." + unique + ".tmp";
+}
+
 // Creates a new file beside target with a name no other writer uses.
 int createSiblingTempFile(const std::string& target, std::string& tempPath)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::string base = folderOf(target) + "/." + fileNameOf(target) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, "%x%x%llx.tmp", static_cast<unsigned>(::getpid()),
-                      counter.fetch_add(1), static_cast<unsigned long long>(ticks) & 0xFFFFFFFFull);
-        tempPath = base + suffix;
+        tempPath = siblingTempName(target);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
 }
+
+// True when a file made with O_TMPFILE can be given a name: through
+// /proc/self/fd, or with AT_EMPTY_PATH (which wants privilege).
+bool canNameUnnamedFiles()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0 || ::geteuid() == 0;
+    return can;
+}
+
+// Gives the unnamed file open at fd the name path; fails with EEXIST when
+// something is there already.
+bool linkUnnamed(int fd, const std::string& path)
+{
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno == EEXIST) return false;
+    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// The new contents of a file, written before the file shows under its name.
+// Where the file system allows it (O_TMPFILE) the file has no name at all
+// until it is published, so a writer killed meanwhile leaves nothing behind;
+// elsewhere it is a temp file beside the target, which sweepStaleTempFiles
+// removes once its writer is gone.
+class NewFile {
+public:
+    NewFile() = default;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() { discard(); }
+
+    // Creates the file in target's folder; false (errno set) when the
+    // folder refuses it.
+    bool create(const std::string& target)
+    {
+        if (canNameUnnamedFiles()) {
+            fd_.reset(::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+            if (fd_.valid()) return true;
+            // EOPNOTSUPP: the file system has no unnamed files; EISDIR or
+            // EINVAL: the kernel does not know O_TMPFILE.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+        }
+        fd_.reset(createSiblingTempFile(target, named_));
+        if (!fd_.valid()) named_.clear();
+        return fd_.valid();
+    }
+
+    int get() const { return fd_.get(); }
+    Fd& fd() { return fd_; }
+
+    // Makes the written file appear at target, in one step: replacing what
+    // is there, or, when replace is false, only where nothing is (EEXIST
+    // otherwise). The descriptor must still be open. False with errno set.
+    bool publish(const std::string& target, bool replace)
+    {
+        if (named_.empty()) {
+            if (!replace) return linkUnnamed(fd_.get(), target);
+            // Nothing replaces a name in one step but a rename: the whole
+            // file gets a temp name for the moment between the two calls.
+            for (int attempt = 0; attempt < 100 && named_.empty(); ++attempt) {
+                const std::string temp = siblingTempName(target);
+                if (linkUnnamed(fd_.get(), temp))
+                    named_ = temp;
+                else if (errno != EEXIST)
+                    return false;
+            }
+            if (named_.empty()) return false;
+        }
+        // Some file systems (NFS) report a failed write only when the file
+        // is closed: close before the file takes the name.
+        if (::close(fd_.release()) != 0) return false;
+        const bool ok = replace ? ::rename(named_.c_str(), target.c_str()) == 0
+                                : ::link(named_.c_str(), target.c_str()) == 0;
+        if (ok && replace) named_.clear();
+        return ok;
+    }
+
+    // Removes the temp name, if any is left; an unnamed file vanishes with
+    // its descriptor.
+    void discard()
+    {
+        if (!named_.empty()) {
+            const int saved = errno;
+            ::unlink(named_.c_str());
+            errno = saved;
+        }
+        named_.clear();
+        fd_.reset();
+    }
+
+private:
+    Fd fd_;
+    std::string named_;  // the file's temp name while it has one
+};
 
 bool rewriteInPlace(const std::string& target, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent)
 {
@@ -154,12 +260,12 @@ bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
     }
 
-    std::string tempPath;
-    Fd temp(createSiblingTempFile(target, tempPath));
-    if (!temp.valid()) {
+    NewFile newFile;
+    if (!newFile.create(target)) {
         if (exists && (errno == EACCES || errno == EPERM)) return rewriteInPlace(target, sizeHint, writeContent);
         return false;
     }
+    Fd& temp = newFile.fd();
     bool ok = true;
     if (exists) {
         ok = ::fchmod(temp.get(), original.st_mode & 07777) == 0;
@@ -179,19 +285,48 @@ bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
         ok = end >= 0 && ::ftruncate(temp.get(), end) == 0;
     }
     if (ok) ok = ::fsync(temp.get()) == 0;
-    if (ok) ok = ::close(temp.release()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    if (::rename(tempPath.c_str(), target.c_str()) == 0) return true;
+    if (!ok) return false;
+    if (newFile.publish(target, true)) return true;
     const int renameError = errno;
-    ::unlink(tempPath.c_str());
+    newFile.discard();
     // A folder with the sticky bit refuses to replace another user's file,
     // which may still be ours to write.
     if (exists && (renameError == EPERM || renameError == EACCES))
         return rewriteInPlace(target, sizeHint, writeContent);
     return false;
+}
+
+CreateResult createFileWhole(const std::string& path, std::string_view bytes)
+{
+    NewFile newFile;
+    if (!newFile.create(path)) return CreateResult::Failed;
+    if (!writeAll(newFile.get(), bytes) || ::fsync(newFile.get()) != 0) return CreateResult::Failed;
+    if (newFile.publish(path, false)) return CreateResult::Created;
+    return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
+}
+
+void sweepStaleTempFiles(const std::string& path)
+{
+    const std::string target = resolveLink(path);
+    const std::string prefix = tempPrefix(target);
+    DIR* dir = ::opendir(folderOf(target).c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        constexpr std::string_view kSuffix = ".tmp";
+        if (name.size() <= prefix.size() + kSuffix.size() || !name.starts_with(prefix) || !name.ends_with(kSuffix))
+            continue;
+        // "<pid>.<unique>" between prefix and suffix.
+        const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+        pid_t pid = 0;
+        const auto [end, ec] = std::from_chars(middle.data(), middle.data() + middle.size(), pid);
+        if (ec != std::errc{} || end == middle.data() + middle.size() || *end != '.' || pid <= 0) continue;
+        // A writer that still runs (or that we may not even ask about) may
+        // be writing it.
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -220,6 +355,9 @@ bool copyFile(const std::string& source, const std::string& destination)
     struct stat st;
     if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return replaceFile(destination, static_cast<std::uint64_t>(st.st_size), [&in](int out) {
+        // From the start every time: replaceFile writes a second time, in
+        // place, where the new file cannot take the destination's name.
+        if (::lseek(in.get(), 0, SEEK_SET) != 0) return false;
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(in.get(), buffer, sizeof buffer);

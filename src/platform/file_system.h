@@ -35,7 +35,12 @@ bool canCreateTempFile(const std::string& folder);
 // a mix or a truncated file:
 //  - the contents go to a new file in the same folder, are flushed to disk
 //    and renamed over path (an existing file keeps its permission bits and,
-//    where allowed, its owner; a link is followed and its target replaced);
+//    where allowed, its owner; a link is followed and its target replaced).
+//    The new file has no name while it is written (O_TMPFILE), so a writer
+//    killed meanwhile leaves nothing behind; it gets a temp name only for
+//    the moment of the rename. Where the file system has no unnamed files,
+//    it is a temp file ".<name>.<pid>.<n>.tmp" from the start, which a
+//    killed writer leaves (see sweepStaleTempFiles);
 //  - where the folder refuses new files or the rename (permission, a sticky
 //    folder) but the file itself is writable, the file is rewritten in place (space reserved first, then
 //    overwritten and cut to length): the only case not safe against a crash;
@@ -46,6 +51,19 @@ bool canCreateTempFile(const std::string& folder);
 // writes sizeHint bytes (the size is used to reserve space); false from it
 // abandons the replacement.
 bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent);
+
+// Creates the regular file path holding bytes in one step: the file appears
+// under its name already whole and flushed to disk (mode 0666 less the
+// umask), made as replaceFile makes its new file. Exists, with nothing
+// changed, when something is at path already.
+enum class CreateResult { Created, Exists, Failed };
+CreateResult createFileWhole(const std::string& path, std::string_view bytes);
+
+// Removes the temp files that writers killed in replaceFile or
+// createFileWhole left beside path's file (path's link target): those whose
+// writer process no longer runs. Call it while holding a lock that keeps the
+// other writers of that file out, so that none is in the middle of a write.
+void sweepStaleTempFiles(const std::string& path);
 
 // replaceFile with the given bytes.
 bool replaceFileContents(const std::string& path, std::string_view bytes);

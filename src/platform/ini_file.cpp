@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -7,6 +8,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -359,6 +362,7 @@ public:
         int rc;
         do rc = ::flock(fd_, LOCK_EX);
         while (rc != 0 && errno == EINTR);
+        held_ = rc == 0;
     }
     ~FolderLock()
     {
@@ -366,38 +370,44 @@ public:
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return held_; }
 
 private:
     int fd_ = -1;
+    bool held_ = false;
 };
 
-}  // namespace
+// The new contents of a file from its current ones (nullptr: no file yet);
+// std::nullopt leaves the file as it is, or missing.
+using FileChange = std::function<std::optional<std::string>(const std::string* current)>;
 
-bool writeProfileString(const std::string& fileName, std::string_view section, std::string_view key,
-                        std::optional<std::string_view> value)
+// Applies change to the file under the writers' locks, and writes the result
+// as one atomic replacement. A missing file is created whole in one step:
+// it never shows empty or half written. False when the file cannot be read
+// or written.
+bool updateFile(const std::string& fileName, const FileChange& change)
 {
-    if (!storable(section, key, value)) return false;
     // Writers serialise first on an exclusive lock of the folder, which stays
     // the same object while the file is replaced: without it, a writer that
     // keeps losing the race for the newest file could starve. Where the
     // folder cannot be opened or locked, the lock of the file below still
     // serialises writers.
     const FolderLock folderLock(fileName);
+    // No other writer is in the middle of a write now: temp files left
+    // beside the file are those of writers killed during a write.
+    if (folderLock.held()) sweepStaleTempFiles(fileName);
     // Then on an exclusive lock of the file. A writer replaces the file by
     // renaming a new one over it, so a writer that waited for the lock of the
     // old file sees another file at the path and starts again with that one.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        bool created = false;
-        int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             if (errno != ENOENT) return false;
-            if (!value) return true;
-            fd = ::open(fileName.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                if (errno == EEXIST) continue;
-                return false;
-            }
-            created = true;
+            const std::optional<std::string> created = change(nullptr);
+            if (!created) return true;
+            const CreateResult result = createFileWhole(fileName, *created);
+            if (result == CreateResult::Exists) continue;  // another writer made it first
+            return result == CreateResult::Created;
         }
         struct Closer {
             int fd;
@@ -418,16 +428,44 @@ bool writeProfileString(const std::string& fileName, std::string_view section, s
             current.st_ino != locked.st_ino)
             continue;
 
-        std::optional<std::string> bytes = readWholeFile(fd);
+        const std::optional<std::string> bytes = readWholeFile(fd);
         if (!bytes) return false;
-        const Document doc = parseDocument(std::move(*bytes));
-        const std::string updated = applyWrite(doc, section, key, value);
-        if (updated == doc.bytes) return true;
-        const bool ok = replaceFileContents(fileName, updated);
-        if (!ok && created) ::unlink(fileName.c_str());
-        return ok;
+        const std::optional<std::string> updated = change(&*bytes);
+        if (!updated || *updated == *bytes) return true;
+        return replaceFileContents(fileName, *updated);
     }
     return false;
+}
+
+}  // namespace
+
+bool writeProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes)
+{
+    // The writes up to the first that cannot be stored are made.
+    std::size_t storableCount = 0;
+    while (storableCount < writes.size() &&
+           storable(writes[storableCount].section, writes[storableCount].key, writes[storableCount].value))
+        ++storableCount;
+    const bool complete = storableCount == writes.size();
+    const std::span<const ProfileWrite> made = writes.first(storableCount);
+    if (made.empty()) return complete;
+
+    const bool wrote = updateFile(fileName, [made](const std::string* current) -> std::optional<std::string> {
+        // Deleting keys of a missing file creates nothing.
+        const auto deletes = [](const ProfileWrite& w) { return !w.value; };
+        if (!current && std::all_of(made.begin(), made.end(), deletes)) return std::nullopt;
+        Document doc = parseDocument(current ? *current : std::string());
+        for (const ProfileWrite& w : made) doc = parseDocument(applyWrite(doc, w.section, w.key, w.value));
+        return std::move(doc.bytes);
+    });
+    return wrote && complete;
+}
+
+bool writeProfileString(const std::string& fileName, std::string_view section, std::string_view key,
+                        std::optional<std::string_view> value)
+{
+    const ProfileWrite write{section, key, value};
+    return writeProfileStrings(fileName, std::span(&write, 1));
 }
 
 int parseProfileInt(std::string_view text, int defaultValue)
@@ -469,15 +507,17 @@ bool writeProfileInt(const std::string& fileName, std::string_view section, std:
 
 bool createUtf16ProfileIfMissing(const std::string& fileName)
 {
-    if (fileExists(fileName)) return true;
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno == EEXIST && fileExists(fileName);
-    const bool ok = writeAll(fd, "\xFF\xFE");
-    if (::close(fd) != 0 || !ok) {
-        ::unlink(fileName.c_str());
-        return false;
-    }
-    return true;
+    // Whatever else is at the path is used as it is; a folder is no file.
+    struct stat st;
+    if (::stat(fileName.c_str(), &st) == 0 && !(S_ISREG(st.st_mode) && st.st_size == 0)) return !S_ISDIR(st.st_mode);
+    // Missing, or empty as a writer killed while creating it in an older
+    // version may have left it: the file is made holding the mark in one
+    // step, so that it never shows without it.
+    const bool made = updateFile(fileName, [](const std::string* current) -> std::optional<std::string> {
+        if (current && !current->empty()) return std::nullopt;
+        return std::string("\xFF\xFE");
+    });
+    return made || fileExists(fileName);
 }
 
 }  // namespace vorkelan

@@ -21,12 +21,14 @@
 // to its "=" kept), a new key goes after the last key of its section (right
 // after the section line when there is none), a new section goes at the end
 // of the file. Lines written end in CR LF. A missing file is created (UTF-8
-// without a mark). Each write replaces the whole file atomically (see
-// replaceFile) under an exclusive lock on the file (where the file system
-// can lock), so concurrent writers from several processes follow one
-// another and no key is lost; a file that cannot be written is left
-// untouched and the write answers false. Readers take no lock: they see the
-// old or the new file, except while a file is rewritten in place.
+// without a mark), whole in one step. Each write replaces the whole file
+// atomically (see replaceFile) under an exclusive lock on the file (where
+// the file system can lock), so concurrent writers from several processes
+// follow one another and no key is lost; a file that cannot be written is
+// left untouched and the write answers false. Readers take no lock: they see
+// the old or the new file, except while a file is rewritten in place. A
+// writer that holds the lock of the folder removes the temp files that
+// writers killed during a write left there.
 //
 // Limits. A file larger than kMaxProfileFileBytes is not a settings file we
 // handle: every read gives the default and every write answers false,
@@ -39,6 +41,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,6 +64,19 @@ std::string readProfileString(const std::string& fileName, std::string_view sect
 bool writeProfileString(const std::string& fileName, std::string_view section, std::string_view key,
                         std::optional<std::string_view> value);
 
+// One key to set in a section, or, with no value, to delete.
+struct ProfileWrite {
+    std::string_view section;
+    std::string_view key;
+    std::optional<std::string_view> value;
+};
+
+// The writes in their order, as writeProfileString one after another would
+// make them, but with the file read once and replaced once. A write that
+// cannot be stored in a line (see writeProfileString) ends the batch: the
+// writes before it are made, and the answer is false.
+bool writeProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes);
+
 // The integer value of text, or defaultValue when text is not one of:
 // an optional sign "+" or "-" followed by decimal digits, or by "0x"/"0X"
 // or "$" and hexadecimal digits ("0x40" is 64, "-$10" is -16). Blanks
@@ -75,9 +91,10 @@ int readProfileInt(const std::string& fileName, std::string_view section, std::s
 // Writes value in decimal.
 bool writeProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int value);
 
-// When nothing exists at fileName (links followed), creates it holding only
-// the UTF-16LE byte-order mark FF FE, so that every key written later is
-// stored as UTF-16LE. True when a file exists there afterwards.
+// When nothing exists at fileName (links followed), or an empty file, makes
+// it hold only the UTF-16LE byte-order mark FF FE, so that every key written
+// later is stored as UTF-16LE. The file appears with its mark in one step.
+// True when a file exists there afterwards.
 bool createUtf16ProfileIfMissing(const std::string& fileName);
 
 }  // namespace vorkelan

@@ -88,7 +88,9 @@ std::string fallbackSettingsFolder(const std::string& programPath, const EnvLook
     const std::size_t dot = extensionDot(name);
     if (dot != std::string::npos) name.erase(dot);
     std::string base;
-    if (auto appData = nonEmptyVariable(env, "APPDATA")) {
+    // Only an absolute folder is taken: a relative one would put the settings
+    // under whatever folder the program happened to be started from.
+    if (auto appData = nonEmptyVariable(env, "APPDATA"); appData && appData->front() == '/') {
         base = *appData;
     } else if (auto xdg = nonEmptyVariable(env, "XDG_CONFIG_HOME"); xdg && xdg->front() == '/') {
         base = *xdg;

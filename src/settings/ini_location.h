@@ -8,7 +8,7 @@
 //
 // When no new file can be created in that file's folder (read-only, or the
 // folder does not exist), the settings move to a folder of the program's
-// own: $APPDATA/<program>/ when APPDATA is set and not empty, else
+// own: $APPDATA/<program>/ when APPDATA is an absolute path, else
 // $XDG_CONFIG_HOME/<program>/ (when absolute), else $HOME/.config/<program>/
 // (HOME from the environment, else from the user database). A settings file
 // found at the first place is copied there when it is strictly newer than

@@ -1,5 +1,7 @@
 #include "settings/settings_store.h"
 
+#include <string>
+
 #include "platform/ini_file.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_rules.h"
@@ -57,19 +59,21 @@ bool upgradeStoredSettings(const std::string& iniFileName, const std::string& st
 bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& s)
 {
     if (iniFileName.empty()) return false;
-    const auto text = [&](std::string_view section, std::string_view key, const std::string& value) {
-        return writeProfileString(iniFileName, section, key, value);
+    const std::string charSet = std::to_string(s.Char_set);
+    const std::string fontSize = std::to_string(s.Font_Size);
+    const std::string mainTop = std::to_string(s.MainTop);
+    const std::string mainLeft = std::to_string(s.MainLeft);
+    // One write of the file for the whole save, keys in this order.
+    const ProfileWrite writes[] = {
+        {kSectionOption, kKeyVersion, s.Version},       {kSectionOption, kKeyLat1, s.Lat1},
+        {kSectionOption, kKeyLon1, s.Lon1},             {kSectionOption, kKeyAlt1, s.Alt1},
+        {kSectionOption, kKeyLat2, s.Lat2},             {kSectionOption, kKeyLon2, s.Lon2},
+        {kSectionOption, kKeyAlt2, s.Alt2},             {kSectionOption, kKeyAzFormat, s.AzFormat},
+        {kSectionOption, kKeyLengthUnit, s.LengthUnit}, {kSectionFont, kKeyCharSet, charSet},
+        {kSectionFont, kKeyFontName, s.Font_Name},      {kSectionFont, kKeyFontSize, fontSize},
+        {kSectionOption, kKeyMainTop, mainTop},         {kSectionOption, kKeyMainLeft, mainLeft},
     };
-    const auto number = [&](std::string_view section, std::string_view key, int value) {
-        return writeProfileInt(iniFileName, section, key, value);
-    };
-    return text(kSectionOption, kKeyVersion, s.Version) && text(kSectionOption, kKeyLat1, s.Lat1) &&
-           text(kSectionOption, kKeyLon1, s.Lon1) && text(kSectionOption, kKeyAlt1, s.Alt1) &&
-           text(kSectionOption, kKeyLat2, s.Lat2) && text(kSectionOption, kKeyLon2, s.Lon2) &&
-           text(kSectionOption, kKeyAlt2, s.Alt2) && text(kSectionOption, kKeyAzFormat, s.AzFormat) &&
-           text(kSectionOption, kKeyLengthUnit, s.LengthUnit) && number(kSectionFont, kKeyCharSet, s.Char_set) &&
-           text(kSectionFont, kKeyFontName, s.Font_Name) && number(kSectionFont, kKeyFontSize, s.Font_Size) &&
-           number(kSectionOption, kKeyMainTop, s.MainTop) && number(kSectionOption, kKeyMainLeft, s.MainLeft);
+    return writeProfileStrings(iniFileName, writes);
 }
 
 }  // namespace vorkelan

@@ -1,8 +1,8 @@
-// Reading and writing the remembered settings through the INI file, one key
-// per call and nothing cached. The window keeps the order of loading (inputs,
-// lists, position, language and font, upgrade, report font) and calls these
-// at its steps; every read falls back to the default it is given, so none of
-// them fails.
+// Reading the remembered settings from the INI file, one key per call and
+// nothing cached, and saving them all in one write. The window keeps the
+// order of loading (inputs, lists, position, language and font, upgrade,
+// report font) and calls these at its steps; every read falls back to the
+// default it is given, so none of them fails.
 #pragma once
 
 #include <string>
@@ -65,8 +65,10 @@ struct SavedSettings {
 // Lon1, Alt1, Lat2, Lon2, Alt2, AzFormat, LengthUnit; Font/Char_set,
 // Font_Name, Font_Size; Option/MainTop, MainLeft. Into a file holding only
 // the UTF-16 mark this gives section Option with its eleven keys in table
-// order, then section Font. Stops at the first key that cannot be written
-// (keys before it stay written) and then answers false; an empty file name
+// order, then section Font. The file is read once and replaced once, as one
+// atomic write. A key that cannot be stored in a line ends the save there:
+// the keys before it are written and the answer is false; so is the answer
+// when the file cannot be written (then nothing is). An empty file name
 // writes nothing and answers false.
 bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& settings);
 

@@ -2,6 +2,7 @@
 // the report show what the core computes for the window's inputs, on each of
 // the four triggers, and the window keeps its fixed size and captions.
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -112,6 +113,39 @@ private slots:
         QTest::keyClick(edit, Qt::Key_2);
         QCOMPARE(edit->text(), QString("12"));
         QVERIFY(f_->EditDistb->text().isEmpty());
+    }
+
+    void keysPressTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        for (const char* name : {"ButtonCalc", "ButtonExit", "Button1"}) {
+            QTest::newRow(qPrintable(QString(name) + " Return")) << name << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+            QTest::newRow(qPrintable(QString(name) + " Enter")) << name << int(Qt::Key_Enter)
+                                                                << Qt::KeyboardModifiers(Qt::KeypadModifier);
+            QTest::newRow(qPrintable(QString(name) + " Space")) << name << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+        }
+    }
+
+    // Return, Enter and Space each press the button that has the focus:
+    // Calc computes, Exit closes the window, Copy/print opens its menu.
+    void keysPressTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        f_->show();
+        QVERIFY(QTest::qWaitForWindowActive(f_));
+        auto* target = f_->findChild<QPushButton*>(button);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        if (button == "ButtonCalc") QVERIFY(!f_->EditDistb->text().isEmpty());
+        if (button == "ButtonExit") QVERIFY(!f_->isVisible());
+        if (button == "Button1") {
+            QVERIFY(f_->PopupMenu1->isVisible());
+            f_->PopupMenu1->close();
+        }
     }
 
     // Picking a format from the list recomputes in that format; typing the

@@ -99,10 +99,16 @@ private slots:
         showHint_ = hintsBefore;
         putTextOnClipboard();
         answerDialog(false);  // "Print form", then the dialog is cancelled
+        std::optional<Qt::CursorShape> cursorWhileWaiting;
+        QTimer::singleShot(0, [&] {
+            if (const QCursor* c = QApplication::overrideCursor()) cursorWhileWaiting = c->shape();
+        });
         CaptureForm(host_, false);
+        QCOMPARE(cursorWhileWaiting, std::optional<Qt::CursorShape>(Qt::WaitCursor));
         QCOMPARE(asked_, 1);
         QCOMPARE(hintsWhileAsked_, std::optional<bool>(false));
-        QCOMPARE(cursorWhileAsked_, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+        // The busy cursor ends with the capture: the dialog gets the arrow.
+        QCOMPARE(cursorWhileAsked_, std::optional<Qt::CursorShape>());
         QCOMPARE(showHint_, hintsBefore);
         QVERIFY(!QApplication::overrideCursor());
         // Cancelling the print leaves the image on the clipboard.
@@ -146,17 +152,20 @@ private slots:
         const QString pdf = dir_.filePath("none.pdf");
         answerDialog(true, pdf);
         QString shown;
+        bool busyWhileShown = true;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 shown = box->text();
                 QCOMPARE(box->icon(), QMessageBox::NoIcon);
+                busyWhileShown = QApplication::overrideCursor() != nullptr;
                 box->accept();
             }
         });
         closer.start(20);
         CaptureForm(host, false);
         QCOMPARE(shown, QString("Capture error!!"));
+        QVERIFY(!busyWhileShown);
         QCOMPARE(asked_, 1);
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(hints);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -280,6 +281,52 @@ private slots:
         f.FormActivate();
         QCOMPARE(text(f.EditLat1), std::string("35 39 31.04"));
         QCOMPARE(f.windowTitle(), QString("changed"));
+    }
+
+    // A window manager that never activates the new window: the settings
+    // load right after the window is shown all the same, and once only, so a
+    // later activation does not replace what the user typed meanwhile.
+    void loadsWithoutActivation()
+    {
+        put("Option", "Lat1", "1 2 3");
+        qputenv("LC_ALL", "C.UTF-8");
+        forms_ = CreateForms(startupIn(*dir_));
+        TFormMain& f = *forms_.FormMain;
+        struct NoActivation : QObject {
+            bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+        } noActivation;
+        f.installEventFilter(&noActivation);
+        f.show();
+        QTRY_VERIFY(f.State().FirstActivationDone);
+        QCOMPARE(text(f.EditLat1), std::string("1 2 3"));
+        QCOMPARE(text(f.LabelLat), std::string("Latitude"));
+        QVERIFY(f.windowTitle().startsWith("Veltrano calculation Ver "));
+
+        f.removeEventFilter(&noActivation);
+        f.EditLat1->setText("typed");
+        put("Option", "Lat1", "4 5 6");
+        f.hide();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::qWait(20);
+        QCOMPARE(text(f.EditLat1), std::string("typed"));
+    }
+
+    // A settings file that cannot be created (here a folder stands in its
+    // place): the window works with its defaults and shows every caption.
+    void settingsFileCannotBeCreated()
+    {
+        QVERIFY(QDir().mkdir(ini_));
+        TFormMain& f = start();
+        QCOMPARE(f.State().IniFileName, ini_.toStdString());
+        QCOMPARE(text(f.LabelLat), std::string("Latitude"));
+        QCOMPARE(text(f.LabelFirstSt), std::string("Origin"));
+        QCOMPARE(text(f.LabelAlt), std::string("Altitude(m)"));
+        QCOMPARE(text(f.LabelElliDist), std::string("Ellipsoidal dis.(m)"));
+        QCOMPARE(QLocale().decimalPoint(), QString("."));
+        QCOMPARE(text(f.EditLat1), std::string("35 39 31.04"));
+        stop();
+        QVERIFY(QFileInfo(ini_).isDir());
     }
 
     // No settings location: the error is shown, the window works with its

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -118,8 +119,91 @@ TEST(IniWrite, NewFileIsUtf8AndDeletingFromMissingFileCreatesNothing)
     const std::string path = dir / "new.ini";
     EXPECT_TRUE(writeProfileString(path, "Option", "Lat1", std::nullopt));
     EXPECT_FALSE(fileExists(path));
+    testing::FolderEvents events(dir.path());
     EXPECT_TRUE(writeProfileString(path, "Option", "Lat1", "\u00E9"));
     EXPECT_EQ(readBytes(path), "[Option]\r\nLat1=\xC3\xA9\r\n");
+    // Created whole, never seen empty.
+    EXPECT_EQ(events.take("new.ini"), std::vector<std::string>{"create new.ini"});
+}
+
+// A batch gives the same file as the writes one by one, in one replacement.
+TEST(IniWrite, BatchEqualsSingleWritesInOneReplacement)
+{
+    const ProfileWrite writes[] = {
+        {"Option", "Lat1", "\u5317\u7DEF35"}, {"Extra", "K", "1"},       {"Option", "Lon1", std::nullopt},
+        {"option", "Added", "2"},             {"Extra", "K", std::nullopt}, {"Font", "Char_set", "0"},
+    };
+    ScratchDir dir;
+    const std::string oneByOne = copyFixture(dir, "utf16le.ini");
+    for (const ProfileWrite& w : writes) ASSERT_TRUE(writeProfileString(oneByOne, w.section, w.key, w.value));
+    const std::string batch = dir / "batch.ini";
+    writeBytes(batch, readBytes(kFixtures + "utf16le.ini"));
+    testing::FolderEvents events(dir.path());
+    EXPECT_TRUE(writeProfileStrings(batch, writes));
+    EXPECT_EQ(readBytes(batch), readBytes(oneByOne));
+    EXPECT_EQ(events.take("batch.ini"), std::vector<std::string>{"moved_to batch.ini"});
+    // Nothing to change: the file is not touched.
+    EXPECT_TRUE(writeProfileStrings(batch, writes));
+    EXPECT_EQ(events.take("batch.ini"), std::vector<std::string>{});
+
+    // A write that cannot be stored ends the batch; the ones before it count.
+    const ProfileWrite broken[] = {{"Option", "A", "1"}, {"Option", "B", "x\ny"}, {"Option", "C", "3"}};
+    EXPECT_FALSE(writeProfileStrings(batch, broken));
+    EXPECT_EQ(readProfileString(batch, "Option", "A", "<none>"), "1");
+    EXPECT_EQ(readProfileString(batch, "Option", "B", "<none>"), "<none>");
+    EXPECT_EQ(readProfileString(batch, "Option", "C", "<none>"), "<none>");
+}
+
+// A writer killed in the middle of a write: the file keeps its old contents
+// and no temp file is left beside it.
+TEST(IniKilledWriter, LeavesTheFileWholeAndNoTempFile)
+{
+    ScratchDir dir;
+    const std::string path = copyFixture(dir, "utf16le.ini");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        replaceFile(path, 4096, [](int fd) {
+            writeAll(fd, std::string(2048, 'x'));
+            ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(readBytes(path), readBytes(kFixtures + "utf16le.ini"));
+    EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+}
+
+// Where the file system cannot make unnamed files, a killed writer leaves
+// its temp file; the next writer removes those of writers that no longer
+// run, and nothing else.
+TEST(IniKilledWriter, TempFilesOfDeadWritersAreRemovedByTheNextWrite)
+{
+    ScratchDir dir;
+    const std::string path = dir / "shared.ini";
+    writeBytes(path, "\xFF\xFE");
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string deadTemp = ".shared.ini." + std::to_string(dead) + ".1f.tmp";
+    const std::string runningTemp = ".shared.ini." + std::to_string(running) + ".2f.tmp";
+    const std::string otherFilesTemp = ".other.ini." + std::to_string(dead) + ".3f.tmp";
+    for (const std::string& name : {deadTemp, runningTemp, otherFilesTemp, std::string(".shared.ini.notes.tmp")})
+        writeBytes(dir / name, "partial");
+
+    EXPECT_TRUE(writeProfileString(path, "Option", "Lat1", "1"));
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    EXPECT_EQ(testing::folderListing(dir.path()),
+              ".other.ini." + std::to_string(dead) + ".3f.tmp|" + runningTemp + "|.shared.ini.notes.tmp|shared.ini");
+    EXPECT_EQ(readProfileString(path, "Option", "Lat1", ""), "1");
 }
 
 struct BadWrite {
@@ -246,6 +330,15 @@ TEST(Utf16Profile, CreatedHoldingOnlyTheMarkAndNeverOverwritten)
 {
     ScratchDir dir;
     const std::string path = dir / "settings.ini";
+    testing::FolderEvents events(dir.path());
+    EXPECT_TRUE(createUtf16ProfileIfMissing(path));
+    EXPECT_EQ(readBytes(path), "\xFF\xFE");
+    // The file appears holding its mark: it is never written under its name,
+    // so a writer killed on the way cannot leave it empty.
+    EXPECT_EQ(events.take("settings.ini"), std::vector<std::string>{"create settings.ini"});
+    // An empty file, as such a kill used to leave, is taken as missing: it
+    // gets the mark, and the keys written later are UTF-16 again.
+    writeBytes(path, "");
     EXPECT_TRUE(createUtf16ProfileIfMissing(path));
     EXPECT_EQ(readBytes(path), "\xFF\xFE");
     writeBytes(path, "[Option]\r\nLat1=1\r\n");

@@ -208,6 +208,24 @@ TEST(CopyFile, ReplacesTheDestinationWithAFreshCopy)
     EXPECT_EQ(testing::folderListing(dir.path()), "destination.ini|source.ini");
 }
 
+// In a folder like /tmp (sticky) another user's file cannot be replaced, only
+// rewritten in place: that second way must copy the whole source too.
+TEST(CopyFile, IntoAnotherUsersFileInAStickyFolder)
+{
+    ScratchDir dir;
+    const std::string source = dir / "source.ini";
+    const std::string destination = dir / "destination.ini";
+    writeBytes(source, "new contents");
+    writeBytes(destination, "old");
+    ::chmod(destination.c_str(), 0666);
+    ::chmod(dir.path().c_str(), 01777);
+    const auto result = testing::runUnprivileged([&] { return std::string(copyFile(source, destination) ? "ok" : "failed"); });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, "ok");
+    EXPECT_EQ(readBytes(destination), "new contents");
+    EXPECT_EQ(testing::folderListing(dir.path()), "destination.ini|source.ini");
+}
+
 TEST(ProgramPath, IsThisTestProgram)
 {
     const std::string path = getProgramPath();

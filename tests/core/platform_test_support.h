@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/environment.h"
@@ -133,6 +136,45 @@ inline ino_t inodeOf(const std::string& path)
     ::stat(path.c_str(), &st);
     return st.st_ino;
 }
+
+// What happens to the files of a folder from the moment this object is made:
+// one "event name" text per inotify event, in order ("create a.ini",
+// "modify a.ini", "moved_to a.ini", ...).
+class FolderEvents {
+public:
+    explicit FolderEvents(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(fd_, folder.c_str(),
+                            IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
+    }
+    ~FolderEvents() { ::close(fd_); }
+    FolderEvents(const FolderEvents&) = delete;
+    FolderEvents& operator=(const FolderEvents&) = delete;
+
+    // The events of the file called name since the last call.
+    std::vector<std::string> take(const std::string& name)
+    {
+        std::vector<std::string> out;
+        alignas(inotify_event) char buffer[65536];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                p += sizeof(inotify_event) + e->len;
+                if (e->len == 0 || name != e->name) continue;
+                const std::pair<std::uint32_t, const char*> kinds[] = {
+                    {IN_CREATE, "create"},        {IN_MODIFY, "modify"},       {IN_CLOSE_WRITE, "close_write"},
+                    {IN_MOVED_FROM, "moved_from"}, {IN_MOVED_TO, "moved_to"},  {IN_DELETE, "delete"}};
+                for (const auto& [mask, word] : kinds)
+                    if (e->mask & mask) out.push_back(std::string(word) + " " + e->name);
+            }
+        }
+        return out;
+    }
+
+private:
+    int fd_;
+};
 
 // Names in a folder, sorted, joined with "|".
 inline std::string folderListing(const std::string& folder)

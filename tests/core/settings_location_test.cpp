@@ -59,8 +59,11 @@ TEST(SettingsFallbackFolder, AppDataThenXdgThenHome)
         {{{"APPDATA", "/data/roaming"}, {"XDG_CONFIG_HOME", "/x"}, {"HOME", "/home/u"}}, "/data/roaming/vorkelan/"},
         {{{"APPDATA", "/data/roaming/"}}, "/data/roaming/vorkelan/"},
         {{{"APPDATA", ""}, {"XDG_CONFIG_HOME", "/x/config"}, {"HOME", "/home/u"}}, "/x/config/vorkelan/"},
-        // A relative XDG_CONFIG_HOME is not a configuration folder.
+        // Relative folders are not configuration folders: they would put the
+        // settings under whatever folder the program was started from.
         {{{"XDG_CONFIG_HOME", "config"}, {"HOME", "/home/u"}}, "/home/u/.config/vorkelan/"},
+        {{{"APPDATA", "C:\\Users\\s\\AppData\\Roaming"}, {"XDG_CONFIG_HOME", "/x"}}, "/x/vorkelan/"},
+        {{{"APPDATA", "roaming"}, {"HOME", "/home/u"}}, "/home/u/.config/vorkelan/"},
         {{{"HOME", "/home/u"}}, "/home/u/.config/vorkelan/"},
     };
     for (const auto& c : cases) EXPECT_EQ(fallbackSettingsFolder("/usr/bin/vorkelan", fakeEnvironment(c.env)), c.folder);

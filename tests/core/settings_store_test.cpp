@@ -61,6 +61,31 @@ TEST(SaveSettings, FirstRunFileHoldsTheKeysInTableOrder)
     EXPECT_EQ(readBytes(path), expected);
 }
 
+// A save is one atomic replacement of the file, however many keys change.
+TEST(SaveSettings, OneSaveReplacesTheFileOnce)
+{
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    ASSERT_TRUE(createUtf16ProfileIfMissing(path));
+    testing::FolderEvents events(dir.path());
+    ASSERT_TRUE(saveSettingsToFile(path, firstRunSettings()));
+    EXPECT_EQ(events.take("vorkelan.ini"), std::vector<std::string>{"moved_to vorkelan.ini"});
+    EXPECT_EQ(readBytes(path), readBytes(kFixtures + "first_run.expected.ini"));
+}
+
+// A writer killed while creating the file used to leave it empty; every
+// later save then wrote UTF-8 without a mark. Loading now takes an empty
+// file as new, so the save after it is the first-run file again.
+TEST(SaveSettings, EmptyFileLeftByAKilledWriterIsSavedAsUtf16)
+{
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    writeBytes(path, "");
+    ASSERT_TRUE(createUtf16ProfileIfMissing(path));
+    ASSERT_TRUE(saveSettingsToFile(path, firstRunSettings()));
+    EXPECT_EQ(readBytes(path), readBytes(kFixtures + "first_run.expected.ini"));
+}
+
 TEST(SaveSettings, StopsAtTheFirstKeyThatCannotBeWritten)
 {
     EXPECT_FALSE(saveSettingsToFile("", firstRunSettings()));
