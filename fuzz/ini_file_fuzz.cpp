@@ -179,12 +179,13 @@ bool keepsOtherLines(const std::string& before, const std::string& after)
 bool isIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
 // A name as the file matches it: blanks around it dropped, ASCII letter
-// case ignored.
+// case ignored, and a byte outside valid UTF-8 taken as the Latin-1
+// character of its value (so "\xFF" and "\xC3\xBF" name the same key).
 std::string matchKey(std::string_view s)
 {
     while (!s.empty() && isIniBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isIniBlank(s.back())) s.remove_suffix(1);
-    std::string out(s);
+    std::string out = vorkelan::normalizeUtf8(s);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;

@@ -7,8 +7,10 @@ numbers from the back. Builder lays out a seed the same way, so each seed
 below says in plain values what the target will see.
 
 Run from anywhere: python3 fuzz/seeds.py (the files are committed; run it
-again only after changing the seeds or the order in which a target reads
-its input).
+again only after changing the seeds). The seeds are added beside what long
+fuzzing runs grew there (scripts/fuzz --long); after a change to the order in
+which a target reads its input, that grown corpus means nothing any more:
+empty the target's folder first.
 """
 
 import hashlib
@@ -74,8 +76,6 @@ def double_bits(x):
 def write(target, seeds):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
-    for old in folder.iterdir():
-        old.unlink()
     for data in seeds:
         if isinstance(data, str):
             data = data.encode()
@@ -283,12 +283,51 @@ def csv_reader():
     ]
 
 
+# The whole calculation: how calculation_fuzz.cpp reads its input.
+ANGLE_FORMATS = ["dd mm ss.ssss", "dd.dddddddd", "ddmm.mmmmmm"]
+LENGTH_UNITS = ["millimeter", "centimeter", "meter", "kilometer", "feet", "mile", "nautical mile"]
+
+
+def calc_case(texts, deg="dd mm ss.ssss", unit="meter", japanese=False, summary_japanese=False):
+    """texts: the six station texts; deg and unit: a list entry (upper-cased
+    when given so) or any other text, typed into the list."""
+    b = Builder()
+    for t in texts:
+        b.string(t)
+    for text, entries in ((deg, ANGLE_FORMATS), (unit, LENGTH_UNITS)):
+        if text.lower() in entries:
+            b.integral(0, len(entries), entries.index(text.lower())).boolean(text != text.lower())
+        else:
+            b.integral(0, len(entries), len(entries)).string(text)
+    b.boolean(japanese).boolean(summary_japanese)
+    return b.bytes()
+
+
+def calculation():
+    return [
+        calc_case(["35 39 31.04", "139 44 43.6", "0", "35.71006 N", "139.810697 E", "0"]),
+        calc_case(["35.5", "139.5", "12.3", "36.5", "140.5", "45.6"], deg="dd.dddddddd", unit="kilometer",
+                  japanese=True, summary_japanese=True),
+        calc_case(["0", "0", "0", "0", "179.5", "0"], deg="ddmm.mmmmmm"),
+        calc_case(["30", "0", "0", "-30", "180", "0"], unit="nautical mile"),
+        calc_case(["abc", "139", "0", "35", "139", "0"], unit="FEET"),
+        calc_case(["35", "139", "0", "35", "139", "0"], unit="millimeter"),
+        calc_case(["35", "139", "0", "35.00001", "139", "1"], unit="centimeter", japanese=True),
+        calc_case(["90", "0", "0", "-90", "0", "0"]),
+        calc_case(["35.5", "139.5", "2e305", "36.5", "140.5", "0"], unit="mile"),
+        calc_case(["35\u5ea639\u520631.04\u79d2", "W139 44 43.6", "-2.5e3", "S35.5", "139.810697E", "abc"],
+                  deg="DD MM SS.SSSS", unit="furlong"),
+        calc_case(["1e400", "-1e-400", "", " ", "35,5", "1.7976931348623157e308"], deg="", unit="METER"),
+    ]
+
+
 def main():
     write("fuzz_angle_text", angle_text())
     write("fuzz_angle_format", angle_format())
     write("fuzz_number_format", number_format())
     write("fuzz_ini_file", ini_file())
     write("fuzz_csv_reader", csv_reader())
+    write("fuzz_calculation", calculation())
 
 
 if __name__ == "__main__":

@@ -270,10 +270,13 @@ bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
     if (exists) {
         ok = ::fchmod(temp.get(), original.st_mode & 07777) == 0;
         if (ok && (original.st_uid != ::geteuid() || original.st_gid != ::getegid())) {
-            // Keep the owner where we may (root); a group or owner we cannot
-            // give is not worth failing the write for.
-            if (::fchown(temp.get(), original.st_uid, original.st_gid) != 0)
-                (void)::fchown(temp.get(), static_cast<uid_t>(-1), original.st_gid);
+            // Keep the owner where we may (root), else at least the group. A
+            // group or owner we cannot give is not worth failing the write
+            // for: the new file then stays ours, like any file we create.
+            if (::fchown(temp.get(), original.st_uid, original.st_gid) != 0 &&
+                ::fchown(temp.get(), static_cast<uid_t>(-1), original.st_gid) != 0) {
+                // Neither could be given; nothing more to do.
+            }
         }
     }
     if (ok && sizeHint > 0 && ::fallocate(temp.get(), 0, 0, static_cast<off_t>(sizeHint)) != 0 && errno == ENOSPC)
