@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "calc/captions.h"
-#include "geodesy/calc_state.h"
+#include "calc/calculation.h"
 #include "text/units.h"
 
 class QAction;
@@ -130,7 +130,7 @@ private:
     void FormCreate();
     void FormCloseQuery();
     void setListText(QComboBox* list, const std::string& text);
-    void showSettlement(const UnitSettlement& settled);
+    void showSettlement(const UnitSettlement& settled, const UnitCaptions& captions);
     void listTextEdited(QComboBox* list);
     void listEditingFinished(QComboBox* list);
 

@@ -15,43 +15,32 @@
 #include <optional>
 #include <string>
 
+#include "text/ascii.h"
+
 namespace vorkelan {
 namespace {
 
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
-
-// Space and every control character, NUL included.
-constexpr bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// Only the ASCII letters change case; every other byte stays as it is.
-constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // South and west make an angle negative; "-" reads the same way.
 constexpr bool isNegativeMark(char c)
 {
-    c = upper(c);
+    c = asciiUpper(c);
     return c == '-' || c == 'S' || c == 'W';
 }
 
 constexpr bool isPositiveMark(char c)
 {
-    c = upper(c);
+    c = asciiUpper(c);
     return c == '+' || c == 'E' || c == 'N';
 }
 
 constexpr bool isPlainNumberChar(char c)
 {
-    c = upper(c);
+    c = asciiUpper(c);
     return c == '+' || c == '-' || c == '.' || isDigit(c) || c == 'E';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
 }
 
 // A plain decimal number: optional blanks, an optional sign, digits with an
@@ -131,7 +120,7 @@ std::optional<double> readPlainNumber(std::string_view s)
 
 double ParseNumberText(std::string_view text)
 {
-    const std::string_view t = trim(text);
+    const std::string_view t = trimBlanks(text);
     if (t.empty()) return 0;
     return readPlainNumber(t).value_or(0);
 }
@@ -140,7 +129,7 @@ double ParseAngleText(std::string_view text)
 {
     // Upper-casing is left to the character tests, which all compare the
     // upper-case form; the plain-number reading accepts "e" as well as "E".
-    std::string_view t = trim(text);
+    std::string_view t = trimBlanks(text);
     if (t.empty()) return kNotANumber;
 
     bool negative = false;
@@ -163,7 +152,7 @@ double ParseAngleText(std::string_view text)
         t.remove_suffix(1);
     }
 
-    t = trim(t);
+    t = trimBlanks(t);
 
     // Decimal degrees. A sign inside the number and a negative mark combine,
     // so "S-35" is 35.
@@ -196,7 +185,7 @@ double ParseAngleText(std::string_view text)
         return true;
     };
     for (const char raw : t) {
-        const char c = upper(raw);
+        const char c = asciiUpper(raw);
         if (c == '+') {
             if (field == 0) negative = false;
         } else if (c == '-') {

@@ -25,6 +25,7 @@
 
 #include "calc/calculation.h"
 #include "cli/progress.h"
+#include "text/ascii.h"
 
 namespace vorkelan {
 namespace {
@@ -100,16 +101,9 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
     return run;
 }
 
-std::string trimBlanks(std::string_view s)
+std::string csvField(std::string_view text)
 {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return std::string(s);
-}
-
-std::string csvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return std::string(text);
     std::string q = "\"";
     for (char c : text) {
         if (c == '"') q += '"';
@@ -126,16 +120,11 @@ CalcOutput windowResults(const Pair& p, const std::string& unit = "meter",
                          const std::string& format = "dd mm ss.ssss", TCalcState* state = nullptr)
 {
     CalcInput in;
-    in.EditLat1 = p.lat1;
-    in.EditLon1 = p.lon1;
-    in.EditAlt1 = p.h1;
-    in.EditLat2 = p.lat2;
-    in.EditLon2 = p.lon2;
-    in.EditAlt2 = p.h2;
+    in.Stations = {p.lat1, p.lon1, p.h1, p.lat2, p.lon2, p.h2};
     in.ComboBoxUnitText = unit;
     in.ComboBoxDegText = format;
     TCalcState local;
-    return ButtonCalcClick(in, state ? *state : local);
+    return Calculate(in, state ? *state : local);
 }
 
 // The nine boxes the window shows for the pair, as one CSV line after the
@@ -145,9 +134,7 @@ std::string expectedLine(const std::string& echoedInputs, const Pair& p, const s
 {
     const CalcOutput r = windowResults(p, unit, format);
     std::string line = echoedInputs;
-    for (const std::string* box : {&r.EditDistb, &r.EditDir12b, &r.EditDir21b, &r.EditDist, &r.EditDir12,
-                                   &r.EditDir21, &r.EditDistd, &r.EditDir12d, &r.EditDir21d})
-        line += "," + csvField(trimBlanks(*box));
+    for (const ResultField& box : r.Fields) line += "," + csvField(trimBlanks(box.Text));
     return line + "\n";
 }
 
@@ -306,17 +293,17 @@ TEST(Cli, RawNumbersAreTheShortestRoundTrip)
         const std::vector<std::string> fields = splitPlainCsvLine(line);
         ASSERT_EQ(fields.size(), 15u);
         const CalcOutput r = windowResults(p, "mile");
-        const double values[] = {r.Distb, r.Dir12b, r.Dir21b, r.Dist, r.Dir12, r.Dir21, r.Distd, r.Dir12d, r.Dir21d};
-        for (int i = 0; i < 9; ++i) {
+        for (std::size_t i = 0; i < kResultCount; ++i) {
             const std::string& text = fields[6 + i];
-            if (std::isnan(values[i])) {
+            const double value = r.Fields[i].Value;
+            if (std::isnan(value)) {
                 EXPECT_EQ(text, "");
                 continue;
             }
             char buf[32];
-            const auto res = std::to_chars(buf, buf + sizeof buf, values[i]);
+            const auto res = std::to_chars(buf, buf + sizeof buf, value);
             EXPECT_EQ(text, std::string(buf, res.ptr));
-            EXPECT_EQ(std::strtod(text.c_str(), nullptr), values[i]);
+            EXPECT_EQ(std::strtod(text.c_str(), nullptr), value);
         }
     }
     ASSERT_TRUE(std::getline(lines, line));
