@@ -119,6 +119,36 @@ TEST(Calculation, BoxesAreTheirNumbersFormatted)
     }
 }
 
+// The command line asks only for what it writes: without texts or report the
+// values, and whether anything could be computed, are the same.
+TEST(Calculation, ValuesDoNotDependOnWhatElseIsWritten)
+{
+    const CalcInput inputs[] = {
+        defaultInputs(),
+        stations("0", "0", "0", "0", "179.5", "0"),                         // out of range
+        stations("abc", "139", "0", "35", "139", "0"),                      // unreadable
+        stations("35", "139", "2e305", "35.1", "139", "0", "mile"),         // height overflows
+        stations("0", "0", "10000000", "0", "179.39649407738693", "10000000"),  // first computation fails
+        stations("10", "20", "0", "10", "20", "1"),                         // short line
+    };
+    for (const CalcInput& in : inputs) {
+        SCOPED_TRACE(in.Stations.Lon2);
+        TCalcState state;
+        const CalcOutput window = Calculate(in, state);
+        const TUnitState& units = window.Settled.Units;
+        CalcResults bare;
+        bare[B::Dist].Text = "left over";
+        Calculate(in.Stations, units, bare, CalcWanted{false, nullptr});
+        for (std::size_t i = 0; i < kResultCount; ++i) {
+            EXPECT_EQ(bare.Fields[i].Text, "");
+            const double a = bare.Fields[i].Value, b = window.Fields[i].Value;
+            EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << i;
+        }
+        EXPECT_EQ(bare.AllEmpty(), window.AllEmpty());
+        EXPECT_EQ(bare.OutOfRange, window.OutOfRange);
+    }
+}
+
 TEST(Calculation, IdenticalStations)
 {
     TCalcState state;

@@ -158,6 +158,32 @@ TEST(Cli, WritesWhatTheWindowShows)
     EXPECT_EQ(run.out, expected);
 }
 
+// The worked example of the README, kept as files: the program must write
+// exactly the documented output, and the README must show exactly these
+// files, so that the two cannot drift apart.
+TEST(Cli, ReadmeExample)
+{
+    const std::string input = readFile(kData + "pairs.csv");
+    const std::string expected = readFile(kData + "pairs.expected.csv");
+    const std::string message = "vorkelan-cli: line 6: cannot read lat1 \"abc\"\n";
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        const CliRun run = runCli({"--jobs", jobs, kData + "pairs.csv"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, message);
+    }
+
+    const std::string readme = readFile(std::string(VORKELAN_TEST_DATA) + "/../../README.md");
+    const std::size_t example = readme.find("With `pairs.csv`:");
+    ASSERT_NE(example, std::string::npos);
+    EXPECT_NE(readme.find("```\n" + input + "```\n", example), std::string::npos) << "README shows another input";
+    EXPECT_NE(readme.find("`vorkelan-cli pairs.csv` writes\n\n```\n" + expected + "```\n", example), std::string::npos)
+        << "README shows another output";
+    EXPECT_NE(readme.find("`" + message.substr(0, message.size() - 1) + "`", example), std::string::npos)
+        << "README shows another message";
+}
+
 TEST(Cli, ResultTextsAreTrimmedAndQuoted)
 {
     const CliRun run = runCli({"-"}, "35 39 31.04,139 44 43.6,0,35.71006 N,139.810697 E,0\n");
@@ -321,6 +347,11 @@ TEST(Cli, BadUsageWritesNothingToStandardOutput)
         {"--angle-format="},
         {"--report=yes"},
         {"--report", "--raw"},
+        {"--jobs", "0"},
+        {"--jobs=x"},
+        {"--jobs", "+2"},
+        {"--jobs", "257"},
+        {"--jobs"},
         {"a.csv", "b.csv"},
         {kData + "no_such_file.csv"},
         {kData},
@@ -400,6 +431,58 @@ TEST(Cli, LenientCsvCorners)
     EXPECT_EQ(run.out, kHeader +
                            expectedLine("35,139,0,35.1,\"\r\"\"139\"\"\",0", {"35", "139", "0", "35.1", "\r\"139\"", "0"}) +
                            expectedLine("35x,\"1\"\"2\",\"3\r4\",4,5,\"6\n7\"", {"35x", "1\"2", "3\r4", "4", "5", "6\n7"}));
+}
+
+// Several threads work on blocks of records at once, yet standard output,
+// standard error and the exit status are those of one job, byte for byte:
+// an input of many blocks with bad records of every kind among good ones.
+TEST(Cli, EveryNumberOfJobsWritesTheSame)
+{
+    const char* const kinds[] = {
+        "35.%d,139.%d,0,36,140,12",       // good
+        "0,0,0,0,179.5,%d",               // the ellipsoidal iteration does not settle
+        "abc%d,139,0,35,x%d,0",           // unreadable coordinates
+        "1e308,139.%d,0,35.1,139,%d",     // cannot compute
+        "35,139,%d,35.1",                 // too few fields
+        "\"35\n%d\",139,0,\"a,b\",%d,0,7",  // too many, quoted line break
+        "# comment %d %d",
+        "",
+    };
+    std::string input = "lat1,lon1,h1,lat2,lon2,h2\n";
+    char line[128];
+    for (int i = 0; i < 3000; ++i) {
+        const int kind = (i * 7919) % 23 < 16 ? 0 : 1 + (i * 31) % 7;
+        std::snprintf(line, sizeof line, kinds[kind], i % 997, i % 89);
+        input += line;
+        input += '\n';
+    }
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"--report"}, {"--raw", "--unit", "feet"}}) {
+        std::vector<std::string> one = mode;
+        one.insert(one.end(), {"--jobs", "1"});
+        const CliRun reference = runCli(one, input);
+        ASSERT_EQ(reference.status, 1);
+        ASSERT_GT(std::count(reference.err.begin(), reference.err.end(), '\n'), 300);
+        for (const char* jobs : {"2", "3", "8"}) {
+            SCOPED_TRACE((mode.empty() ? "texts" : mode.front()) + " --jobs " + jobs);
+            std::vector<std::string> args = mode;
+            args.insert(args.end(), {"--jobs", jobs});
+            const CliRun run = runCli(args, input);
+            EXPECT_EQ(run.status, reference.status);
+            EXPECT_TRUE(run.out == reference.out) << "standard output differs";
+            EXPECT_TRUE(run.err == reference.err) << "standard error differs";
+        }
+    }
+}
+
+// Memory follows the blocks under way, not the input: a long report, far
+// larger than the memory allowed here, goes through several jobs.
+TEST(Cli, LongReportDoesNotGrowMemory)
+{
+    std::string input;
+    for (int i = 0; i < 40000; ++i) input += "35." + std::to_string(i) + ",139,0,36,140.5,12\n";
+    const CliRun run = runCli({"--report", "--jobs", "4"}, input, "/dev/null");  // about 50 MB of report
+    EXPECT_EQ(run.status, 0);
+    EXPECT_LT(run.maxRssKb, 24 * 1024);
 }
 
 // A record with millions of fields keeps only six: memory stays that of a
