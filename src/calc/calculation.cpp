@@ -34,7 +34,7 @@ public:
     {
     }
 
-    void length(TResultBox box, double metres)
+    void length(ResultBox box, double metres)
     {
         ResultField& f = results_[box];
         f.Value = metres;
@@ -42,7 +42,7 @@ public:
         if (texts_) FormatLengthTo(f.Text, metres, units_);
     }
 
-    void azimuth(TResultBox box, double deg)
+    void azimuth(ResultBox box, double deg)
     {
         ResultField& f = results_[box];
         f.Value = deg;
@@ -50,7 +50,7 @@ public:
         if (texts_) FormatAngleTo(f.Text, deg, kAzimuthDecimals, kAzimuthSigns, units_.AngleFormatIndex);
     }
 
-    void copy(TResultBox to, TResultBox from) { results_[to] = results_[from]; }
+    void copy(ResultBox to, ResultBox from) { results_[to] = results_[from]; }
 
 private:
     CalcResults& results_;
@@ -62,7 +62,7 @@ private:
 
 void Calculate(const StationTexts& stations, const TUnitState& units, CalcResults& r, const CalcWanted& wanted)
 {
-    using B = TResultBox;
+    using B = ResultBox;
     TReportText* const report = wanted.Report;
     if (report) report->Clear();
     r.ClearAll();

@@ -36,7 +36,7 @@ constexpr AzimuthWords kJapaneseWords{"沿面", "直線", "差異"};
 
 std::string BuildResultText(const ResultTextSource& w, LCID localeId)
 {
-    using B = TResultBox;
+    using B = ResultBox;
     Lines out;
     const StationTexts& st = w.Stations;
     out.heading(w.LabelFirstSt);

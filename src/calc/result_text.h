@@ -23,7 +23,7 @@ struct ResultTextSource {
     StationTexts Stations;
     std::array<std::string, kResultCount> Results;  // the nine boxes in column order
 
-    const std::string& Result(TResultBox box) const { return Results[static_cast<std::size_t>(box)]; }
+    const std::string& Result(ResultBox box) const { return Results[static_cast<std::size_t>(box)]; }
 };
 
 // Only the three distances are trimmed (their boxes right-align them). The

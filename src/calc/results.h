@@ -14,7 +14,7 @@
 
 namespace vorkelan {
 
-enum class TResultBox : std::uint8_t {
+enum class ResultBox : std::uint8_t {
     Distb, Dir12b, Dir21b,  // ellipsoidal: distance, forward and back azimuth
     Dist, Dir12, Dir21,     // mark-to-mark
     Distd, Dir12d, Dir21d,  // ellipsoidal minus mark-to-mark
@@ -23,23 +23,23 @@ enum class TResultBox : std::uint8_t {
 inline constexpr std::size_t kResultCount = 9;
 
 struct ResultBoxInfo {
-    TResultBox box;
+    ResultBox box;
     std::string_view editName;  // the window's box, e.g. "EditDistb"
     std::string_view csvName;   // the command line's column
     bool isDistance;            // a length (else an azimuth in degrees)
 };
 
-// The nine results in column order; kResultBoxes[i].box is TResultBox(i).
+// The nine results in column order; kResultBoxes[i].box is ResultBox(i).
 inline constexpr std::array<ResultBoxInfo, kResultCount> kResultBoxes = {{
-    {TResultBox::Distb, "EditDistb", "ellipsoidal_distance", true},
-    {TResultBox::Dir12b, "EditDir12b", "ellipsoidal_forward_azimuth", false},
-    {TResultBox::Dir21b, "EditDir21b", "ellipsoidal_back_azimuth", false},
-    {TResultBox::Dist, "EditDist", "mark_to_mark_distance", true},
-    {TResultBox::Dir12, "EditDir12", "mark_to_mark_forward_azimuth", false},
-    {TResultBox::Dir21, "EditDir21", "mark_to_mark_back_azimuth", false},
-    {TResultBox::Distd, "EditDistd", "distance_difference", true},
-    {TResultBox::Dir12d, "EditDir12d", "forward_azimuth_difference", false},
-    {TResultBox::Dir21d, "EditDir21d", "back_azimuth_difference", false},
+    {ResultBox::Distb, "EditDistb", "ellipsoidal_distance", true},
+    {ResultBox::Dir12b, "EditDir12b", "ellipsoidal_forward_azimuth", false},
+    {ResultBox::Dir21b, "EditDir21b", "ellipsoidal_back_azimuth", false},
+    {ResultBox::Dist, "EditDist", "mark_to_mark_distance", true},
+    {ResultBox::Dir12, "EditDir12", "mark_to_mark_forward_azimuth", false},
+    {ResultBox::Dir21, "EditDir21", "mark_to_mark_back_azimuth", false},
+    {ResultBox::Distd, "EditDistd", "distance_difference", true},
+    {ResultBox::Dir12d, "EditDir12d", "forward_azimuth_difference", false},
+    {ResultBox::Dir21d, "EditDir21d", "back_azimuth_difference", false},
 }};
 
 struct ResultField {
@@ -68,8 +68,8 @@ struct CalcResults {
     // shows " Out of range" and has no value.
     bool OutOfRange = false;
 
-    ResultField& operator[](TResultBox box) { return Fields[static_cast<std::size_t>(box)]; }
-    const ResultField& operator[](TResultBox box) const { return Fields[static_cast<std::size_t>(box)]; }
+    ResultField& operator[](ResultBox box) { return Fields[static_cast<std::size_t>(box)]; }
+    const ResultField& operator[](ResultBox box) const { return Fields[static_cast<std::size_t>(box)]; }
 
     void ClearAll()
     {

@@ -17,7 +17,7 @@ namespace {
 const char* const kZeroAzimuth = "+  0°00'00.0000\"";
 const char* const kHalfTurnAzimuth = "+180°00'00.0000\"";
 
-using B = TResultBox;
+using B = ResultBox;
 
 CalcInput stations(std::string lat1, std::string lon1, std::string h1, std::string lat2, std::string lon2,
                    std::string h2, std::string unit = "meter", std::string format = "dd mm ss.ssss")

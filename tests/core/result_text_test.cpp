@@ -126,12 +126,12 @@ TEST(ResultText, AzimuthBlockFollowsTheLocaleNotTheCaptions)
 TEST(ResultText, OnlyTheDistancesAreTrimmed)
 {
     ResultTextSource w = windowIn(TUiLanguage::English);
-    const auto box = [&w](TResultBox b) -> std::string& { return w.Results[static_cast<std::size_t>(b)]; };
+    const auto box = [&w](ResultBox b) -> std::string& { return w.Results[static_cast<std::size_t>(b)]; };
     w.Stations.Lat1 = "  35 39 31.04  ";   // inputs exactly as typed
-    box(TResultBox::Distb) = " Out of range";  // ellipsoidal iteration did not settle
-    box(TResultBox::Dist) = "\t  12.5  ";
-    box(TResultBox::Distd) = "";
-    for (TResultBox b : {TResultBox::Dir12b, TResultBox::Dir12d, TResultBox::Dir21b, TResultBox::Dir21d}) box(b).clear();
+    box(ResultBox::Distb) = " Out of range";  // ellipsoidal iteration did not settle
+    box(ResultBox::Dist) = "\t  12.5  ";
+    box(ResultBox::Distd) = "";
+    for (ResultBox b : {ResultBox::Dir12b, ResultBox::Dir12d, ResultBox::Dir21b, ResultBox::Dir21d}) box(b).clear();
     const auto lines = splitCrLf(BuildResultText(w, kLcidEnglishUS));
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[1], "  Latitude=   35 39 31.04  ");
