@@ -84,21 +84,25 @@ void AppendInverse3DReport(const TInverse3DResult& r, TAngleFormat angleFormat, 
     const auto reached = [&](Reached step) { return r.reached >= step; };
     if (!reached(Reached::Chord)) return;
     LineWriter out(report, angleFormat);
+    // A station's block; false where a coordinate stopped it.
+    const auto station = [&](std::string_view heading, const TCartesian& p, Reached latitude, double latDeg,
+                             Reached longitude, double lonDeg, double h) {
+        out.text(heading);
+        if (!reached(latitude)) return false;
+        out.position("  X = ", p.X, " m   LAT =  ", latDeg, "NS");
+        if (!reached(longitude)) return false;
+        out.position("  Y = ", p.Y, " m   LON =  ", lonDeg, "EW");
+        out.twoLengths("  Z = ", p.Z, " m   EHT = ", h, 4);
+        out.text("  ");
+        return true;
+    };
     out.text("");
-    out.text("  First  Station : ");
-    if (!reached(Reached::FirstLatitude)) return;
-    out.position("  X = ", r.first.X, " m   LAT =  ", r.lat1Deg, "NS");
-    if (!reached(Reached::FirstLongitude)) return;
-    out.position("  Y = ", r.first.Y, " m   LON =  ", r.lon1Deg, "EW");
-    out.twoLengths("  Z = ", r.first.Z, " m   EHT = ", r.h1, 4);
-    out.text("  ");
-    out.text("  Second Station : ");
-    if (!reached(Reached::SecondLatitude)) return;
-    out.position("  X = ", r.second.X, " m   LAT =  ", r.lat2Deg, "NS");
-    if (!reached(Reached::SecondLongitude)) return;
-    out.position("  Y = ", r.second.Y, " m   LON =  ", r.lon2Deg, "EW");
-    out.twoLengths("  Z = ", r.second.Z, " m   EHT = ", r.h2, 4);
-    out.text("  ");
+    if (!station("  First  Station : ", r.first, Reached::FirstLatitude, r.lat1Deg, Reached::FirstLongitude,
+                 r.lon1Deg, r.h1))
+        return;
+    if (!station("  Second Station : ", r.second, Reached::SecondLatitude, r.lat2Deg, Reached::SecondLongitude,
+                 r.lon2Deg, r.h2))
+        return;
     out.angle("  Forward azimuth         FAZ =  ", r.forwardAzimuthDeg, 4);
     out.angle("  Back azimuth            BAZ =  ", r.backAzimuthDeg, 4);
     out.length("  Ellipsoidal distance      S = ", r.distanceM);

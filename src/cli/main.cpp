@@ -84,9 +84,9 @@ constexpr unsigned kMaxJobs = 256;
 std::optional<unsigned> jobsFromText(std::string_view text)
 {
     unsigned n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || text.front() == '+') return std::nullopt;
-    if (n < 1 || n > kMaxJobs) return std::nullopt;
+    const char* const last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, n);
+    if (ec != std::errc{} || end != last || n < 1 || n > kMaxJobs) return std::nullopt;
     return n;
 }
 

@@ -124,13 +124,9 @@ void solve(double lat1In, double lon1In, double lat2In, double lon2In, double h1
 
 TGetLength2Result GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2)
 {
-    TGetLength2Result r;
-    try {
+    return StopAtFailure<TGetLength2Result>([&](TGetLength2Result& r) {
         solve(lat1, lon1, lat2, lon2, h1, h2, r);
-    } catch (const ComputationFailure&) {
-        // r says how far the computation got.
-    }
-    return r;
+    });
 }
 
 }  // namespace vorkelan

@@ -206,13 +206,9 @@ void solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, Tra
 
 TGpnhriResult gpnhri(const TEllipsoid& ellipsoid, double phi1, double lambda1, double phi2, double lambda2)
 {
-    TGpnhriResult r;
-    try {
+    return StopAtFailure<TGpnhriResult>([&](TGpnhriResult& r) {
         solve(ellipsoid, phi1, lambda1, phi2, lambda2, r);
-    } catch (const ComputationFailure&) {
-        // r says how far the computation got.
-    }
-    return r;
+    });
 }
 
 }  // namespace vorkelan

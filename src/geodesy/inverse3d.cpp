@@ -114,13 +114,9 @@ void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lamb
 
 TInverse3DResult Inverse3DCore(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2)
 {
-    TInverse3DResult r;
-    try {
+    return StopAtFailure<TInverse3DResult>([&](TInverse3DResult& r) {
         solve(phi1, lambda1, phi2, lambda2, h1, h2, r);
-    } catch (const ComputationFailure&) {
-        // r says how far the computation got.
-    }
-    return r;
+    });
 }
 
 TInverse3DResult Inverse3D(double lat1, double lon1, double lat2, double lon2, double h1, double h2)

@@ -152,7 +152,8 @@ TEST(Calculation, ValuesDoNotDependOnWhatElseIsWritten)
 TEST(Calculation, IdenticalStations)
 {
     TCalcState state;
-    const CalcOutput out = Calculate(stations("35 39 31.04", "139 44 43.6", "5", "35 39 31.04", "139 44 43.6", "5"), state);
+    const CalcOutput out =
+        Calculate(stations("35 39 31.04", "139 44 43.6", "5", "35 39 31.04", "139 44 43.6", "5"), state);
     EXPECT_EQ(out[B::Dist].Text, "         0.0000");
     EXPECT_EQ(out[B::Distb].Text, "         0.0000");
     EXPECT_EQ(out[B::Distd].Text, "         0.0000");
@@ -317,6 +318,25 @@ TEST(Calculation, FailedFirstComputationLeavesDifferencesAgainstZero)
     // The first solution failed before its report line.
     ASSERT_EQ(state.Report.Lines().size(), 1u);
     EXPECT_EQ(state.Report.Lines()[0].rfind("GetLength2 iter=", 0), 0u);
+}
+
+// A computation that stops part-way leaves the report lines of the steps
+// it finished; one that settles on coincident stations writes no line.
+TEST(Calculation, ReportKeepsTheLinesWrittenBeforeAFailure)
+{
+    TCalcState state;
+    // Heights ±1e200 m: the chord's squares overflow after gpnhri has
+    // settled, and the final Pythagoras of GetLength2 after its iteration.
+    const CalcOutput out = Calculate(stations("35", "139", "1e200", "35.1", "139.1", "-1e200"), state);
+    EXPECT_TRUE(out.AllEmpty());
+    const std::vector<std::string>& lines = state.Report.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("gpnhri Count=", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("GetLength2 iter=", 0), 0u);
+
+    Calculate(stations("35", "139", "0", "35", "139", "7"), state);
+    ASSERT_FALSE(state.Report.Lines().empty());
+    EXPECT_EQ(state.Report.Lines().back(), "ConvS sl=         0.0000");
 }
 
 // The window's list texts are settled before the calculation: an unknown unit

@@ -456,7 +456,8 @@ TEST(Cli, EveryNumberOfJobsWritesTheSame)
         input += line;
         input += '\n';
     }
-    for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"--report"}, {"--raw", "--unit", "feet"}}) {
+    using Args = std::vector<std::string>;
+    for (const Args& mode : {Args{}, Args{"--report"}, Args{"--raw", "--unit", "feet"}}) {
         std::vector<std::string> one = mode;
         one.insert(one.end(), {"--jobs", "1"});
         const CliRun reference = runCli(one, input);
