@@ -20,8 +20,8 @@ constexpr double kZenithMaxChordM = 289682.5;
 constexpr double kNearlyVertical = 0.99985;
 
 // Refraction with the coefficient k = 1/7 bends the line of sight by
-// k·S/(2·Rα) = S/(14·Rα).
-constexpr double kTwiceInverseRefraction = 14;
+// k·S/(2·Rα) = S/(14·Rα): 14 is 2/k.
+constexpr double kTwoOverRefractionCoefficient = 14;
 
 TrapDouble toDegrees(TrapDouble radians) { return radians * 180 / kPi; }
 
@@ -70,7 +70,7 @@ void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lamb
         if (!(sinElevation > kNearlyVertical)) {
             zd = kHalfPi - arcSin(du / d);
             const TrapDouble rAlpha = CurvatureRadii(ellipsoid, phi1.value(), faz.value()).RAlpha;
-            azd = zd - s / rAlpha / kTwiceInverseRefraction;
+            azd = zd - s / rAlpha / kTwoOverRefractionCoefficient;
             hasZenith = true;
         }
     }
