@@ -37,12 +37,6 @@ constexpr bool isPositiveMark(char c)
     return c == '+' || c == 'E' || c == 'N';
 }
 
-constexpr bool isPlainNumberChar(char c)
-{
-    c = asciiUpper(c);
-    return c == '+' || c == '-' || c == '.' || isDigit(c) || c == 'E';
-}
-
 // A plain decimal number: optional blanks, an optional sign, digits with an
 // optional decimal point (at least one digit on either side of it), an optional
 // exponent "E"/"e" with optional sign and at least one digit, optional blanks.
@@ -155,15 +149,9 @@ double ParseAngleText(std::string_view text)
     t = trimBlanks(t);
 
     // Decimal degrees. A sign inside the number and a negative mark combine,
-    // so "S-35" is 35.
-    bool allPlain = true;
-    for (const char c : t) {
-        if (!isPlainNumberChar(c)) {
-            allPlain = false;
-            break;
-        }
-    }
-    if (allPlain && !t.empty()) {
+    // so "S-35" is 35. A text the plain reading takes holds only signs,
+    // digits, the point and the exponent letter.
+    if (!t.empty()) {
         if (const std::optional<double> v = readPlainNumber(t)) return negative ? -*v : *v;
     }
     if (t.empty()) return kNotANumber;
