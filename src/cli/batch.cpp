@@ -62,26 +62,26 @@ struct Block {
     }
 };
 
-// Blocks go in in input order, are worked on by the threads (or at once on
-// the calling thread for one job), and come out in input order.
+// Blocks go in in input order, are worked on by the threads, and come out in
+// input order. The calling thread is one of the jobs: it reads and writes,
+// and works on blocks itself whenever it would otherwise wait, so N jobs keep
+// N threads busy, not N + 1 that take turns on N processors. With one job it
+// works on each block at once.
 class Pipeline {
 public:
     Pipeline(const BatchMode& mode, unsigned jobs, BatchEvents& events, OutputBuffer& out)
-        : events_(events), out_(out)
+        : events_(events), out_(out), ownStep_(mode.makeStep())
     {
-        if (jobs > 1) {
-            try {
-                for (unsigned i = 0; i < jobs; ++i) {
-                    std::unique_ptr<RecordStep> step = mode.makeStep();
-                    workers_.emplace_back([this, s = std::move(step)] { WorkerLoop(*s); });
-                }
-            } catch (const std::system_error&) {
-                // The system gave fewer threads than asked for: the ones
-                // there are do the work, or this thread when there are none.
+        try {
+            for (unsigned i = 1; i < jobs; ++i) {
+                std::unique_ptr<RecordStep> step = mode.makeStep();
+                workers_.emplace_back([this, s = std::move(step)] { WorkerLoop(*s); });
             }
+        } catch (const std::system_error&) {
+            // The system gave fewer threads than asked for: the ones there
+            // are share the work with this one.
         }
-        if (workers_.empty()) inlineStep_ = mode.makeStep();
-        maxUnderWay_ = workers_.empty() ? 1 : 2 * workers_.size();
+        maxUnderWay_ = workers_.empty() ? 1 : 2 * (workers_.size() + 1);
     }
 
     ~Pipeline()
@@ -112,8 +112,8 @@ public:
     void Submit(Block* b)
     {
         underWay_.push_back(b);
-        if (inlineStep_) {
-            b->Work(*inlineStep_);
+        if (workers_.empty()) {
+            b->Work(*ownStep_);
             b->done = true;
             return;
         }
@@ -142,18 +142,34 @@ public:
 private:
     bool IsDone(Block* b)
     {
-        if (inlineStep_) return b->done;
+        if (workers_.empty()) return b->done;
         const std::lock_guard<std::mutex> lock(mutex_);
         return b->done;
+    }
+
+    // Waits until b is done, working on the blocks no thread has taken yet
+    // in the meantime (b among them, when its turn comes).
+    void AwaitDone(Block* b)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!b->done) {
+            if (queue_.empty()) {
+                blockDone_.wait(lock);
+                continue;
+            }
+            Block* next = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            next->Work(*ownStep_);
+            lock.lock();
+            next->done = true;
+        }
     }
 
     void WriteOldest()
     {
         Block* b = underWay_.front();
-        if (!inlineStep_) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            blockDone_.wait(lock, [b] { return b->done; });
-        }
+        if (!workers_.empty()) AwaitDone(b);
         underWay_.pop_front();
         free_.push_back(b);
         if (b->error) std::rethrow_exception(b->error);
@@ -190,8 +206,8 @@ private:
 
     BatchEvents& events_;
     OutputBuffer& out_;
-    std::unique_ptr<RecordStep> inlineStep_;  // one job: the work is done here
-    std::vector<std::thread> workers_;
+    std::unique_ptr<RecordStep> ownStep_;  // the calling thread's
+    std::vector<std::thread> workers_;     // the other jobs
     std::size_t maxUnderWay_ = 1;
 
     std::vector<std::unique_ptr<Block>> blocks_;  // every block ever made

@@ -70,7 +70,8 @@ public:
 };
 
 struct BatchOptions {
-    // Threads that work on records. 1 works on them on the calling thread.
+    // Threads that work on records, the calling thread among them (it also
+    // reads and writes).
     unsigned jobs = 1;
     // A block closes at this many records or once its records hold this many
     // bytes of fields, whichever comes first (a longer record is a block of
