@@ -24,6 +24,15 @@ constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Decimal digits that always fit a double's 53-bit integer exactly, and the
+// powers of ten that are doubles exactly (10^22 = 2^22 · 5^22, 5^22 < 2^53).
+constexpr std::size_t kExactDigits = 15;
+constexpr std::int64_t kMaxExactPower = 22;
+constexpr double kExactPowersOfTen[kMaxExactPower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
 // South and west make an angle negative; "-" reads the same way.
 constexpr bool isNegativeMark(char c)
 {
@@ -89,6 +98,23 @@ std::optional<double> readPlainNumber(std::string_view s)
     const std::size_t numberEnd = i;
     while (i < n && isBlank(s[i])) ++i;
     if (i != n) return std::nullopt;
+
+    // Short numbers need no full conversion (Clinger, How to read floating
+    // point numbers accurately, 1990): up to 15 digits make an integer below
+    // 2^53 and every power of ten up to 10^22 is a double, so one
+    // multiplication or division, rounding once, gives the correctly rounded
+    // value, the same double as the full conversion.
+    if (intDigits.size() + fracDigits.size() <= kExactDigits) {
+        const std::int64_t scale = exponent - static_cast<std::int64_t>(fracDigits.size());
+        if (scale >= -kMaxExactPower && scale <= kMaxExactPower) {
+            std::uint64_t digits = 0;
+            for (const char c : intDigits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            for (const char c : fracDigits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            const double m = static_cast<double>(digits);
+            const double v = scale >= 0 ? m * kExactPowersOfTen[scale] : m / kExactPowersOfTen[-scale];
+            return negative ? -v : v;
+        }
+    }
 
     double value = 0;
     const char* first = s.data() + convertFrom;
