@@ -1,8 +1,9 @@
-// Cost of one calculation of a station pair: the whole press of Calc (both
-// ellipsoidal solutions, the mark-to-mark line, the report text and the nine
-// result texts), the Helmert–Rainsford inverse alone, the raised-ellipsoid
-// iteration alone, and GeographicLib's inverse on the same pairs as the
-// yardstick.
+// Cost of one calculation of a station pair: the calculation as the command
+// line runs it (six texts read, both ellipsoidal solutions, the mark-to-mark
+// line, the nine result texts), the same with the report text, the whole
+// press of Calc, the three-dimensional inverse, the Helmert–Rainsford inverse
+// and the raised-ellipsoid iteration alone, and GeographicLib's inverse on
+// the same pairs as the yardstick.
 #include <benchmark/benchmark.h>
 
 #include <GeographicLib/Geodesic.hpp>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "calc/calculation.h"
-#include "geodesy/calc_state.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/get_length2.h"
 #include "geodesy/gpnhri.h"
@@ -64,27 +64,36 @@ const std::vector<PairTexts>& pairTexts()
     return t;
 }
 
-// One press of Calc in the default format and unit, list texts settled once
-// as the command line does.
-void BM_WholeCalculation(benchmark::State& state)
+// The calculation in the default format and unit with the unit settled
+// once, as the command line runs it: the nine texts, and the report only
+// where asked for.
+void calculation(benchmark::State& state, bool withReport)
 {
-    const UnitSettlement settled = UpdateUnitCaptions("dd mm ss.ssss", "meter", TUiLanguage::English);
+    const TUnitState units = SettleUnits("dd mm ss.ssss", "meter").Units;
     const auto& texts = pairTexts();
-    TCalcState calcState;
+    std::vector<StationTexts> stations;
+    for (const PairTexts& t : texts) stations.push_back({t.lat1, t.lon1, t.h1, t.lat2, t.lon2, t.h2});
+    TReportText report;
     CalcResults results;
+    const CalcWanted wanted{true, withReport ? &report : nullptr};
     std::size_t i = 0;
     for (auto _ : state) {
-        const PairTexts& t = texts[i];
-        RunCalculation({t.lat1, t.lon1, t.h1, t.lat2, t.lon2, t.h2}, settled, calcState, results);
+        Calculate(stations[i], units, results, wanted);
         benchmark::DoNotOptimize(results);
         i = (i + 1) % kPairs;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_WholeCalculation);
 
-// The same through the window's entry point, which also settles the lists.
-void BM_ButtonCalcClick(benchmark::State& state)
+void BM_Calculation(benchmark::State& state) { calculation(state, false); }
+BENCHMARK(BM_Calculation);
+
+void BM_CalculationWithReport(benchmark::State& state) { calculation(state, true); }
+BENCHMARK(BM_CalculationWithReport);
+
+// The window's entry point, which also settles the lists and writes the
+// captions and the report.
+void BM_WindowCalculate(benchmark::State& state)
 {
     const auto& texts = pairTexts();
     TCalcState calcState;
@@ -92,22 +101,17 @@ void BM_ButtonCalcClick(benchmark::State& state)
     CalcInput in;
     for (auto _ : state) {
         const PairTexts& t = texts[i];
-        in.EditLat1 = t.lat1;
-        in.EditLon1 = t.lon1;
-        in.EditAlt1 = t.h1;
-        in.EditLat2 = t.lat2;
-        in.EditLon2 = t.lon2;
-        in.EditAlt2 = t.h2;
-        benchmark::DoNotOptimize(ButtonCalcClick(in, calcState));
+        in.Stations = {t.lat1, t.lon1, t.h1, t.lat2, t.lon2, t.h2};
+        benchmark::DoNotOptimize(Calculate(in, calcState));
         i = (i + 1) % kPairs;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ButtonCalcClick);
+BENCHMARK(BM_WindowCalculate);
 
 void BM_gpnhri(benchmark::State& state)
 {
-    const TEllipsoid ellipsoid = MakeEllipsoid();
+    const TEllipsoid& ellipsoid = kGrs80;
     struct Rad {
         double phi1, lambda1, phi2, lambda2;
     };
@@ -118,32 +122,24 @@ void BM_gpnhri(benchmark::State& state)
         const auto shifted = [&](double deg) { const double l = r(deg); return l < 0 ? l + kTwoPi : l; };
         rad.push_back({r(p.lat1), shifted(p.lon1), r(p.lat2), shifted(p.lon2)});
     }
-    TReportText report;
     std::size_t i = 0;
     for (auto _ : state) {
         const Rad& q = rad[i];
-        report.Clear();
-        try {
-            benchmark::DoNotOptimize(gpnhri(ellipsoid, q.phi1, q.lambda1, q.phi2, q.lambda2, report));
-        } catch (const std::exception&) {
-        }
+        benchmark::DoNotOptimize(gpnhri(ellipsoid, q.phi1, q.lambda1, q.phi2, q.lambda2));
         i = (i + 1) % kPairs;
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_gpnhri);
 
-// The three-dimensional inverse with its report text, the larger part of a
-// calculation.
+// The three-dimensional inverse: the chord, gpnhri, the differences and the
+// zenith distances, as numbers.
 void BM_Inverse3D(benchmark::State& state)
 {
-    TCalcState calcState;
     std::size_t i = 0;
     for (auto _ : state) {
         const PairDeg& p = pairs()[i];
-        calcState.Report.Clear();
-        benchmark::DoNotOptimize(
-            Inverse3D(p.lat1, p.lon1, p.lat2, p.lon2, p.h1, p.h2, TAngleFormat::DegMinSec, calcState));
+        benchmark::DoNotOptimize(Inverse3D(p.lat1, p.lon1, p.lat2, p.lon2, p.h1, p.h2));
         i = (i + 1) % kPairs;
     }
     state.SetItemsProcessed(state.iterations());
@@ -152,12 +148,10 @@ BENCHMARK(BM_Inverse3D);
 
 void BM_GetLength2(benchmark::State& state)
 {
-    TCalcState calcState;
     std::size_t i = 0;
     for (auto _ : state) {
         const PairDeg& p = pairs()[i];
-        calcState.Report.Clear();
-        benchmark::DoNotOptimize(GetLength2(p.lat1, p.lon1, p.lat2, p.lon2, p.h1, p.h2, calcState));
+        benchmark::DoNotOptimize(GetLength2(p.lat1, p.lon1, p.lat2, p.lon2, p.h1, p.h2));
         i = (i + 1) % kPairs;
     }
     state.SetItemsProcessed(state.iterations());
@@ -166,8 +160,7 @@ BENCHMARK(BM_GetLength2);
 
 void BM_GeographicLibInverse(benchmark::State& state)
 {
-    const TEllipsoid e = MakeEllipsoid();
-    const GeographicLib::Geodesic geod(e.a, e.f);
+    const GeographicLib::Geodesic geod(kGrs80.a, kGrs80.f);
     std::size_t i = 0;
     for (auto _ : state) {
         const PairDeg& p = pairs()[i];

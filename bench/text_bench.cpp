@@ -8,6 +8,7 @@
 
 #include "text/angle_format.h"
 #include "text/angle_text.h"
+#include "text/fixed_notation.h"
 #include "text/number_format.h"
 
 namespace {
@@ -81,5 +82,22 @@ void BM_FormatLength(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(FormatLength(1234.5678, units));
 }
 BENCHMARK(BM_FormatLength);
+
+// The rounding for fixed notation on the magnitudes the program writes
+// (seconds, degrees, lengths): from one 64-bit product, and the plain way
+// through std::to_chars. The product is kept only while it pays.
+template <TFixedDigits (*Round)(double, int, int)>
+void BM_RoundForFixedNotation(benchmark::State& state)
+{
+    constexpr std::array<double, 4> kValues = {31.04000000000165, 139.81069700000001, 8213.5160922363866, 0.0005678};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Round(kValues[i], 17, 4));
+        i = (i + 1) % kValues.size();
+    }
+}
+BENCHMARK_TEMPLATE(BM_RoundForFixedNotation, RoundForFixedNotation)->Name("BM_RoundForFixedNotation/product");
+BENCHMARK_TEMPLATE(BM_RoundForFixedNotation, RoundForFixedNotationByConversion)
+    ->Name("BM_RoundForFixedNotation/to_chars");
 
 }  // namespace

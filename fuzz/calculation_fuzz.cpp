@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "calc/calculation.h"
 #include "calc/captions.h"
@@ -48,18 +47,6 @@ std::string listText(FuzzedDataProvider& in, const Entries& entries, TextOf text
     return text;
 }
 
-// The nine boxes as texts and as values, in one order.
-std::vector<const std::string*> boxes(const CalcResults& r)
-{
-    return {&r.EditDistb, &r.EditDir12b, &r.EditDir21b, &r.EditDist, &r.EditDir12,
-            &r.EditDir21, &r.EditDistd, &r.EditDir12d, &r.EditDir21d};
-}
-
-std::vector<double> values(const CalcResults& r)
-{
-    return {r.Distb, r.Dir12b, r.Dir21b, r.Dist, r.Dir12, r.Dir21, r.Distd, r.Dir12d, r.Dir21d};
-}
-
 // Same double, bit for bit; any two not-a-numbers count as the same.
 bool same(double a, double b)
 {
@@ -69,12 +56,13 @@ bool same(double a, double b)
 
 void checkSameResults(const CalcResults& a, const CalcResults& b)
 {
-    const auto ta = boxes(a), tb = boxes(b);
-    const auto va = values(a), vb = values(b);
-    for (std::size_t i = 0; i < ta.size(); ++i) {
-        FUZZ_CHECK_MSG(*ta[i] == *tb[i], "box %zu: \"%s\" against \"%s\"", i, ta[i]->c_str(), tb[i]->c_str());
-        FUZZ_CHECK_MSG(same(va[i], vb[i]), "value %zu: %.17g against %.17g", i, va[i], vb[i]);
+    for (std::size_t i = 0; i < kResultCount; ++i) {
+        const ResultField& fa = a.Fields[i];
+        const ResultField& fb = b.Fields[i];
+        FUZZ_CHECK_MSG(fa.Text == fb.Text, "box %zu: \"%s\" against \"%s\"", i, fa.Text.c_str(), fb.Text.c_str());
+        FUZZ_CHECK_MSG(same(fa.Value, fb.Value), "value %zu: %.17g against %.17g", i, fa.Value, fb.Value);
     }
+    FUZZ_CHECK(a.OutOfRange == b.OutOfRange);
 }
 
 // A calculation unlike most fuzzed ones, whose report and result strings are
@@ -82,12 +70,7 @@ void checkSameResults(const CalcResults& a, const CalcResults& b)
 CalcInput earlierInput()
 {
     CalcInput in;
-    in.EditLat1 = "35 39 31.04";
-    in.EditLon1 = "139 44 43.6";
-    in.EditAlt1 = "12.5";
-    in.EditLat2 = "-35.5";
-    in.EditLon2 = "-40.25";
-    in.EditAlt2 = "-2.5e3";
+    in.Stations = {"35 39 31.04", "139 44 43.6", "12.5", "-35.5", "-40.25", "-2.5e3"};
     in.ComboBoxDegText = "ddmm.mmmmmm";
     in.ComboBoxUnitText = "nautical mile";
     return in;
@@ -95,35 +78,22 @@ CalcInput earlierInput()
 
 ResultTextSource summarySource(const CalcInput& in, const CalcOutput& out)
 {
-    const LanguageCaptions& c = ApplyLanguageCaptions(in.UiLanguage);
-    const UnitSettlement& s = out.Settled;
+    const LanguageCaptions& c = LanguageCaptionsFor(in.UiLanguage);
+    const UnitCaptions& u = out.Captions;
     ResultTextSource w;
     w.LabelFirstSt = c.LabelFirstSt;
     w.LabelSecondSt = c.LabelSecondSt;
     w.LabelLat = c.LabelLat;
     w.LabelLon = c.LabelLon;
-    w.LabelAlt = s.LabelAlt;
-    w.LabelLen = s.LabelLen ? *s.LabelLen : std::string(c.LabelLen);
-    w.LabelElliDist = s.LabelElliDist;
-    w.LabelM2MDist = s.LabelM2MDist;
-    w.LabelDiff = s.LabelDiff;
+    w.LabelAlt = u.LabelAlt;
+    w.LabelLen = u.LabelLen ? *u.LabelLen : std::string(c.LabelLen);
+    w.LabelElliDist = u.LabelElliDist;
+    w.LabelM2MDist = u.LabelM2MDist;
+    w.LabelDiff = u.LabelDiff;
     w.LabelForwardAzi = c.LabelForwardAzi;
     w.LabelBackAzi = c.LabelBackAzi;
-    w.EditLat1 = in.EditLat1;
-    w.EditLon1 = in.EditLon1;
-    w.EditAlt1 = in.EditAlt1;
-    w.EditLat2 = in.EditLat2;
-    w.EditLon2 = in.EditLon2;
-    w.EditAlt2 = in.EditAlt2;
-    w.EditDistb = out.EditDistb;
-    w.EditDist = out.EditDist;
-    w.EditDistd = out.EditDistd;
-    w.EditDir12b = out.EditDir12b;
-    w.EditDir12 = out.EditDir12;
-    w.EditDir12d = out.EditDir12d;
-    w.EditDir21b = out.EditDir21b;
-    w.EditDir21 = out.EditDir21;
-    w.EditDir21d = out.EditDir21d;
+    w.Stations = in.Stations;
+    for (std::size_t i = 0; i < kResultCount; ++i) w.Results[i] = out.Fields[i].Text;
     return w;
 }
 
@@ -131,37 +101,38 @@ void checkInverse(const CalcInput& input, LCID summaryLocale, bool lineBreakType
 {
     // From a fresh state.
     TCalcState fresh;
-    const CalcOutput out = ButtonCalcClick(input, fresh);
+    const CalcOutput out = Calculate(input, fresh);
 
     // From the state an earlier calculation left.
     TCalcState used;
-    ButtonCalcClick(earlierInput(), used);
-    const CalcOutput again = ButtonCalcClick(input, used);
-    // The last azimuths are not compared: a calculation whose texts cannot
-    // be read leaves them as the earlier one set them.
+    Calculate(earlierInput(), used);
+    const CalcOutput again = Calculate(input, used);
     checkSameResults(out, again);
     FUZZ_CHECK(fresh.Report.Lines() == used.Report.Lines());
 
     // The command line's path: texts settled once, results written in place
     // over those of the earlier calculation.
-    const UnitSettlement settled = UpdateUnitCaptions(input.ComboBoxDegText, input.ComboBoxUnitText, input.UiLanguage);
+    const UnitSettlement settled = SettleUnits(input.ComboBoxDegText, input.ComboBoxUnitText);
     FUZZ_CHECK(settled.ComboBoxDegText == out.Settled.ComboBoxDegText);
     FUZZ_CHECK(settled.ComboBoxUnitText == out.Settled.ComboBoxUnitText);
     TCalcState batchState;
-    CalcResults batch = ButtonCalcClick(earlierInput(), batchState);
-    const StationTexts texts{input.EditLat1, input.EditLon1, input.EditAlt1,
-                             input.EditLat2, input.EditLon2, input.EditAlt2};
-    RunCalculation(texts, settled, batchState, batch);
+    CalcResults batch = Calculate(earlierInput(), batchState);
+    Calculate(input.Stations, settled.Units, batch, CalcWanted{true, &batchState.Report});
     checkSameResults(out, batch);
     FUZZ_CHECK(fresh.Report.Lines() == batchState.Report.Lines());
 
+    // Without texts or the report, the values are the same.
+    CalcResults valuesOnly;
+    Calculate(input.Stations, settled.Units, valuesOnly, CalcWanted{false, nullptr});
+    for (std::size_t i = 0; i < kResultCount; ++i)
+        FUZZ_CHECK_MSG(same(valuesOnly.Fields[i].Value, out.Fields[i].Value), "value %zu without texts", i);
+
     // An empty box has no value.
-    const auto texts9 = boxes(out);
-    const auto values9 = values(out);
     bool allEmpty = true;
-    for (std::size_t i = 0; i < texts9.size(); ++i) {
-        if (texts9[i]->empty()) FUZZ_CHECK_MSG(std::isnan(values9[i]), "box %zu empty, value %.17g", i, values9[i]);
-        allEmpty = allEmpty && texts9[i]->empty();
+    for (std::size_t i = 0; i < kResultCount; ++i) {
+        const ResultField& f = out.Fields[i];
+        if (f.Text.empty()) FUZZ_CHECK_MSG(std::isnan(f.Value), "box %zu empty, value %.17g", i, f.Value);
+        allEmpty = allEmpty && f.Text.empty();
     }
     FUZZ_CHECK(out.AllEmpty() == allEmpty);
 
@@ -185,10 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     CalcInput input;
     bool lineBreakTyped = false;
-    for (std::string* text : {&input.EditLat1, &input.EditLon1, &input.EditAlt1, &input.EditLat2,
-                              &input.EditLon2, &input.EditAlt2}) {
-        *text = in.ConsumeRandomLengthString();
-        lineBreakTyped = lineBreakTyped || text->find_first_of("\r\n") != std::string::npos;
+    for (std::string StationTexts::*member : kStationTextMembers) {
+        std::string& text = input.Stations.*member;
+        text = in.ConsumeRandomLengthString();
+        lineBreakTyped = lineBreakTyped || text.find_first_of("\r\n") != std::string::npos;
     }
     input.ComboBoxDegText = listText(in, kAngleFormatTexts, [](std::string_view t) { return t; });
     input.ComboBoxUnitText = listText(in, kLengthUnits, [](const LengthUnitInfo& u) { return u.listText; });

@@ -29,21 +29,13 @@ ResultTextSource ResultTextSourceOf(const TFormMain& f)
     w.LabelDiff = textOf(f.LabelDiff);
     w.LabelForwardAzi = textOf(f.LabelForwardAzi);
     w.LabelBackAzi = textOf(f.LabelBackAzi);
-    w.EditLat1 = textOf(f.EditLat1);
-    w.EditLon1 = textOf(f.EditLon1);
-    w.EditAlt1 = textOf(f.EditAlt1);
-    w.EditLat2 = textOf(f.EditLat2);
-    w.EditLon2 = textOf(f.EditLon2);
-    w.EditAlt2 = textOf(f.EditAlt2);
-    w.EditDistb = textOf(f.EditDistb);
-    w.EditDist = textOf(f.EditDist);
-    w.EditDistd = textOf(f.EditDistd);
-    w.EditDir12b = textOf(f.EditDir12b);
-    w.EditDir12 = textOf(f.EditDir12);
-    w.EditDir12d = textOf(f.EditDir12d);
-    w.EditDir21b = textOf(f.EditDir21b);
-    w.EditDir21 = textOf(f.EditDir21);
-    w.EditDir21d = textOf(f.EditDir21d);
+    w.Stations = {textOf(f.EditLat1), textOf(f.EditLon1), textOf(f.EditAlt1),
+                  textOf(f.EditLat2), textOf(f.EditLon2), textOf(f.EditAlt2)};
+    // The result boxes are found by their names, in column order.
+    for (const ResultBoxInfo& result : kResultBoxes) {
+        const QString name = QString::fromUtf8(result.editName.data(), static_cast<qsizetype>(result.editName.size()));
+        w.Results[static_cast<std::size_t>(result.box)] = textOf(f.findChild<const QLineEdit*>(name));
+    }
     return w;
 }
 

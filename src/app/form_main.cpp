@@ -244,7 +244,7 @@ void TFormMain::FormCreate()
 
 void TFormMain::ApplyLanguageCaptions(TUiLanguage language)
 {
-    const LanguageCaptions& c = vorkelan::ApplyLanguageCaptions(language);
+    const LanguageCaptions& c = LanguageCaptionsFor(language);
     LabelLat->setText(qs(c.LabelLat));
     LabelLon->setText(qs(c.LabelLon));
     setRowCaption(LabelFirstSt, qs(c.LabelFirstSt));
@@ -271,11 +271,11 @@ void TFormMain::setListText(QComboBox* list, const std::string& text)
 
 void TFormMain::UpdateUnitCaptions()
 {
-    showSettlement(vorkelan::UpdateUnitCaptions(utf8(ComboBoxDeg->currentText()), utf8(ComboBoxUnit->currentText()),
-                                                state_.UiLanguage));
+    const UnitSettlement settled = SettleUnits(utf8(ComboBoxDeg->currentText()), utf8(ComboBoxUnit->currentText()));
+    showSettlement(settled, UnitCaptionsFor(settled.Units, state_.UiLanguage));
 }
 
-void TFormMain::showSettlement(const UnitSettlement& settled)
+void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions& captions)
 {
     // A text that names an entry (letter case ignored) stays as typed; only a
     // text that names none is replaced by the entry it settled to.
@@ -283,36 +283,29 @@ void TFormMain::showSettlement(const UnitSettlement& settled)
                              std::pair{ComboBoxUnit, &settled.ComboBoxUnitText}})
         if (!equalIgnoringCase(box->currentText(), *text)) setListText(box, *text);
     state_.Units = settled.Units;
-    LabelAlt->setText(qs(settled.LabelAlt));
-    LabelElliDist->setText(qs(settled.LabelElliDist));
-    LabelM2MDist->setText(qs(settled.LabelM2MDist));
-    LabelDiff->setText(qs(settled.LabelDiff));
-    if (settled.LabelLen) setRowCaption(LabelLen, qs(*settled.LabelLen));
+    LabelAlt->setText(qs(captions.LabelAlt));
+    LabelElliDist->setText(qs(captions.LabelElliDist));
+    LabelM2MDist->setText(qs(captions.LabelM2MDist));
+    LabelDiff->setText(qs(captions.LabelDiff));
+    if (captions.LabelLen) setRowCaption(LabelLen, qs(*captions.LabelLen));
 }
 
 void TFormMain::ButtonCalcClick()
 {
     CalcInput in;
-    in.EditLat1 = utf8(EditLat1->text());
-    in.EditLon1 = utf8(EditLon1->text());
-    in.EditAlt1 = utf8(EditAlt1->text());
-    in.EditLat2 = utf8(EditLat2->text());
-    in.EditLon2 = utf8(EditLon2->text());
-    in.EditAlt2 = utf8(EditAlt2->text());
+    in.Stations = {utf8(EditLat1->text()), utf8(EditLon1->text()), utf8(EditAlt1->text()),
+                   utf8(EditLat2->text()), utf8(EditLon2->text()), utf8(EditAlt2->text())};
     in.ComboBoxDegText = utf8(ComboBoxDeg->currentText());
     in.ComboBoxUnitText = utf8(ComboBoxUnit->currentText());
     in.UiLanguage = state_.UiLanguage;
     // The core settles the two list texts first; the window shows that, then
     // the nine results and the report.
-    const CalcOutput out = vorkelan::ButtonCalcClick(in, state_.Calc);
-    showSettlement(out.Settled);
+    const CalcOutput out = Calculate(in, state_.Calc);
+    showSettlement(out.Settled, out.Captions);
 
-    const std::pair<QLineEdit*, const std::string*> boxes[] = {
-        {EditDistb, &out.EditDistb},   {EditDir12b, &out.EditDir12b}, {EditDir21b, &out.EditDir21b},
-        {EditDist, &out.EditDist},     {EditDir12, &out.EditDir12},   {EditDir21, &out.EditDir21},
-        {EditDistd, &out.EditDistd},   {EditDir12d, &out.EditDir12d}, {EditDir21d, &out.EditDir21d}};
-    for (const auto& [box, text] : boxes) {
-        box->setText(qs(*text));
+    for (const ResultBoxInfo& result : kResultBoxes) {
+        QLineEdit* box = findChild<QLineEdit*>(qs(result.editName));
+        box->setText(qs(out[result.box].Text));
         box->setCursorPosition(0);
     }
 

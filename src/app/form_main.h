@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/calculation.h"
 #include "calc/captions.h"
-#include "geodesy/calc_state.h"
 #include "text/units.h"
 
 class QAction;
@@ -32,7 +32,7 @@ class TFormReport;
 // What outlives one click: handed to the core on each calculation, so a test
 // can replay a sequence of clicks.
 struct TMainState {
-    TCalcState Calc;   // report text and the azimuths of the latest inverse
+    TCalcState Calc;   // report text of the latest calculation
     TUnitState Units;  // angle format and length unit in force
     TUiLanguage UiLanguage = TUiLanguage::English;
     std::string VersionText;  // "Ver X.YY" once the window was first activated
@@ -132,7 +132,7 @@ private:
     void FormCreate();
     void FormCloseQuery();
     void setListText(QComboBox* list, const std::string& text);
-    void showSettlement(const UnitSettlement& settled);
+    void showSettlement(const UnitSettlement& settled, const UnitCaptions& captions);
     void listTextEdited(QComboBox* list);
     void listEditingFinished(QComboBox* list);
 

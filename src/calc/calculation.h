@@ -1,6 +1,7 @@
-// One calculation: the six input texts and the two list texts in, the nine
-// result texts and the report out. The window copies these texts into its
-// boxes; the command line writes them as CSV.
+// One calculation: the six station texts and the unit choice in, the nine
+// results (texts and values) and, for a caller that reads it, the report out.
+// The window copies the texts into its boxes; the command line writes them,
+// or the values, as CSV.
 //
 // Two computations run one after the other, each guarded on its own:
 //  - the three-dimensional inverse fills the mark-to-mark column (straight
@@ -10,62 +11,50 @@
 // A computation that fails empties all nine boxes and the next one still runs.
 #pragma once
 
-#include <limits>
 #include <string>
-#include <string_view>
 
 #include "calc/captions.h"
-#include "geodesy/calc_state.h"
+#include "calc/report.h"
+#include "calc/results.h"
+#include "text/station_texts.h"
+#include "text/ui_language.h"
 
 namespace vorkelan {
 
+// What the window keeps between calculations: the report text of the latest
+// one, whose line strings are reused by the next.
+struct TCalcState {
+    TReportText Report;
+};
+
+// Everything the window hands over for one press of Calc.
 struct CalcInput {
-    std::string EditLat1, EditLon1, EditAlt1;
-    std::string EditLat2, EditLon2, EditAlt2;
+    StationTexts Stations;
     std::string ComboBoxDegText = "dd mm ss.ssss";
     std::string ComboBoxUnitText = "meter";
     TUiLanguage UiLanguage = TUiLanguage::English;
 };
 
-// The nine result boxes and their values as numbers.
-struct CalcResults {
-    // Result boxes: ellipsoidal column, mark-to-mark column, differences.
-    std::string EditDistb, EditDir12b, EditDir21b;
-    std::string EditDist, EditDir12, EditDir21;
-    std::string EditDistd, EditDir12d, EditDir21d;
-    // The same results as numbers (distances in metres, azimuths in degrees);
-    // NaN where the box is empty or shows " Out of range". Where short lines
-    // take their ellipsoidal azimuths from the mark-to-mark column, so do
-    // these values, and the azimuth differences are 0.
-    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-    double Distb = kNone, Dir12b = kNone, Dir21b = kNone;
-    double Dist = kNone, Dir12 = kNone, Dir21 = kNone;
-    double Distd = kNone, Dir12d = kNone, Dir21d = kNone;
-
-    // True when every one of the nine boxes is empty.
-    bool AllEmpty() const;
-};
-
 struct CalcOutput : CalcResults {
-    UnitSettlement Settled;  // settled list texts, unit state, unit captions
+    UnitSettlement Settled;  // the settled list texts and the unit state
+    UnitCaptions Captions;   // the captions that carry the unit
 };
 
-// Runs the calculation. state.Report is emptied and refilled;
-// state.LastForwardAzimuth / LastBackAzimuth are updated as the two
-// computations leave them. Never throws a ComputationFailure: a failed block
-// empties all nine boxes.
-CalcOutput ButtonCalcClick(const CalcInput& input, TCalcState& state);
+// The window's calculation: settles the two list texts, then calculates with
+// the report. state.Report is emptied and refilled.
+CalcOutput Calculate(const CalcInput& input, TCalcState& state);
 
-// The six input texts of one calculation, not owned.
-struct StationTexts {
-    std::string_view EditLat1, EditLon1, EditAlt1;
-    std::string_view EditLat2, EditLon2, EditAlt2;
+// What a calculation writes besides the nine values.
+struct CalcWanted {
+    bool Texts = true;              // the nine texts (else they stay empty)
+    TReportText* Report = nullptr;  // emptied and refilled when given
 };
 
-// The same calculation with the list texts already settled, for callers that
-// run many pairs with one format and unit (the command line). Writes into
+// The calculation with the unit already settled, for callers that run many
+// pairs with one format and unit (the command line). Heights are read in
+// metres when units.HeightsInMetres, else in the unit in force. Writes into
 // results, whose strings keep their buffers from one call to the next.
-void RunCalculation(const StationTexts& texts, const UnitSettlement& settled, TCalcState& state,
-                    CalcResults& results);
+void Calculate(const StationTexts& stations, const TUnitState& units, CalcResults& results,
+               const CalcWanted& wanted = {});
 
 }  // namespace vorkelan

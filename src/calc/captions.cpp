@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "text/ascii.h"
+
 namespace vorkelan {
 namespace {
 
@@ -20,15 +22,8 @@ struct UnitCaptionStems {
 constexpr UnitCaptionStems kEnglishStems{"Altitude", "Ellipsoidal dis.", "Sight distance", "Difference"};
 constexpr UnitCaptionStems kJapaneseStems{"標 高", "地表沿面距離", "直線距離", "差 異"};
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-    return true;
-}
+// The height caption's suffix whenever heights are typed in metres.
+constexpr std::string_view kMetreSuffix = "(m)";
 
 // Index of the entry that equals text ignoring letter case; 0 (the first
 // entry) when none does.
@@ -42,30 +37,28 @@ std::size_t settle(std::string_view text, const Entries& entries, TextOf textOf)
 
 }  // namespace
 
-const LanguageCaptions& ApplyLanguageCaptions(TUiLanguage language)
+const LanguageCaptions& LanguageCaptionsFor(TUiLanguage language)
 {
     return language == TUiLanguage::Japanese ? kJapanese : kEnglish;
 }
 
-UnitSettlement UpdateUnitCaptions(std::string_view comboBoxDegText, std::string_view comboBoxUnitText,
-                                  TUiLanguage language)
+UnitSettlement SettleUnits(std::string_view comboBoxDegText, std::string_view comboBoxUnitText)
 {
     const std::size_t format = settle(comboBoxDegText, kAngleFormatTexts, [](std::string_view t) { return t; });
     const std::size_t unit = settle(comboBoxUnitText, kLengthUnits, [](const LengthUnitInfo& u) { return u.listText; });
-
     UnitSettlement out;
     out.ComboBoxDegText = std::string(kAngleFormatTexts[format]);
     out.ComboBoxUnitText = std::string(kLengthUnits[unit].listText);
     out.Units = UnitStateFor(static_cast<TAngleFormat>(format), static_cast<TLengthUnit>(unit));
+    return out;
+}
 
-    const std::string suffix(out.Units.UnitSuffix);
-    const auto lengthUnit = out.Units.LengthUnitIndex;
-    // Heights are typed in metres for the metric units; the height caption's
-    // "(m)" is what tells the calculation so.
-    const bool heightsInMetres = lengthUnit == TLengthUnit::Millimeter || lengthUnit == TLengthUnit::Centimeter ||
-                                 lengthUnit == TLengthUnit::Kilometer;
+UnitCaptions UnitCaptionsFor(const TUnitState& units, TUiLanguage language)
+{
+    const std::string suffix(units.UnitSuffix);
     const UnitCaptionStems& stems = language == TUiLanguage::Japanese ? kJapaneseStems : kEnglishStems;
-    out.LabelAlt = std::string(stems.altitude) + (heightsInMetres ? "(m)" : suffix);
+    UnitCaptions out;
+    out.LabelAlt = std::string(stems.altitude) + std::string(units.HeightsInMetres ? kMetreSuffix : units.UnitSuffix);
     out.LabelElliDist = std::string(stems.ellipsoidal) + suffix;
     out.LabelM2MDist = std::string(stems.markToMark) + suffix;
     out.LabelDiff = std::string(stems.difference) + suffix;

@@ -7,32 +7,35 @@
 #include <string>
 #include <string_view>
 
+#include "text/ui_language.h"
 #include "text/units.h"
 
 namespace vorkelan {
-
-enum class TUiLanguage { English, Japanese };
 
 // The nine captions that depend on the language only.
 struct LanguageCaptions {
     std::string_view LabelLat, LabelLon, LabelFirstSt, LabelSecondSt, LabelLen,
         LabelForwardAzi, LabelBackAzi, LabelDegForm, LabelDistUnit;
 };
-const LanguageCaptions& ApplyLanguageCaptions(TUiLanguage language);
+const LanguageCaptions& LanguageCaptionsFor(TUiLanguage language);
 
-// What UpdateUnitCaptions settles from the two list texts.
+// The two list texts after settling, and the format and unit they name.
 struct UnitSettlement {
-    std::string ComboBoxDegText;   // the list text after settling
+    std::string ComboBoxDegText;
     std::string ComboBoxUnitText;
     TUnitState Units;
-    std::string LabelAlt, LabelElliDist, LabelM2MDist, LabelDiff;
-    std::optional<std::string> LabelLen;  // rewritten in Japanese only
 };
 
 // Looks each list text up among its entries (whole text, letter case ignored);
-// a text matching none becomes the first entry. Then derives the unit state
-// and the unit captions for the language.
-UnitSettlement UpdateUnitCaptions(std::string_view comboBoxDegText, std::string_view comboBoxUnitText,
-                                  TUiLanguage language);
+// a text matching none becomes the first entry.
+UnitSettlement SettleUnits(std::string_view comboBoxDegText, std::string_view comboBoxUnitText);
+
+// The captions that carry the length unit. The height caption names the unit
+// heights are typed in: "(m)" whenever units.HeightsInMetres.
+struct UnitCaptions {
+    std::string LabelAlt, LabelElliDist, LabelM2MDist, LabelDiff;
+    std::optional<std::string> LabelLen;  // rewritten in Japanese only
+};
+UnitCaptions UnitCaptionsFor(const TUnitState& units, TUiLanguage language);
 
 }  // namespace vorkelan

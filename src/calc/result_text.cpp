@@ -3,19 +3,12 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "text/ascii.h"
+
 namespace vorkelan {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-// Drops spaces and control characters at both ends.
-std::string_view trimBlanks(std::string_view s)
-{
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 class Lines {
 public:
@@ -43,33 +36,35 @@ constexpr AzimuthWords kJapaneseWords{"沿面", "直線", "差異"};
 
 std::string BuildResultText(const ResultTextSource& w, LCID localeId)
 {
+    using B = ResultBox;
     Lines out;
+    const StationTexts& st = w.Stations;
     out.heading(w.LabelFirstSt);
-    out.item(w.LabelLat, w.EditLat1);
-    out.item(w.LabelLon, w.EditLon1);
-    out.item(w.LabelAlt, w.EditAlt1);
+    out.item(w.LabelLat, st.Lat1);
+    out.item(w.LabelLon, st.Lon1);
+    out.item(w.LabelAlt, st.Alt1);
     out.heading(w.LabelSecondSt);
-    out.item(w.LabelLat, w.EditLat2);
-    out.item(w.LabelLon, w.EditLon2);
-    out.item(w.LabelAlt, w.EditAlt2);
+    out.item(w.LabelLat, st.Lat2);
+    out.item(w.LabelLon, st.Lon2);
+    out.item(w.LabelAlt, st.Alt2);
     out.blank();
     out.heading(w.LabelLen);
-    out.item(w.LabelElliDist, trimBlanks(w.EditDistb));
-    out.item(w.LabelM2MDist, trimBlanks(w.EditDist));
-    out.item(w.LabelDiff, trimBlanks(w.EditDistd));
+    out.item(w.LabelElliDist, trimBlanks(w.Result(B::Distb)));
+    out.item(w.LabelM2MDist, trimBlanks(w.Result(B::Dist)));
+    out.item(w.LabelDiff, trimBlanks(w.Result(B::Distd)));
 
     // The English block has words of its own: the azimuth captions are
     // abbreviated ("Forward az.") to fit the window.
     const bool japanese = localeId == kLcidJapanese;
     const AzimuthWords& words = japanese ? kJapaneseWords : kEnglishWords;
     out.heading(japanese ? std::string_view(w.LabelForwardAzi) : std::string_view("Forward azimuth"));
-    out.item(words.ellipsoidal, w.EditDir12b);
-    out.item(words.straight, w.EditDir12);
-    out.item(words.difference, w.EditDir12d);
+    out.item(words.ellipsoidal, w.Result(B::Dir12b));
+    out.item(words.straight, w.Result(B::Dir12));
+    out.item(words.difference, w.Result(B::Dir12d));
     out.heading(japanese ? std::string_view(w.LabelBackAzi) : std::string_view("Back azimuth"));
-    out.item(words.ellipsoidal, w.EditDir21b);
-    out.item(words.straight, w.EditDir21);
-    out.item(words.difference, w.EditDir21d);
+    out.item(words.ellipsoidal, w.Result(B::Dir21b));
+    out.item(words.straight, w.Result(B::Dir21));
+    out.item(words.difference, w.Result(B::Dir21d));
     return std::move(out).text();
 }
 

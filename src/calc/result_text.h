@@ -5,9 +5,12 @@
 // calculation.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "calc/results.h"
 #include "platform/locale_id.h"
+#include "text/station_texts.h"
 
 namespace vorkelan {
 
@@ -17,10 +20,10 @@ struct ResultTextSource {
     std::string LabelFirstSt, LabelSecondSt, LabelLat, LabelLon, LabelAlt;
     std::string LabelLen, LabelElliDist, LabelM2MDist, LabelDiff;
     std::string LabelForwardAzi, LabelBackAzi;
-    std::string EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2;
-    std::string EditDistb, EditDist, EditDistd;
-    std::string EditDir12b, EditDir12, EditDir12d;
-    std::string EditDir21b, EditDir21, EditDir21d;
+    StationTexts Stations;
+    std::array<std::string, kResultCount> Results;  // the nine boxes in column order
+
+    const std::string& Result(ResultBox box) const { return Results[static_cast<std::size_t>(box)]; }
 };
 
 // Only the three distances are trimmed (their boxes right-align them). The

@@ -1,174 +1,258 @@
 #include "cli/batch.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
-#include <string_view>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
-#include "calc/calculation.h"
-#include "cli/csv_reader.h"
-#include "geodesy/calc_state.h"
-#include "text/angle_text.h"
+#include <poll.h>
+#include <sched.h>
 
 namespace vorkelan::cli {
 namespace {
 
-constexpr std::string_view kHeader =
-    "lat1,lon1,h1,lat2,lon2,h2,ellipsoidal_distance,ellipsoidal_forward_azimuth,ellipsoidal_back_azimuth,"
-    "mark_to_mark_distance,mark_to_mark_forward_azimuth,mark_to_mark_back_azimuth,distance_difference,"
-    "forward_azimuth_difference,back_azimuth_difference\n";
+// Records read together and worked on by one thread, with what they became.
+struct Block {
+    std::vector<CsvReader::Record> records;  // the first `count` are this block's
+    std::size_t count = 0;
+    std::size_t fieldBytes = 0;
+    std::int64_t inputBytesAtEnd = 0;  // how far into the input its last record ends
 
-constexpr const char* kCoordinateNames[] = {"lat1", "lon1", "lat2", "lon2"};
-constexpr std::size_t kCoordinateFields[] = {0, 1, 3, 4};
+    std::string out;
+    std::vector<RecordMessage> messages;
+    bool someRecordFailed = false;
+    std::exception_ptr error;  // thrown while working on it (out of memory)
+    bool done = false;         // guarded by the pipeline's mutex while threads run
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool isHeaderField(std::string_view field)
-{
-    const std::string_view t = trimBlanks(field);
-    if (t.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = t[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != "lat1"[i]) return false;
+    void Reset()
+    {
+        count = 0;
+        fieldBytes = 0;
+        out.clear();
+        messages.clear();
+        someRecordFailed = false;
+        error = nullptr;
+        done = false;
     }
-    return true;
-}
 
-// The bytes that put a field in double quotes: comma, quote, CR and LF.
-constexpr std::array<bool, 256> kNeedsQuotes = [] {
-    std::array<bool, 256> table{};
-    for (const unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
-    return table;
-}();
-
-bool needsQuotes(std::string_view text)
-{
-    for (const char c : text)
-        if (kNeedsQuotes[static_cast<unsigned char>(c)]) return true;
-    return false;
-}
-
-// One field, in double quotes (inner ones doubled) only when it holds a
-// comma, a quote or a line break.
-void putField(OutputBuffer& out, std::string_view text)
-{
-    if (!needsQuotes(text)) {
-        out.Put(text);
-        return;
+    // Takes the record over by swapping: the slot's old strings go back to
+    // the reader to be filled again, so no field is copied.
+    void Add(CsvReader::Record& record)
+    {
+        if (count == records.size()) records.emplace_back();
+        std::swap(records[count], record);
+        for (const std::string& field : records[count].fields) fieldBytes += field.size();
+        ++count;
     }
-    out.Put('"');
-    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
-        out.Put(text.substr(0, quote + 1));
-        out.Put('"');
-        text.remove_prefix(quote + 1);
-    }
-    out.Put(text);
-    out.Put('"');
-}
 
-// Shortest decimal text that reads back to the same double; empty for NaN.
-void putNumber(OutputBuffer& out, double value)
-{
-    if (std::isnan(value)) return;
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.Put(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
-}
-
-void putInputFields(OutputBuffer& out, const CsvReader::Record& rec)
-{
-    for (std::size_t i = 0; i < CsvReader::kKeptFields; ++i) {
-        if (i > 0) out.Put(',');
-        putField(out, rec.fields[i]);
-    }
-}
-
-void putResults(OutputBuffer& out, const CalcResults& r, OutputMode mode)
-{
-    if (mode == OutputMode::Raw) {
-        for (double v : {r.Distb, r.Dir12b, r.Dir21b, r.Dist, r.Dir12, r.Dir21, r.Distd, r.Dir12d, r.Dir21d}) {
-            out.Put(',');
-            putNumber(out, v);
-        }
-    } else {
-        for (const std::string* box : {&r.EditDistb, &r.EditDir12b, &r.EditDir21b, &r.EditDist, &r.EditDir12,
-                                       &r.EditDir21, &r.EditDistd, &r.EditDir12d, &r.EditDir21d}) {
-            out.Put(',');
-            putField(out, trimBlanks(*box));
+    void Work(RecordStep& step)
+    {
+        try {
+            for (std::size_t i = 0; i < count; ++i)
+                if (!step.Run(records[i], out, messages)) someRecordFailed = true;
+        } catch (...) {
+            error = std::current_exception();
         }
     }
-    out.Put('\n');
-}
+};
 
-void putLineMarker(OutputBuffer& out, std::int64_t line)
-{
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, line);
-    out.Put("# line ");
-    out.Put(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
-    out.Put('\n');
-}
-
-// Messages about one record, one line each on standard error.
-void complain(ProgressLine& progress, std::int64_t line, std::string_view what)
-{
-    std::string msg = "vorkelan-cli: line " + std::to_string(line) + ": ";
-    msg.append(what);
-    msg.push_back('\n');
-    progress.Message(msg);
-}
-
-// A field text inside a one-line message: quotes doubled as in CSV, line
-// breaks written as \r and \n so the message stays on its line.
-std::string quotedForMessage(std::string_view text)
-{
-    std::string q = "\"";
-    for (char c : text) {
-        if (c == '"') q += "\"\"";
-        else if (c == '\r') q += "\\r";
-        else if (c == '\n') q += "\\n";
-        else q.push_back(c);
+// Blocks go in in input order, are worked on by the threads, and come out in
+// input order. The calling thread is one of the jobs: it reads and writes,
+// and works on blocks itself whenever it would otherwise wait, so N jobs keep
+// N threads busy, not N + 1 that take turns on N processors. With one job it
+// works on each block at once.
+class Pipeline {
+public:
+    Pipeline(const BatchMode& mode, unsigned jobs, BatchEvents& events, OutputBuffer& out)
+        : events_(events), out_(out), ownStep_(mode.makeStep())
+    {
+        try {
+            for (unsigned i = 1; i < jobs; ++i) {
+                std::unique_ptr<RecordStep> step = mode.makeStep();
+                workers_.emplace_back([this, s = std::move(step)] { WorkerLoop(*s); });
+            }
+        } catch (const std::system_error&) {
+            // The system gave fewer threads than asked for: the ones there
+            // are share the work with this one.
+        }
+        maxUnderWay_ = workers_.empty() ? 1 : 2 * (workers_.size() + 1);
     }
-    q.push_back('"');
-    return q;
-}
 
-// Says why a record left all nine boxes empty: the coordinates that cannot
-// be read, or else that the computation itself failed.
-void explainEmptyResults(ProgressLine& progress, const CsvReader::Record& rec)
-{
-    bool unreadable = false;
-    for (std::size_t k = 0; k < 4; ++k) {
-        const std::string& text = rec.fields[kCoordinateFields[k]];
-        if (std::isnan(ParseAngleText(text))) {
-            complain(progress, rec.line, std::string("cannot read ") + kCoordinateNames[k] + " " + quotedForMessage(text));
-            unreadable = true;
+    ~Pipeline()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        workReady_.notify_all();
+        for (std::thread& t : workers_) t.join();
+    }
+
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    // An empty block to fill. While the limit of blocks under way is reached,
+    // waits for the oldest and writes it out.
+    Block* FreshBlock()
+    {
+        while (free_.empty() && blocks_.size() > maxUnderWay_) WriteOldest();
+        if (free_.empty()) return blocks_.emplace_back(std::make_unique<Block>()).get();
+        Block* b = free_.back();
+        free_.pop_back();
+        b->Reset();
+        return b;
+    }
+
+    void Submit(Block* b)
+    {
+        underWay_.push_back(b);
+        if (workers_.empty()) {
+            b->Work(*ownStep_);
+            b->done = true;
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(b);
+        }
+        workReady_.notify_one();
+    }
+
+    // Writes out the blocks at the front that are done, without waiting.
+    void WriteFinished()
+    {
+        while (!underWay_.empty() && IsDone(underWay_.front())) WriteOldest();
+    }
+
+    // Waits for every block under way and writes them out.
+    void Drain()
+    {
+        while (!underWay_.empty()) WriteOldest();
+    }
+
+    bool OutputFailed() const { return outputFailed_; }
+    bool SomeRecordFailed() const { return someRecordFailed_; }
+
+private:
+    bool IsDone(Block* b)
+    {
+        if (workers_.empty()) return b->done;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return b->done;
+    }
+
+    // Waits until b is done, working on the blocks no thread has taken yet
+    // in the meantime (b among them, when its turn comes).
+    void AwaitDone(Block* b)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!b->done) {
+            if (queue_.empty()) {
+                blockDone_.wait(lock);
+                continue;
+            }
+            Block* next = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            next->Work(*ownStep_);
+            lock.lock();
+            next->done = true;
         }
     }
-    if (!unreadable) complain(progress, rec.line, "cannot compute");
+
+    void WriteOldest()
+    {
+        Block* b = underWay_.front();
+        if (!workers_.empty()) AwaitDone(b);
+        underWay_.pop_front();
+        free_.push_back(b);
+        if (b->error) std::rethrow_exception(b->error);
+        // After a failed write nothing more goes out, messages included: the
+        // run stops as soon as it can.
+        if (outputFailed_) return;
+        out_.Put(b->out);
+        for (const RecordMessage& m : b->messages) events_.RecordMessage(m.line, m.text);
+        if (b->someRecordFailed) someRecordFailed_ = true;
+        recordsDone_ += static_cast<std::int64_t>(b->count);
+        events_.Progress(recordsDone_, b->inputBytesAtEnd);
+        if (out_.Error() != 0) outputFailed_ = true;
+    }
+
+    void WorkerLoop(RecordStep& step)
+    {
+        for (;;) {
+            Block* b = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                workReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                b = queue_.front();
+                queue_.pop_front();
+            }
+            b->Work(step);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                b->done = true;
+            }
+            blockDone_.notify_all();
+        }
+    }
+
+    BatchEvents& events_;
+    OutputBuffer& out_;
+    std::unique_ptr<RecordStep> ownStep_;  // the calling thread's
+    std::vector<std::thread> workers_;     // the other jobs
+    std::size_t maxUnderWay_ = 1;
+
+    std::vector<std::unique_ptr<Block>> blocks_;  // every block ever made
+    std::vector<Block*> free_;
+    std::deque<Block*> underWay_;  // submitted and not yet written, in input order
+
+    std::mutex mutex_;
+    std::condition_variable workReady_, blockDone_;
+    std::deque<Block*> queue_;  // submitted and not yet taken by a worker
+    bool stopping_ = false;
+
+    bool outputFailed_ = false;
+    bool someRecordFailed_ = false;
+    std::int64_t recordsDone_ = 0;
+};
+
+// True when a read from fd could wait: a pipe or terminal with nothing in it
+// yet. A regular file never waits.
+bool inputWouldWait(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
 }
 
 }  // namespace
 
-int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options, OutputBuffer& out)
+int RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, const BatchOptions& options,
+             BatchEvents& events, OutputBuffer& out)
 {
-    const OutputMode mode = options.mode;
-    ProgressLine noProgress;
-    ProgressLine& progress = options.progress ? *options.progress : noProgress;
-
-    CsvReader reader(inFd, [&out] { out.Flush(); });
+    // Before a read that could wait, every record already read is worked on
+    // and written out, so results show as soon as their records are in, also
+    // when the input is a pipe that waits for more.
+    Pipeline* pipeline = nullptr;
+    Block* current = nullptr;
+    CsvReader reader(inFd, [&] {
+        if (!pipeline || !inputWouldWait(inFd)) return;
+        if (current->count > 0) {
+            pipeline->Submit(current);
+            current = pipeline->FreshBlock();
+        }
+        pipeline->Drain();
+        out.Flush();
+    });
     const auto readFailed = [&] {
-        std::fprintf(stderr, "vorkelan-cli: cannot read %s: %s\n", inputName.c_str(), std::strerror(reader.Error()));
+        events.Failure("cannot read " + inputName + ": " + std::strerror(reader.Error()));
         return kExitFailure;
     };
     // An input that fails on its first read (a folder on standard input, a
@@ -176,62 +260,57 @@ int RunBatch(int inFd, const std::string& inputName, const BatchOptions& options
     // nothing on standard output.
     reader.Start();
     if (reader.Error() != 0) {
-        progress.Finish();
+        events.Finish();
         return readFailed();
     }
-    if (mode != OutputMode::Report) out.Put(kHeader);
-    CsvReader::Record rec;
-    TCalcState state;
-    CalcResults results;
-    bool first = true;
-    int status = kExitOk;
-    std::int64_t records = 0;
+    out.Put(mode.header);
 
-    while (out.Error() == 0 && reader.Next(rec)) {
-        if (first) {
-            first = false;
-            if (isHeaderField(rec.fields[0])) continue;
-        }
-        if (progress.Due(++records)) progress.Update(records, reader.BytesConsumed());
-        if (rec.fieldCount != CsvReader::kKeptFields) {
-            complain(progress, rec.line, "expected 6 fields, found " + std::to_string(rec.fieldCount));
-            status = kExitRecordErrors;
-            if (mode == OutputMode::Report) {
-                putLineMarker(out, rec.line);
-            } else {
-                putInputFields(out, rec);
-                out.Put(",,,,,,,,,\n");
+    bool someRecordFailed = false;
+    {
+        Pipeline p(mode, options.jobs, events, out);
+        pipeline = &p;
+        current = p.FreshBlock();
+        const std::size_t blockRecords = std::max<std::size_t>(options.blockRecords, 1);
+        CsvReader::Record record;
+        bool first = true;
+        while (!p.OutputFailed() && !events.StopRequested() && reader.Next(record)) {
+            if (first) {
+                first = false;
+                if (mode.isHeaderRecord && mode.isHeaderRecord(record)) continue;
             }
-            continue;
-        }
-
-        const StationTexts texts{rec.fields[0], rec.fields[1], rec.fields[2],
-                                 rec.fields[3], rec.fields[4], rec.fields[5]};
-        RunCalculation(texts, options.settled, state, results);
-        if (results.AllEmpty()) {
-            explainEmptyResults(progress, rec);
-            status = kExitRecordErrors;
-        }
-
-        if (mode == OutputMode::Report) {
-            putLineMarker(out, rec.line);
-            for (const std::string& line : state.Report.Lines()) {
-                out.Put(line);
-                out.Put('\n');
+            current->Add(record);
+            current->inputBytesAtEnd = reader.BytesConsumed();
+            if (current->count >= blockRecords || current->fieldBytes >= options.blockBytes) {
+                p.Submit(current);
+                p.WriteFinished();
+                current = p.FreshBlock();
             }
-        } else {
-            putInputFields(out, rec);
-            putResults(out, results, mode);
         }
+        if (current->count > 0) p.Submit(current);
+        p.Drain();
+        someRecordFailed = p.SomeRecordFailed();
+        pipeline = nullptr;
     }
 
-    progress.Finish();
+    events.Finish();
     if (!out.Flush()) {
-        std::fprintf(stderr, "vorkelan-cli: cannot write the output: %s\n", std::strerror(out.Error()));
+        events.Failure(std::string("cannot write the output: ") + std::strerror(out.Error()));
         return kExitFailure;
     }
     if (reader.Error() != 0) return readFailed();
-    return status;
+    return someRecordFailed ? kExitRecordErrors : kExitOk;
+}
+
+unsigned ProcessorCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
 }
 
 }  // namespace vorkelan::cli

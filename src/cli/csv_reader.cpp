@@ -6,11 +6,14 @@
 
 #include <unistd.h>
 
+#include "text/ascii.h"
+
 namespace vorkelan::cli {
 namespace {
 
-// A blank is a space or a control character, as in the coordinate boxes.
-bool isBlank(int c) { return c >= 0 && c <= 32; }
+// A blank is a space or a control character, as in the coordinate boxes;
+// -1 is the end of the input.
+bool isBlank(int c) { return c >= 0 && vorkelan::isBlank(static_cast<char>(c)); }
 
 }  // namespace
 

@@ -1,11 +1,12 @@
 // vorkelan-cli: distance and azimuths for many pairs of survey stations.
 //
-//   vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [FILE]
+//   vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [--jobs N] [FILE]
 //
 // Reads CSV records lat1,lon1,h1,lat2,lon2,h2 (the texts a user would type
 // into the window) and writes, per record, the nine results the window shows
 // after Calc. Exit status 0 when every record was computed, 1 when some
 // record could not be, 2 for bad usage or an input or output that fails.
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,11 @@
 
 #include "calc/captions.h"
 #include "cli/batch.h"
+#include "cli/inverse_mode.h"
 #include "cli/output_buffer.h"
 #include "cli/progress.h"
 #include "platform/version.h"
+#include "text/ascii.h"
 #include "text/units.h"
 
 namespace {
@@ -32,7 +35,7 @@ using namespace vorkelan;
 using namespace vorkelan::cli;
 
 constexpr std::string_view kUsage =
-    "Usage: vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [FILE]\n"
+    "Usage: vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [--jobs N] [FILE]\n"
     "\n"
     "Distance and azimuths between pairs of survey stations on GRS80.\n"
     "\n"
@@ -51,6 +54,8 @@ constexpr std::string_view kUsage =
     "                    and nautical miles for the last three, else in metres\n"
     "  --report          write the report text of every calculation instead of CSV\n"
     "  --raw             write the results as numbers: metres and decimal degrees\n"
+    "  --jobs N          work on N blocks of records at once (default: one per\n"
+    "                    processor); the output is the same for every N\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -68,19 +73,21 @@ struct Options {
     bool raw = false;
     bool help = false;
     bool version = false;
+    unsigned jobs = ProcessorCount();
     std::optional<std::string> file;
 };
 
-bool equalIgnoringCase(std::string_view a, std::string_view b)
+// More threads than this help no machine this runs on and only cost memory.
+constexpr unsigned kMaxJobs = 256;
+
+// A whole number of jobs from 1 to kMaxJobs, written in decimal digits.
+std::optional<unsigned> jobsFromText(std::string_view text)
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+    unsigned n = 0;
+    const char* const last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, n);
+    if (ec != std::errc{} || end != last || n < 1 || n > kMaxJobs) return std::nullopt;
+    return n;
 }
 
 // The list text of an angle format given by its list text or short name.
@@ -123,12 +130,18 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
                 name = arg.substr(0, eq);
                 value = arg.substr(eq + 1);
             }
-            if (name == "--angle-format" || name == "--unit") {
+            if (name == "--angle-format" || name == "--unit" || name == "--jobs") {
                 if (!value) {
                     if (i + 1 >= argc) return "option " + std::string(name) + " needs a value";
                     value = argv[++i];
                 }
-                if (name == "--unit") {
+                if (name == "--jobs") {
+                    const auto jobs = jobsFromText(*value);
+                    if (!jobs)
+                        return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
+                               std::string(*value) + "\"";
+                    opt.jobs = *jobs;
+                } else if (name == "--unit") {
                     const auto text = unitText(*value);
                     if (!text) return "unknown unit \"" + std::string(*value) + "\"";
                     opt.unit = *text;
@@ -174,6 +187,33 @@ std::optional<ProgressLine> progressFor(int fd)
                                        ProgressDelayFromText(std::getenv("VORKELAN_PROGRESS_DELAY")), columns);
 }
 
+// Messages on standard error, past the progress line when there is one.
+class TerminalEvents : public BatchEvents {
+public:
+    explicit TerminalEvents(ProgressLine* progress) : progress_(progress ? *progress : noProgress_) {}
+
+    void RecordMessage(std::int64_t line, std::string_view text) override
+    {
+        std::string msg = "vorkelan-cli: line " + std::to_string(line) + ": ";
+        msg.append(text);
+        msg.push_back('\n');
+        progress_.Message(msg);
+    }
+
+    void Progress(std::int64_t records, std::int64_t bytes) override { progress_.Update(records, bytes); }
+
+    void Finish() override { progress_.Finish(); }
+
+    void Failure(std::string_view text) override
+    {
+        std::fprintf(stderr, "vorkelan-cli: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+
+private:
+    ProgressLine noProgress_;
+    ProgressLine& progress_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -203,14 +243,13 @@ int main(int argc, char** argv)
             return fail("cannot open " + inputName + ": " + std::strerror(EISDIR));
     }
 
-    BatchOptions batch;
-    batch.settled = UpdateUnitCaptions(opt.angleFormat, opt.unit, TUiLanguage::English);
-    batch.mode = opt.mode;
     std::optional<ProgressLine> progress = progressFor(fd);
-    if (progress) batch.progress = &*progress;
-
+    TerminalEvents events(progress ? &*progress : nullptr);
+    BatchOptions batch;
+    batch.jobs = opt.jobs;
+    const UnitSettlement settled = SettleUnits(opt.angleFormat, opt.unit);
     OutputBuffer out(STDOUT_FILENO);
-    const int status = RunBatch(fd, inputName, batch, out);
+    const int status = RunBatch(fd, inputName, InverseBatchMode(settled.Units, opt.mode), batch, events, out);
     if (fd != STDIN_FILENO) ::close(fd);
     return status;
 }

@@ -30,8 +30,6 @@ struct ProgressPolicy {
     // Seconds between redraws: often enough to look alive, rarely enough that
     // writing to the terminal costs nothing beside the calculation.
     static constexpr double kRedrawSeconds = 0.25;
-    // The clock is read once per this many records (a power of two).
-    static constexpr std::int64_t kCheckEvery = 256;
     // Width assumed when the terminal does not say.
     static constexpr std::size_t kDefaultColumns = 80;
 };
@@ -121,15 +119,8 @@ public:
 
     bool Active() const { return active_; }
 
-    // Whether Update should be called after this many records: true only on
-    // every kCheckEvery-th record of an active line, so the loop over the
-    // records pays one test and the clock is read rarely.
-    bool Due(std::int64_t records) const
-    {
-        return active_ && (records & (ProgressPolicy::kCheckEvery - 1)) == 0;
-    }
-
-    // Redraws the line if it is time to.
+    // Redraws the line if it is time to; called after each block of records,
+    // so the clock is read once a block.
     void Update(std::int64_t records, std::int64_t bytesDone);
 
     // Writes one complete message line (ending in "\n") on standard error.

@@ -1,36 +1,55 @@
 #include "geodesy/antipodal_inverse.h"
 
-#include "geodesy/ellipsoid.h"
 #include "geodesy/trapping_double.h"
 
 namespace vorkelan {
+namespace {
 
-TAntipodalResult AntipodalInverse(double aIn, double fIn, double e2In, double dIn)
+// The fixed point has settled when α moves less than this (radians); after
+// kMaxPasses passes it stops regardless.
+constexpr double kSettledRad = 5e-13;
+constexpr int kMaxPasses = 7;
+
+// Coefficients of K(cos²α) = P0/f, the longitude lag over f·π:
+// K = 1 − (f/4)(1 + f + f²)cos²α + (3/16)f²(1 + 9f/4)cos⁴α − (25/128)f³cos⁶α.
+constexpr double kMinusOneQuarter = -1.0 / 4;          // −0.25
+constexpr double kThreeSixteenths = 3.0 / 16;          // 0.1875
+constexpr double kNineQuarters = 9.0 / 4;              // 2.25
+constexpr double kMinus25Over128 = -25.0 / 128;        // −0.1953125
+
+// Helmert's distance series in u², the factor of b·σ:
+// 1 + u²/4 − 3u⁴/64 + 5u⁶/256 − 175u⁸/16384.
+constexpr double kOneQuarter = 1.0 / 4;                // 0.25
+constexpr double kThreeOver64 = 3.0 / 64;              // 0.046875
+constexpr double kFiveOver256 = 5.0 / 256;             // 0.01953125
+constexpr double k175Over16384 = 175.0 / 16384;        // 0.01068115234375
+
+}  // namespace
+
+TAntipodalResult AntipodalInverse(const TEllipsoid& ellipsoid, double dIn)
 {
-    const TrapDouble a = aIn, f = fIn, e2 = e2In, d = dIn;
+    const TrapDouble a = ellipsoid.a, f = ellipsoid.f, ep2 = ellipsoid.ep2, d = dIn;
 
     // To first order in f the geodesic between equatorial points λ apart
     // (λ near π) leaves the equator at sin α = (π − |λ|)/(f·π).
-    const TrapDouble c = (kPi - abs(d)) / (f * kPi);
-    TrapDouble alpha = arcSin(c);
+    const TrapDouble sinAlpha0 = (kPi - abs(d)) / (f * kPi);
+    TrapDouble alpha = arcSin(sinAlpha0);
 
-    // K(cos²α) = P0/f, the ratio of the longitude lag to f·π:
-    // 1 − (f/4)(1 + f + f²)cos²α + (3/16)f²(1 + 9f/4)cos⁴α − (25/128)f³cos⁶α.
-    const TrapDouble k1 = f * (-0.25) * (f + 1 + f * f);
-    const TrapDouble k2 = f * 0.1875 * f * (2.25 * f + 1);
-    const TrapDouble k3 = f * (-0.1953125) * f * f;
+    const TrapDouble k1 = f * kMinusOneQuarter * (f + 1 + f * f);
+    const TrapDouble k2 = f * kThreeSixteenths * f * (kNineQuarters * f + 1);
+    const TrapDouble k3 = f * kMinus25Over128 * f * f;
 
-    // Fixed point of sin α = c / K(cos²α). The K kept is that of the last
-    // pass, computed from α before its final update.
+    // Fixed point of sin α = sinAlpha0 / K(cos²α). The K kept is that of the
+    // last pass, computed from α before its final update.
     TrapDouble k = 1;
     for (int n = 1;; ++n) {
         const TrapDouble cosAlpha = cos(alpha);
-        const TrapDouble cos2 = cosAlpha * cosAlpha;
-        const TrapDouble cos4 = cos2 * cos2;
-        const TrapDouble cos6 = cos4 * cos2;
-        k = 1 + k1 * cos2 + k2 * cos4 + k3 * cos6;
-        const TrapDouble alphaNew = arcSin(c / k);
-        const bool settled = abs(alphaNew - alpha) < 5e-13 || n > 6;
+        const TrapDouble cosSqAlpha = cosAlpha * cosAlpha;
+        const TrapDouble cosPow4Alpha = cosSqAlpha * cosSqAlpha;
+        const TrapDouble cosPow6Alpha = cosPow4Alpha * cosSqAlpha;
+        k = 1 + k1 * cosSqAlpha + k2 * cosPow4Alpha + k3 * cosPow6Alpha;
+        const TrapDouble alphaNew = arcSin(sinAlpha0 / k);
+        const bool settled = abs(alphaNew - alpha) < kSettledRad || n >= kMaxPasses;
         alpha = alphaNew;
         if (settled) break;
     }
@@ -38,15 +57,12 @@ TAntipodalResult AntipodalInverse(double aIn, double fIn, double e2In, double dI
     const TrapDouble alpha1 = d >= 0 ? alpha : kTwoPi - alpha;
     const TrapDouble alpha2 = kTwoPi - alpha1;
 
-    // Distance series in u² = e′²cos²α (Helmert): the factor of b·σ,
-    // 1 + u²/4 − 3u⁴/64 + 5u⁶/256 − 175u⁸/16384.
-    const TrapDouble ep2 = e2 / (1 - e2);
     const TrapDouble cosAlpha1 = cos(alpha1);
-    const TrapDouble u2 = ep2 * (cosAlpha1 * cosAlpha1);
-    const TrapDouble u4 = u2 * u2;
-    const TrapDouble u6 = u4 * u2;
-    const TrapDouble u8 = u6 * u2;
-    const TrapDouble g = 1 + 0.25 * u2 - 0.046875 * u4 + 0.01953125 * u6 - 0.01068115234375 * u8;
+    const TrapDouble uSq = ep2 * (cosAlpha1 * cosAlpha1);
+    const TrapDouble uPow4 = uSq * uSq;
+    const TrapDouble uPow6 = uPow4 * uSq;
+    const TrapDouble uPow8 = uPow6 * uSq;
+    const TrapDouble g = 1 + kOneQuarter * uSq - kThreeOver64 * uPow4 + kFiveOver256 * uPow6 - k175Over16384 * uPow8;
 
     // The geodesic spans σ = π on the auxiliary sphere, length b·π·G, while its
     // longitude falls short of π by f·π·|sin α|·K; so with |d| = π − f·π·|sin α|·K

@@ -16,4 +16,18 @@ public:
     explicit ComputationFailure(const std::string& what) : std::runtime_error(what) {}
 };
 
+// For the solutions whose result says how far they got: runs steps on a
+// fresh result, and a failure ends them where it happened, leaving in the
+// result what the steps before had found.
+template <typename Result, typename Steps>
+Result StopAtFailure(Steps steps)
+{
+    Result r;
+    try {
+        steps(r);
+    } catch (const ComputationFailure&) {
+    }
+    return r;
+}
+
 }  // namespace vorkelan

@@ -4,25 +4,19 @@
 
 namespace vorkelan {
 
-TEllipsoid MakeEllipsoid()
-{
-    const double f = 0.0033528106811836675;
-    return TEllipsoid{kSemiMajorAxisM, f, f * (2 - f)};
-}
-
 TCartesian GeodeticToCartesian(double e2In, double phiIn, double lambdaIn, double hIn)
 {
     const TrapDouble e2 = e2In, phi = phiIn, lambda = lambdaIn, h = hIn;
-    const TrapDouble s = sin(phi);
-    const TrapDouble c = cos(phi);
+    const TrapDouble sinPhi = sin(phi);
+    const TrapDouble cosPhi = cos(phi);
     // N: radius of curvature in the prime vertical, a / sqrt(1 − e² sin²φ).
-    const TrapDouble w = sqrt(1 - (e2 * s) * s);
-    const TrapDouble n = kSemiMajorAxisM / w;
-    const TrapDouble x = ((n + h) * c) * cos(lambda);
-    const TrapDouble y = ((n + h) * c) * sin(lambda);
+    const TrapDouble w = sqrt(1 - (e2 * sinPhi) * sinPhi);
+    const TrapDouble n = kGrs80.a / w;
+    const TrapDouble x = ((n + h) * cosPhi) * cos(lambda);
+    const TrapDouble y = ((n + h) * cosPhi) * sin(lambda);
     // The polar coordinate uses N·(1 − e²), the normal's length to the axis of
     // rotation shortened to where it meets the equatorial plane.
-    const TrapDouble z = (n * (1 - e2) + h) * s;
+    const TrapDouble z = (n * (1 - e2) + h) * sinPhi;
     return TCartesian{x.value(), y.value(), z.value()};
 }
 
@@ -42,11 +36,11 @@ TLocal CartesianToLocal(double dxIn, double dyIn, double dzIn, double phiIn, dou
 
 TCurvatureRadii CurvatureRadii(const TEllipsoid& ellipsoid, double phiIn, double alphaIn)
 {
-    const TrapDouble e2 = ellipsoid.e2, phi = phiIn, alpha = alphaIn;
-    const TrapDouble s = sin(phi);
-    const TrapDouble w = sqrt(1 - (e2 * s) * s);
-    const TrapDouble n = kSemiMajorAxisM / w;
-    const TrapDouble m = ((1 - e2) * kSemiMajorAxisM) / ((w * w) * w);
+    const TrapDouble a = ellipsoid.a, e2 = ellipsoid.e2, phi = phiIn, alpha = alphaIn;
+    const TrapDouble sinPhi = sin(phi);
+    const TrapDouble w = sqrt(1 - (e2 * sinPhi) * sinPhi);
+    const TrapDouble n = a / w;
+    const TrapDouble m = ((1 - e2) * a) / ((w * w) * w);
     // Euler's theorem: 1/Rα = cos²α / M + sin²α / N.
     const TrapDouble rAlpha = (n * m) / ((n * cos(alpha)) * cos(alpha) + (m * sin(alpha)) * sin(alpha));
     return TCurvatureRadii{n.value(), m.value(), rAlpha.value()};
@@ -57,5 +51,9 @@ double SnapToZero(double v, double t)
     if (TrapDouble(t) > abs(TrapDouble(v))) return 0.0;
     return v;
 }
+
+double RadiansFromDegrees(double degrees) { return (TrapDouble(degrees) * kPi / 180).value(); }
+
+double DegreesFromRadians(double radians) { return (TrapDouble(radians) * 180 / kPi).value(); }
 
 }  // namespace vorkelan

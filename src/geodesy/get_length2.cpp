@@ -1,36 +1,51 @@
 #include "geodesy/get_length2.h"
 
-#include <charconv>
 #include <limits>
-#include <string>
 
+#include "geodesy/computation_failure.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/trapping_double.h"
 
 namespace vorkelan {
+namespace {
 
-double GetLength2(double lat1In, double lon1In, double lat2In, double lon2In, double h1In, double h2In,
-                  TCalcState& state)
+// Longitudes that differ by a whole turn to within this (radians) are one.
+constexpr double kWholeTurnRad = 5e-13;
+
+// The iteration has settled when λ moves less than this (radians); it stops
+// after kMaxPasses passes, and a result that needed kUntrustedPasses or more
+// is not trusted.
+constexpr double kSettledRad = 5e-13;
+constexpr int kMaxPasses = 201;
+constexpr int kUntrustedPasses = 200;
+
+// B = k1·(1 − 3/8·k1²).
+constexpr double kThreeEighths = 3.0 / 8;  // 0.375
+
+void solve(double lat1In, double lon1In, double lat2In, double lon2In, double h1In, double h2In,
+           TGetLength2Result& r)
 {
     const TrapDouble h1 = h1In, h2 = h2In;
 
     // Both semi-axes raised by the mean height of the stations; 1 − f′ is
-    // then the ratio of the raised semi-axes. b is GRS80's semi-minor axis.
+    // then the ratio of the raised semi-axes.
     const TrapDouble hm = (h1 + h2) / 2;
-    const TrapDouble a = hm + 6378137;
-    const TrapDouble f = 1 - (hm + 6356752.314140348) / a;
+    const TrapDouble a = hm + kGrs80.a;
+    const TrapDouble f = 1 - (hm + kGrs80.b) / a;
 
-    // Degrees to radians: multiply by π first, divide by 180 second.
-    const TrapDouble phi1 = TrapDouble(lat1In) * kPi / 180;
-    const TrapDouble lambda1 = TrapDouble(lon1In) * kPi / 180;
-    const TrapDouble phi2 = TrapDouble(lat2In) * kPi / 180;
-    const TrapDouble lambda2 = TrapDouble(lon2In) * kPi / 180;
+    const TrapDouble phi1 = RadiansFromDegrees(lat1In);
+    const TrapDouble lambda1 = RadiansFromDegrees(lon1In);
+    const TrapDouble phi2 = RadiansFromDegrees(lat2In);
+    const TrapDouble lambda2 = RadiansFromDegrees(lon2In);
 
     // Coincident stations, also across the ±180° meridian.
-    if (phi1 == phi2 && (lambda1 == lambda2 || abs(abs(lambda1 - lambda2) - kTwoPi) < 5e-13)) {
-        state.LastForwardAzimuth = 0;
-        state.LastBackAzimuth = 180;
-        return abs(h1 - h2).value();
+    if (phi1 == phi2 && (lambda1 == lambda2 || abs(abs(lambda1 - lambda2) - kTwoPi) < kWholeTurnRad)) {
+        r.coincident = true;
+        r.forwardAzimuthDeg = 0;
+        r.backAzimuthDeg = 180;
+        r.distanceM = abs(h1 - h2).value();
+        r.reached = TGetLength2Result::Reached::Done;
+        return;
     }
 
     // Reduced latitudes: tan U = (1 − f′)·tan φ.
@@ -66,25 +81,21 @@ double GetLength2(double lat1In, double lon1In, double lat2In, double lon2In, do
         const TrapDouble lambdaNew =
             bigL + (1 - c) * f * sinAlpha *
                        (sigma + c * sinSigma * (cos2SigmaM + c * cosSigma * (2 * (cos2SigmaM * cos2SigmaM) - 1)));
-        const bool settled = abs(lambda - lambdaNew) < 5e-13 || n > 200;
+        const bool settled = abs(lambda - lambdaNew) < kSettledRad || n >= kMaxPasses;
         lambda = lambdaNew;
         if (settled) break;
     }
     // Below, sin λ, cos λ and the σ, α terms are those of the last pass,
     // computed from λ before its final update.
-    {
-        std::string& line = state.Report.AppendLine();
-        line.assign("GetLength2 iter=");
-        char digits[16];
-        line.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-    }
+    r.passes = n;
 
     // Azimuths in degrees: multiply by 180 first, divide by π second.
     TrapDouble forward = atan2(cosU2 * sinLambda, cosU1sinU2 - sinU1 * cosU2 * cosLambda) * 180 / kPi;
     if (forward < 0) forward = forward + 360;
-    state.LastForwardAzimuth = forward.value();
+    r.forwardAzimuthDeg = forward.value();
     const TrapDouble back = (atan2(cosU1 * sinLambda, cosU1sinU2 * cosLambda - sinU1 * cosU2) + kPi) * 180 / kPi;
-    state.LastBackAzimuth = back.value();
+    r.backAzimuthDeg = back.value();
+    r.reached = TGetLength2Result::Reached::Settled;
 
     // Distance with Helmert's expansion parameter
     // k1 = (√(1 + u²) − 1)/(√(1 + u²) + 1), u² = e′²cos²α of the raised ellipsoid.
@@ -92,7 +103,7 @@ double GetLength2(double lat1In, double lon1In, double lat2In, double lon2In, do
     const TrapDouble w = sqrt(uSq + 1) + 1;
     const TrapDouble k1 = (w - 2) / w;
     const TrapDouble bigA = (1 + (k1 * k1) / 4) / (1 - k1);
-    const TrapDouble bigB = k1 * (1 - 0.375 * (k1 * k1));
+    const TrapDouble bigB = k1 * (1 - kThreeEighths * (k1 * k1));
     const TrapDouble deltaSigma =
         bigB * sinSigma *
         (cos2SigmaM + bigB / 4 *
@@ -101,9 +112,21 @@ double GetLength2(double lat1In, double lon1In, double lat2In, double lon2In, do
                                (4 * (cos2SigmaM * cos2SigmaM) - 3)));
     const TrapDouble s = a * (1 - f) * bigA * (sigma - deltaSigma);
 
-    // A solution that needs 200 passes or more is not trusted.
-    if (n >= 200) return std::numeric_limits<double>::quiet_NaN();
-    return sqrt(s * s + (h1 - h2) * (h1 - h2)).value();
+    if (n >= kUntrustedPasses) {
+        r.distanceM = std::numeric_limits<double>::quiet_NaN();
+    } else {
+        r.distanceM = sqrt(s * s + (h1 - h2) * (h1 - h2)).value();
+    }
+    r.reached = TGetLength2Result::Reached::Done;
+}
+
+}  // namespace
+
+TGetLength2Result GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2)
+{
+    return StopAtFailure<TGetLength2Result>([&](TGetLength2Result& r) {
+        solve(lat1, lon1, lat2, lon2, h1, h2, r);
+    });
 }
 
 }  // namespace vorkelan

@@ -1,20 +1,38 @@
 // Iterative ellipsoidal inverse on an ellipsoid raised by the stations' mean
 // height (Vincenty's iteration on the auxiliary sphere, distance written with
-// Helmert's expansion parameter k1).
+// Helmert's expansion parameter k1). Notation as in geodesy/ellipsoid.h; a′
+// and f′ are the semi-major axis and flattening of the raised ellipsoid.
 #pragma once
 
-#include "geodesy/calc_state.h"
+#include <cstdint>
 
 namespace vorkelan {
 
-// Latitudes and longitudes in degrees (north and east positive), heights in
-// metres. Returns sqrt(s² + (h1 − h2)²) with s the geodesic distance on the
-// raised ellipsoid, or NaN when the iteration does not settle. Sets
-// state.LastForwardAzimuth / LastBackAzimuth (degrees) and appends its
-// "GetLength2 iter=" line to state.Report (not for coincident stations).
-// Throws ComputationFailure where trapping arithmetic would fault (a NaN
-// coordinate, an overflowing conversion), before it writes anything.
-double GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2,
-                  TCalcState& state);
+struct TGetLength2Result {
+    // How far the solution got. A computation that meets an arithmetic fault
+    // stops there; what it had found by then stays in the result.
+    enum class Reached : std::uint8_t {
+        Nothing,  // faulted before the iteration ended
+        Settled,  // passes and azimuths known, then faulted in the distance
+        Done,     // every value below is set
+    };
+    Reached reached = Reached::Nothing;
+    // Equal latitudes and longitudes (also across the ±180° meridian): no
+    // iteration, passes 0, azimuths 0° and 180°, distance |h1 − h2|.
+    bool coincident = false;
+    int passes = 0;                  // passes of the iteration (1 to 201)
+    double forwardAzimuthDeg = 0;    // at the first station, [0, 360)
+    double backAzimuthDeg = 0;       // at the second station toward the first, [0, 360]
+    // sqrt(s² + (h1 − h2)²) with s the geodesic distance on the raised
+    // ellipsoid; NaN when the iteration needed 200 passes or more (the
+    // azimuths are then those of the last pass).
+    double distanceM = 0;
+};
+
+// Latitudes and longitudes in degrees (north and east positive, any range),
+// heights in metres. Never throws: an arithmetic fault ends the computation
+// where trapping arithmetic would (a NaN coordinate fails before the
+// iteration ends; an overflowing height difference after it).
+TGetLength2Result GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2);
 
 }  // namespace vorkelan

@@ -3,26 +3,43 @@
 // flattening, the distance is a series in u² = e′²cos²α, both to the fourth
 // power. Stations on one meridian take the meridian arc; stations near the
 // equator and nearly antipodal take the closed antipodal solution.
+// Notation as in geodesy/ellipsoid.h.
 #pragma once
 
-#include "geodesy/calc_state.h"
+#include <cstdint>
+
 #include "geodesy/ellipsoid.h"
 
 namespace vorkelan {
 
-struct TGpnhriResult {
-    double forwardAzimuth;  // α1 at the first station, radians in [0, 2π]
-    double backAzimuth;     // at the second station toward the first, radians in [0, 2π]
-    double distanceM;       // ellipsoidal distance, metres, never negative
+// Which of the three solutions a line took.
+enum class TGpnhriBranch : std::uint8_t {
+    Meridian,   // both stations on one meridian: the meridian arc
+    Antipodal,  // near the equator and nearly antipodal: the closed solution
+    Iteration,  // every other line: the Helmert–Rainsford iteration
 };
 
-// Latitudes and longitudes in radians; both longitudes in [0, 2π). Appends
-// "gpnhri Count=<passes>" (general case) or the shortcut line (nearly
-// antipodal case) to report; nothing on one meridian. A line that does not
-// settle yields the values of the 21st pass. Throws ComputationFailure where
-// trapping arithmetic would fault (sin σ = 0, for one), except in the two
-// tangent divisions of the azimuths, whose fault gives the tangent 2e14.
-TGpnhriResult gpnhri(const TEllipsoid& ellipsoid, double phi1, double lambda1, double phi2, double lambda2,
-                     TReportText& report);
+struct TGpnhriResult {
+    // How far the solution got. A computation that meets an arithmetic fault
+    // stops there; what it had found by then stays in the result.
+    enum class Reached : std::uint8_t {
+        Nothing,   // faulted before its branch was known to settle
+        Iterated,  // the iteration ended (passes known), then faulted
+        Done,      // every value below is set
+    };
+    Reached reached = Reached::Nothing;
+    TGpnhriBranch branch = TGpnhriBranch::Meridian;
+    int passes = 0;               // passes of the iteration (1 to 21)
+    double forwardAzimuth = 0;    // α1 at the first station, radians in [0, 2π]
+    double backAzimuth = 0;       // α2 at the second station toward the first, radians in [0, 2π]
+    double distanceM = 0;         // ellipsoidal distance, never negative
+};
+
+// Latitudes and longitudes in radians; both longitudes in [0, 2π). A line that
+// does not settle yields the values of the 21st pass. Never throws: an
+// arithmetic fault (sin σ = 0, for one) ends the computation where trapping
+// arithmetic would, except in the two tangent divisions of the azimuths,
+// whose fault gives the tangent 2e14.
+TGpnhriResult gpnhri(const TEllipsoid& ellipsoid, double phi1, double lambda1, double phi2, double lambda2);
 
 }  // namespace vorkelan

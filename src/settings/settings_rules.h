@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "calc/captions.h"
 #include "platform/locale_id.h"
+#include "text/ui_language.h"
 
 namespace vorkelan {
 

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "calc/captions.h"
+#include "text/station_texts.h"
+#include "text/ui_language.h"
 
 namespace vorkelan {
 
 // The six input texts and the two list texts, named by their keys.
-struct StoredTexts {
-    std::string Lat1, Lon1, Alt1, Lat2, Lon2, Alt2;
+struct StoredTexts : StationTexts {
     std::string AzFormat, LengthUnit;
 };
 
@@ -50,9 +50,8 @@ bool upgradeStoredSettings(const std::string& iniFileName, const std::string& st
                            const std::string& versionText);
 
 // Everything a save writes, named by key.
-struct SavedSettings {
+struct SavedSettings : StationTexts {
     std::string Version;  // "Ver " + version text
-    std::string Lat1, Lon1, Alt1, Lat2, Lon2, Alt2;
     std::string AzFormat, LengthUnit;
     int Char_set = 0;
     std::string Font_Name;

@@ -15,43 +15,35 @@
 #include <optional>
 #include <string>
 
+#include "text/ascii.h"
+
 namespace vorkelan {
 namespace {
 
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
-// Space and every control character, NUL included.
-constexpr bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// Only the ASCII letters change case; every other byte stays as it is.
-constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits that always fit a double's 53-bit integer exactly, and the
+// powers of ten that are doubles exactly (10^22 = 2^22 · 5^22, 5^22 < 2^53).
+constexpr std::size_t kExactDigits = 15;
+constexpr std::int64_t kMaxExactPower = 22;
+constexpr double kExactPowersOfTen[kMaxExactPower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
 
 // South and west make an angle negative; "-" reads the same way.
 constexpr bool isNegativeMark(char c)
 {
-    c = upper(c);
+    c = asciiUpper(c);
     return c == '-' || c == 'S' || c == 'W';
 }
 
 constexpr bool isPositiveMark(char c)
 {
-    c = upper(c);
+    c = asciiUpper(c);
     return c == '+' || c == 'E' || c == 'N';
-}
-
-constexpr bool isPlainNumberChar(char c)
-{
-    c = upper(c);
-    return c == '+' || c == '-' || c == '.' || isDigit(c) || c == 'E';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
 }
 
 // A plain decimal number: optional blanks, an optional sign, digits with an
@@ -107,6 +99,23 @@ std::optional<double> readPlainNumber(std::string_view s)
     while (i < n && isBlank(s[i])) ++i;
     if (i != n) return std::nullopt;
 
+    // Short numbers need no full conversion (Clinger, How to read floating
+    // point numbers accurately, 1990): up to 15 digits make an integer below
+    // 2^53 and every power of ten up to 10^22 is a double, so one
+    // multiplication or division, rounding once, gives the correctly rounded
+    // value, the same double as the full conversion.
+    if (intDigits.size() + fracDigits.size() <= kExactDigits) {
+        const std::int64_t scale = exponent - static_cast<std::int64_t>(fracDigits.size());
+        if (scale >= -kMaxExactPower && scale <= kMaxExactPower) {
+            std::uint64_t digits = 0;
+            for (const char c : intDigits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            for (const char c : fracDigits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            const double m = static_cast<double>(digits);
+            const double v = scale >= 0 ? m * kExactPowersOfTen[scale] : m / kExactPowersOfTen[-scale];
+            return negative ? -v : v;
+        }
+    }
+
     double value = 0;
     const char* first = s.data() + convertFrom;
     const char* last = s.data() + numberEnd;
@@ -131,7 +140,7 @@ std::optional<double> readPlainNumber(std::string_view s)
 
 double ParseNumberText(std::string_view text)
 {
-    const std::string_view t = trim(text);
+    const std::string_view t = trimBlanks(text);
     if (t.empty()) return 0;
     return readPlainNumber(t).value_or(0);
 }
@@ -140,7 +149,7 @@ double ParseAngleText(std::string_view text)
 {
     // Upper-casing is left to the character tests, which all compare the
     // upper-case form; the plain-number reading accepts "e" as well as "E".
-    std::string_view t = trim(text);
+    std::string_view t = trimBlanks(text);
     if (t.empty()) return kNotANumber;
 
     bool negative = false;
@@ -163,18 +172,12 @@ double ParseAngleText(std::string_view text)
         t.remove_suffix(1);
     }
 
-    t = trim(t);
+    t = trimBlanks(t);
 
     // Decimal degrees. A sign inside the number and a negative mark combine,
-    // so "S-35" is 35.
-    bool allPlain = true;
-    for (const char c : t) {
-        if (!isPlainNumberChar(c)) {
-            allPlain = false;
-            break;
-        }
-    }
-    if (allPlain && !t.empty()) {
+    // so "S-35" is 35. A text the plain reading takes holds only signs,
+    // digits, the point and the exponent letter.
+    if (!t.empty()) {
         if (const std::optional<double> v = readPlainNumber(t)) return negative ? -*v : *v;
     }
     if (t.empty()) return kNotANumber;
@@ -196,7 +199,7 @@ double ParseAngleText(std::string_view text)
         return true;
     };
     for (const char raw : t) {
-        const char c = upper(raw);
+        const char c = asciiUpper(raw);
         if (c == '+') {
             if (field == 0) negative = false;
         } else if (c == '-') {

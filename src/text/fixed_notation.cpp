@@ -210,14 +210,9 @@ TFixedDigits withDigits(std::uint64_t kept, int count, long lastPlace)
     return rounded;
 }
 
-}  // namespace
-
-TFixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int decimals)
+// The rounding itself, on the 18-digit form of the magnitude.
+TFixedDigits roundForm(const DecimalForm& form, int maxSignificant, int decimals)
 {
-    if (!(magnitude > 0) || !std::isfinite(magnitude)) return {};
-    DecimalForm form;
-    if (!exactDecimalForm(magnitude, form)) form = scientificDecimalForm(magnitude);
-
     // Digits kept: limited by the significant digits, by the decimals (which
     // end at 10^-decimals) and by the form itself.
     const long byDecimals = form.exponent + 1 + static_cast<long>(decimals);
@@ -237,6 +232,22 @@ TFixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int dec
     // A carry (999.96 to 1000.0) adds a digit.
     const int count = static_cast<int>(keep) + (kept == kPow10[keep] ? 1 : 0);
     return withDigits(kept, count, form.exponent - (keep - 1));
+}
+
+}  // namespace
+
+TFixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int decimals)
+{
+    if (!(magnitude > 0) || !std::isfinite(magnitude)) return {};
+    DecimalForm form;
+    if (!exactDecimalForm(magnitude, form)) form = scientificDecimalForm(magnitude);
+    return roundForm(form, maxSignificant, decimals);
+}
+
+TFixedDigits RoundForFixedNotationByConversion(double magnitude, int maxSignificant, int decimals)
+{
+    if (!(magnitude > 0) || !std::isfinite(magnitude)) return {};
+    return roundForm(scientificDecimalForm(magnitude), maxSignificant, decimals);
 }
 
 std::size_t FixedNotationSize(const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals)

@@ -54,7 +54,16 @@ struct TFixedDigits {
 // printed tie (21.42455 is stored as 21.4245499999999999829...) still rounds
 // up, as a user reading the decimal value expects. Places beyond the 18-digit
 // form count as zeros.
+//
+// The 18-digit form comes from one 64 × 64-bit product where the magnitude
+// allows (about 1e-10 to 1e18, every length and angle the program writes),
+// and from std::to_chars otherwise.
 TFixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int decimals);
+
+// The same, always from std::to_chars' 18-digit scientific form: the plain
+// way, kept to check the product against and to time it (bench/text_bench:
+// the product is about four times faster).
+TFixedDigits RoundForFixedNotationByConversion(double magnitude, int maxSignificant, int decimals);
 
 // Characters that WriteFixedNotation writes for these digits.
 std::size_t FixedNotationSize(const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals);

@@ -24,19 +24,22 @@ struct LengthUnitInfo {
     std::string_view suffix;     // appended to the captions, e.g. "(m)"
     double metresPerUnit;
     int decimals;                // decimals of lengths written in this unit
+    bool heightsInMetres;        // heights are typed in metres, not in this unit
 };
 
 inline constexpr std::array<std::string_view, 3> kAngleFormatTexts = {
     "dd mm ss.ssss", "dd.dddddddd", "ddmm.mmmmmm"};
 
 inline constexpr std::array<LengthUnitInfo, 7> kLengthUnits = {{
-    {"millimeter", "(mm)", 0.001, 3},
-    {"centimeter", "(cm)", 0.01, 4},
-    {"meter", "(m)", 1.0, 4},
-    {"kilometer", "(km)", 1000.0, 4},
-    {"feet", "(ft)", 0.3048, 4},
-    {"mile", "(mi)", 1609.344, 7},
-    {"nautical mile", "(nm)", 1852.0, 7},
+    // Heights are typed in metres for the metric units, and in the unit
+    // itself for the others.
+    {"millimeter", "(mm)", 0.001, 3, true},
+    {"centimeter", "(cm)", 0.01, 4, true},
+    {"meter", "(m)", 1.0, 4, true},
+    {"kilometer", "(km)", 1000.0, 4, true},
+    {"feet", "(ft)", 0.3048, 4, false},
+    {"mile", "(mi)", 1609.344, 7, false},
+    {"nautical mile", "(nm)", 1852.0, 7, false},
 }};
 
 // Which format and unit are in force. All zero until the list texts have been
@@ -47,13 +50,14 @@ struct TUnitState {
     double LengthUnitFactor = 0;      // metres per unit
     std::int32_t LengthUnitDecimals = 0;
     std::string_view UnitSuffix;
+    bool HeightsInMetres = true;      // else heights are in the unit in force
 };
 
 // The state for a unit chosen from the list.
 inline TUnitState UnitStateFor(TAngleFormat format, TLengthUnit unit)
 {
     const LengthUnitInfo& info = kLengthUnits[static_cast<std::size_t>(unit)];
-    return TUnitState{format, unit, info.metresPerUnit, info.decimals, info.suffix};
+    return TUnitState{format, unit, info.metresPerUnit, info.decimals, info.suffix, info.heightsInMetres};
 }
 
 }  // namespace vorkelan

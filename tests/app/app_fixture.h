@@ -45,8 +45,8 @@ inline NineBoxes boxesOf(const TFormMain& f)
 
 inline NineBoxes boxesOf(const CalcResults& r)
 {
-    return {r.EditDistb, r.EditDir12b, r.EditDir21b, r.EditDist, r.EditDir12,
-            r.EditDir21, r.EditDistd, r.EditDir12d, r.EditDir21d};
+    const auto& f = r.Fields;
+    return {f[0].Text, f[1].Text, f[2].Text, f[3].Text, f[4].Text, f[5].Text, f[6].Text, f[7].Text, f[8].Text};
 }
 
 inline QString show(const NineBoxes& b)
@@ -60,17 +60,13 @@ inline QString show(const NineBoxes& b)
 inline CalcOutput coreResultFor(const TFormMain& f, QStringList* report = nullptr)
 {
     CalcInput in;
-    in.EditLat1 = text(f.EditLat1);
-    in.EditLon1 = text(f.EditLon1);
-    in.EditAlt1 = text(f.EditAlt1);
-    in.EditLat2 = text(f.EditLat2);
-    in.EditLon2 = text(f.EditLon2);
-    in.EditAlt2 = text(f.EditAlt2);
+    in.Stations = {text(f.EditLat1), text(f.EditLon1), text(f.EditAlt1),
+                   text(f.EditLat2), text(f.EditLon2), text(f.EditAlt2)};
     in.ComboBoxDegText = text(f.ComboBoxDeg);
     in.ComboBoxUnitText = text(f.ComboBoxUnit);
     in.UiLanguage = f.State().UiLanguage;
     TCalcState state;
-    CalcOutput out = ButtonCalcClick(in, state);
+    CalcOutput out = Calculate(in, state);
     if (report)
         for (const std::string& line : state.Report.Lines()) report->push_back(QString::fromStdString(line));
     return out;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -130,6 +132,41 @@ TEST(ParseNumberText, PlainNumbers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseNumberText(c.text), c.deg);
+    }
+}
+
+// Short numbers take a shortcut (one exact multiplication or division);
+// every number must still read as the standard correctly rounded conversion
+// does, on both sides of the shortcut's limits: 15 digits, powers 10^±22.
+TEST(ParseNumberText, CorrectlyRoundedOnBothSidesOfTheShortcut)
+{
+    const auto standard = [](const std::string& text) {
+        double v = 0;
+        const std::size_t from = text[0] == '+' ? 1 : 0;
+        std::from_chars(text.data() + from, text.data() + text.size(), v);
+        return v;
+    };
+    const char* const edges[] = {
+        "0.1", "-0.3", "123456789012345", "1234567890123456", "9007199254740993", "0.000000000000001",
+        "1e22", "1e23", "123456789012345e22", "1e-22", "1e-23", "4.35", "-0", "-0.0e5", "+7.5E-3",
+        "999999999999999e-22", "0.1234567890123456789", "35.123456789",
+    };
+    for (const char* text : edges) EXPECT_EQ(ParseNumberText(text), standard(text)) << text;
+
+    std::mt19937_64 rng(22);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = rng() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(rng() % 18);
+        const int point = static_cast<int>(rng() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) text += '.';
+            text += static_cast<char>('0' + rng() % 10);
+        }
+        if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+        SCOPED_TRACE(text);
+        const double v = ParseNumberText(text);
+        EXPECT_EQ(v, standard(text));
+        EXPECT_EQ(std::signbit(v), std::signbit(standard(text)));
     }
 }
 

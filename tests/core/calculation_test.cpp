@@ -17,16 +17,13 @@ namespace {
 const char* const kZeroAzimuth = "+  0°00'00.0000\"";
 const char* const kHalfTurnAzimuth = "+180°00'00.0000\"";
 
+using B = ResultBox;
+
 CalcInput stations(std::string lat1, std::string lon1, std::string h1, std::string lat2, std::string lon2,
                    std::string h2, std::string unit = "meter", std::string format = "dd mm ss.ssss")
 {
     CalcInput in;
-    in.EditLat1 = std::move(lat1);
-    in.EditLon1 = std::move(lon1);
-    in.EditAlt1 = std::move(h1);
-    in.EditLat2 = std::move(lat2);
-    in.EditLon2 = std::move(lon2);
-    in.EditAlt2 = std::move(h2);
+    in.Stations = {std::move(lat1), std::move(lon1), std::move(h1), std::move(lat2), std::move(lon2), std::move(h2)};
     in.ComboBoxUnitText = std::move(unit);
     in.ComboBoxDegText = std::move(format);
     return in;
@@ -37,13 +34,16 @@ CalcInput defaultInputs() { return stations("35 39 31.04", "139 44 43.6", "0", "
 
 std::vector<std::string> boxes(const CalcResults& r)
 {
-    return {r.EditDistb, r.EditDir12b, r.EditDir21b, r.EditDist, r.EditDir12,
-            r.EditDir21, r.EditDistd, r.EditDir12d, r.EditDir21d};
+    std::vector<std::string> texts;
+    for (const ResultField& f : r.Fields) texts.push_back(f.Text);
+    return texts;
 }
 
 std::vector<double> numbers(const CalcResults& r)
 {
-    return {r.Distb, r.Dir12b, r.Dir21b, r.Dist, r.Dir12, r.Dir21, r.Distd, r.Dir12d, r.Dir21d};
+    std::vector<double> values;
+    for (const ResultField& f : r.Fields) values.push_back(f.Value);
+    return values;
 }
 
 void expectAllEmpty(const CalcOutput& out, const TCalcState& state)
@@ -57,35 +57,32 @@ void expectAllEmpty(const CalcOutput& out, const TCalcState& state)
 TEST(Calculation, DefaultInputsFillAllNineBoxes)
 {
     TCalcState state;
-    const CalcOutput out = ButtonCalcClick(defaultInputs(), state);
+    const CalcOutput out = Calculate(defaultInputs(), state);
 
     for (const std::string& box : boxes(out)) EXPECT_NE(box, "");
-    EXPECT_NEAR(out.Distb, 8213.516, 1e-3);
-    EXPECT_NEAR(out.Dir12b, 45.9655, 1e-4);
-    EXPECT_NEAR(out.Dir21b, 226.0036, 1e-4);
+    EXPECT_NEAR(out[B::Distb].Value, 8213.516, 1e-3);
+    EXPECT_NEAR(out[B::Dir12b].Value, 45.9655, 1e-4);
+    EXPECT_NEAR(out[B::Dir21b].Value, 226.0036, 1e-4);
     // Both ellipsoidal solutions agree to well below a millimetre; at height
     // 0 the chord is a little shorter than the arc.
-    EXPECT_LT(out.Distd, 1e-2);
-    EXPECT_GT(out.Distd, 0);
-    EXPECT_LT(std::fabs(out.Dir12d), 1e-6);
-    EXPECT_LT(std::fabs(out.Dir21d), 1e-6);
-    // The azimuths the window leaves behind are those of the second solution.
-    EXPECT_EQ(state.LastForwardAzimuth, out.Dir12b);
-    EXPECT_EQ(state.LastBackAzimuth, out.Dir21b);
+    EXPECT_LT(out[B::Distd].Value, 1e-2);
+    EXPECT_GT(out[B::Distd].Value, 0);
+    EXPECT_LT(std::fabs(out[B::Dir12d].Value), 1e-6);
+    EXPECT_LT(std::fabs(out[B::Dir21d].Value), 1e-6);
 
     const auto& lines = state.Report.Lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front(), "gpnhri Count=4");
     EXPECT_EQ(lines.back(), "GetLength2 iter=4");
-    EXPECT_EQ(out.Settled.LabelAlt, "Altitude(m)");
+    EXPECT_EQ(out.Captions.LabelAlt, "Altitude(m)");
 }
 
 TEST(Calculation, SecondRunGivesTheSameTexts)
 {
     TCalcState state;
-    const CalcOutput first = ButtonCalcClick(defaultInputs(), state);
+    const CalcOutput first = Calculate(defaultInputs(), state);
     const std::vector<std::string> firstReport = state.Report.Lines();
-    const CalcOutput second = ButtonCalcClick(defaultInputs(), state);
+    const CalcOutput second = Calculate(defaultInputs(), state);
     EXPECT_EQ(boxes(first), boxes(second));
     EXPECT_EQ(firstReport, state.Report.Lines());
 }
@@ -98,44 +95,73 @@ TEST(Calculation, BoxesAreTheirNumbersFormatted)
         for (const char* unit : {"millimeter", "meter", "feet", "nautical mile"}) {
             SCOPED_TRACE(std::string(format) + " / " + unit);
             CalcInput in = defaultInputs();
-            in.EditAlt1 = "12.5";
-            in.EditAlt2 = "250";
+            in.Stations.Alt1 = "12.5";
+            in.Stations.Alt2 = "250";
             in.ComboBoxDegText = format;
             in.ComboBoxUnitText = unit;
             TCalcState state;
-            const CalcOutput out = ButtonCalcClick(in, state);
+            const CalcOutput out = Calculate(in, state);
             const TUnitState& units = out.Settled.Units;
             const auto angle = [&](double deg) { return FormatAngle(deg, 4, "+-", units.AngleFormatIndex); };
-            EXPECT_EQ(out.EditDistb, FormatLength(out.Distb, units));
-            EXPECT_EQ(out.EditDist, FormatLength(out.Dist, units));
-            EXPECT_EQ(out.EditDistd, FormatLength(out.Distd, units));
-            EXPECT_EQ(out.EditDir12b, angle(out.Dir12b));
-            EXPECT_EQ(out.EditDir21b, angle(out.Dir21b));
-            EXPECT_EQ(out.EditDir12, angle(out.Dir12));
-            EXPECT_EQ(out.EditDir21, angle(out.Dir21));
-            EXPECT_EQ(out.EditDir12d, angle(out.Dir12d));
-            EXPECT_EQ(out.EditDir21d, angle(out.Dir21d));
-            EXPECT_EQ(out.Distd, out.Distb - out.Dist);
-            EXPECT_EQ(out.Dir12d, out.Dir12b - out.Dir12);
-            EXPECT_EQ(out.Dir21d, out.Dir21b - out.Dir21);
+            EXPECT_EQ(out[B::Distb].Text, FormatLength(out[B::Distb].Value, units));
+            EXPECT_EQ(out[B::Dist].Text, FormatLength(out[B::Dist].Value, units));
+            EXPECT_EQ(out[B::Distd].Text, FormatLength(out[B::Distd].Value, units));
+            EXPECT_EQ(out[B::Dir12b].Text, angle(out[B::Dir12b].Value));
+            EXPECT_EQ(out[B::Dir21b].Text, angle(out[B::Dir21b].Value));
+            EXPECT_EQ(out[B::Dir12].Text, angle(out[B::Dir12].Value));
+            EXPECT_EQ(out[B::Dir21].Text, angle(out[B::Dir21].Value));
+            EXPECT_EQ(out[B::Dir12d].Text, angle(out[B::Dir12d].Value));
+            EXPECT_EQ(out[B::Dir21d].Text, angle(out[B::Dir21d].Value));
+            EXPECT_EQ(out[B::Distd].Value, out[B::Distb].Value - out[B::Dist].Value);
+            EXPECT_EQ(out[B::Dir12d].Value, out[B::Dir12b].Value - out[B::Dir12].Value);
+            EXPECT_EQ(out[B::Dir21d].Value, out[B::Dir21b].Value - out[B::Dir21].Value);
         }
+    }
+}
+
+// The command line asks only for what it writes: without texts or report the
+// values, and whether anything could be computed, are the same.
+TEST(Calculation, ValuesDoNotDependOnWhatElseIsWritten)
+{
+    const CalcInput inputs[] = {
+        defaultInputs(),
+        stations("0", "0", "0", "0", "179.5", "0"),                         // out of range
+        stations("abc", "139", "0", "35", "139", "0"),                      // unreadable
+        stations("35", "139", "2e305", "35.1", "139", "0", "mile"),         // height overflows
+        stations("0", "0", "10000000", "0", "179.39649407738693", "10000000"),  // first computation fails
+        stations("10", "20", "0", "10", "20", "1"),                         // short line
+    };
+    for (const CalcInput& in : inputs) {
+        SCOPED_TRACE(in.Stations.Lon2);
+        TCalcState state;
+        const CalcOutput window = Calculate(in, state);
+        const TUnitState& units = window.Settled.Units;
+        CalcResults bare;
+        bare[B::Dist].Text = "left over";
+        Calculate(in.Stations, units, bare, CalcWanted{false, nullptr});
+        for (std::size_t i = 0; i < kResultCount; ++i) {
+            EXPECT_EQ(bare.Fields[i].Text, "");
+            const double a = bare.Fields[i].Value, b = window.Fields[i].Value;
+            EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << i;
+        }
+        EXPECT_EQ(bare.AllEmpty(), window.AllEmpty());
+        EXPECT_EQ(bare.OutOfRange, window.OutOfRange);
     }
 }
 
 TEST(Calculation, IdenticalStations)
 {
     TCalcState state;
-    const CalcOutput out = ButtonCalcClick(stations("35 39 31.04", "139 44 43.6", "5", "35 39 31.04", "139 44 43.6", "5"), state);
-    EXPECT_EQ(out.EditDist, "         0.0000");
-    EXPECT_EQ(out.EditDistb, "         0.0000");
-    EXPECT_EQ(out.EditDistd, "         0.0000");
-    for (const std::string& az : {out.EditDir12, out.EditDir21, out.EditDir12b, out.EditDir21b, out.EditDir12d,
-                                  out.EditDir21d})
-        EXPECT_EQ(az, kZeroAzimuth);
-    // GetLength2 leaves 0° and 180° behind for coincident stations, but a
-    // line this short shows the mark-to-mark azimuths instead.
-    EXPECT_EQ(state.LastBackAzimuth, 180);
-    EXPECT_EQ(out.Dir21b, 0);
+    const CalcOutput out =
+        Calculate(stations("35 39 31.04", "139 44 43.6", "5", "35 39 31.04", "139 44 43.6", "5"), state);
+    EXPECT_EQ(out[B::Dist].Text, "         0.0000");
+    EXPECT_EQ(out[B::Distb].Text, "         0.0000");
+    EXPECT_EQ(out[B::Distd].Text, "         0.0000");
+    for (const B box : {B::Dir12, B::Dir21, B::Dir12b, B::Dir21b, B::Dir12d, B::Dir21d})
+        EXPECT_EQ(out[box].Text, kZeroAzimuth);
+    // GetLength2 gives 0° and 180° for coincident stations, but a line this
+    // short shows the mark-to-mark azimuths instead.
+    EXPECT_EQ(out[B::Dir21b].Value, 0);
 }
 
 // Two marks on one plumb line: the ellipsoidal solution reports 0° and 180°,
@@ -157,18 +183,18 @@ TEST(Calculation, MarksOnOnePlumbLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.upperHeight);
         TCalcState state;
-        const CalcOutput out = ButtonCalcClick(stations("35", "139", "0", "35", "139", c.upperHeight), state);
-        EXPECT_EQ(out.EditDist, c.distance);
-        EXPECT_EQ(out.EditDistb, c.distance);
-        EXPECT_EQ(out.EditDistd, "         0.0000");
-        EXPECT_EQ(out.EditDir12, kZeroAzimuth);
-        EXPECT_EQ(out.EditDir21, kZeroAzimuth);
-        EXPECT_EQ(out.EditDir12b, kZeroAzimuth);
-        EXPECT_EQ(out.EditDir21b, c.ellipsoidalBack);
-        EXPECT_EQ(out.EditDir12d, kZeroAzimuth);
-        EXPECT_EQ(out.EditDir21d, c.ellipsoidalBack);
-        EXPECT_EQ(out.Dir21b, c.back);
-        EXPECT_EQ(out.Dir21d, c.back);
+        const CalcOutput out = Calculate(stations("35", "139", "0", "35", "139", c.upperHeight), state);
+        EXPECT_EQ(out[B::Dist].Text, c.distance);
+        EXPECT_EQ(out[B::Distb].Text, c.distance);
+        EXPECT_EQ(out[B::Distd].Text, "         0.0000");
+        EXPECT_EQ(out[B::Dir12].Text, kZeroAzimuth);
+        EXPECT_EQ(out[B::Dir21].Text, kZeroAzimuth);
+        EXPECT_EQ(out[B::Dir12b].Text, kZeroAzimuth);
+        EXPECT_EQ(out[B::Dir21b].Text, c.ellipsoidalBack);
+        EXPECT_EQ(out[B::Dir12d].Text, kZeroAzimuth);
+        EXPECT_EQ(out[B::Dir21d].Text, c.ellipsoidalBack);
+        EXPECT_EQ(out[B::Dir21b].Value, c.back);
+        EXPECT_EQ(out[B::Dir21d].Value, c.back);
     }
 }
 
@@ -197,11 +223,11 @@ TEST(Calculation, HeightUnitFollowsTheHeightCaption)
         CalcInput in = stations("10", "20", "0", "10", "20", "100", c.unit);
         in.UiLanguage = c.language;
         TCalcState state;
-        const CalcOutput out = ButtonCalcClick(in, state);
-        EXPECT_EQ(out.Settled.LabelAlt, c.labelAlt);
-        EXPECT_NEAR(out.Dist, c.heightM, 1e-8);
-        EXPECT_NEAR(out.Distb, c.heightM, 1e-9);  // coincident footpoints: |h1 − h2|
-        EXPECT_EQ(out.EditDist, c.distance);
+        const CalcOutput out = Calculate(in, state);
+        EXPECT_EQ(out.Captions.LabelAlt, c.labelAlt);
+        EXPECT_NEAR(out[B::Dist].Value, c.heightM, 1e-8);
+        EXPECT_NEAR(out[B::Distb].Value, c.heightM, 1e-9);  // coincident footpoints: |h1 − h2|
+        EXPECT_EQ(out[B::Dist].Text, c.distance);
     }
 }
 
@@ -210,28 +236,24 @@ TEST(Calculation, UnreadableCoordinateEmptiesEverything)
     for (int field = 0; field < 4; ++field) {
         SCOPED_TRACE(field);
         CalcInput in = defaultInputs();
-        std::string* coords[] = {&in.EditLat1, &in.EditLon1, &in.EditLat2, &in.EditLon2};
+        std::string* coords[] = {&in.Stations.Lat1, &in.Stations.Lon1, &in.Stations.Lat2, &in.Stations.Lon2};
         *coords[field] = "abc";
         TCalcState state;
-        ButtonCalcClick(defaultInputs(), state);
-        const double fwd = state.LastForwardAzimuth, back = state.LastBackAzimuth;
-        const CalcOutput out = ButtonCalcClick(in, state);
+        Calculate(defaultInputs(), state);
+        const CalcOutput out = Calculate(in, state);
         expectAllEmpty(out, state);
-        // Both computations stop before they write their azimuths.
-        EXPECT_EQ(state.LastForwardAzimuth, fwd);
-        EXPECT_EQ(state.LastBackAzimuth, back);
     }
 }
 
 TEST(Calculation, UnreadableHeightCountsAsZero)
 {
     TCalcState state;
-    const CalcOutput zero = ButtonCalcClick(defaultInputs(), state);
+    const CalcOutput zero = Calculate(defaultInputs(), state);
     for (const char* height : {"abc", "", "1,5", "12 m"}) {
         SCOPED_TRACE(height);
         CalcInput in = defaultInputs();
-        in.EditAlt2 = height;
-        const CalcOutput out = ButtonCalcClick(in, state);
+        in.Stations.Alt2 = height;
+        const CalcOutput out = Calculate(in, state);
         EXPECT_EQ(boxes(out), boxes(zero));
     }
 }
@@ -241,13 +263,13 @@ TEST(Calculation, HeightBeyondTheLargestDoubleFailsBothComputations)
     for (const char* unit : {"mile", "nautical mile"}) {
         SCOPED_TRACE(unit);
         TCalcState state;
-        ButtonCalcClick(defaultInputs(), state);
-        const CalcOutput out = ButtonCalcClick(stations("35", "139", "2e305", "35.1", "139", "0", unit), state);
+        Calculate(defaultInputs(), state);
+        const CalcOutput out = Calculate(stations("35", "139", "2e305", "35.1", "139", "0", unit), state);
         expectAllEmpty(out, state);
     }
     // The same number in metres is a height the computation can take on.
     TCalcState state;
-    const CalcOutput metres = ButtonCalcClick(stations("35", "139", "1e5", "35.1", "139", "0", "meter"), state);
+    const CalcOutput metres = Calculate(stations("35", "139", "1e5", "35.1", "139", "0", "meter"), state);
     EXPECT_FALSE(metres.AllEmpty());
 }
 
@@ -256,15 +278,15 @@ TEST(Calculation, HeightBeyondTheLargestDoubleFailsBothComputations)
 TEST(Calculation, EllipsoidalOutOfRange)
 {
     TCalcState state;
-    const CalcOutput out = ButtonCalcClick(stations("0", "0", "0", "0", "179.5", "0"), state);
-    EXPECT_EQ(out.EditDistb, " Out of range");
-    EXPECT_NE(out.EditDist, "");
-    for (const std::string& box : {out.EditDir12b, out.EditDir21b, out.EditDir12, out.EditDir21, out.EditDistd,
-                                   out.EditDir12d, out.EditDir21d})
-        EXPECT_EQ(box, "");
-    EXPECT_NEAR(out.Dist, 12756152.569, 1e-3);  // the chord of the equator, 2a·sin(89.75°)
-    for (double v : {out.Distb, out.Dir12b, out.Dir21b, out.Dir12, out.Dir21, out.Distd, out.Dir12d, out.Dir21d})
-        EXPECT_TRUE(std::isnan(v));
+    const CalcOutput out = Calculate(stations("0", "0", "0", "0", "179.5", "0"), state);
+    EXPECT_EQ(out[B::Distb].Text, " Out of range");
+    EXPECT_NE(out[B::Dist].Text, "");
+    for (const B box : {B::Dir12b, B::Dir21b, B::Dir12, B::Dir21, B::Distd, B::Dir12d, B::Dir21d}) {
+        EXPECT_EQ(out[box].Text, "");
+        EXPECT_TRUE(std::isnan(out[box].Value));
+    }
+    EXPECT_TRUE(std::isnan(out[B::Distb].Value));
+    EXPECT_NEAR(out[B::Dist].Value, 12756152.569, 1e-3);  // the chord of the equator, 2a·sin(89.75°)
     ASSERT_FALSE(state.Report.Lines().empty());
     EXPECT_EQ(state.Report.Lines().back(), "GetLength2 iter=201");
     EXPECT_FALSE(out.AllEmpty());
@@ -280,22 +302,41 @@ TEST(Calculation, FailedFirstComputationLeavesDifferencesAgainstZero)
 {
     TCalcState state;
     const CalcOutput out =
-        ButtonCalcClick(stations("0", "0", "10000000", "0", "179.39649407738693", "10000000"), state);
-    EXPECT_EQ(out.EditDist, "");
-    EXPECT_EQ(out.EditDir12, "");
-    EXPECT_EQ(out.EditDir21, "");
-    EXPECT_TRUE(std::isnan(out.Dist));
-    ASSERT_NE(out.EditDistb, "");
-    ASSERT_NE(out.EditDistb, " Out of range");
-    EXPECT_EQ(out.EditDistd, out.EditDistb);
-    EXPECT_EQ(out.EditDir12d, out.EditDir12b);
-    EXPECT_EQ(out.EditDir21d, out.EditDir21b);
-    EXPECT_EQ(out.Distd, out.Distb);
-    EXPECT_EQ(out.Dir12b, 90);
-    EXPECT_EQ(out.Dir21b, 270);
+        Calculate(stations("0", "0", "10000000", "0", "179.39649407738693", "10000000"), state);
+    EXPECT_EQ(out[B::Dist].Text, "");
+    EXPECT_EQ(out[B::Dir12].Text, "");
+    EXPECT_EQ(out[B::Dir21].Text, "");
+    EXPECT_TRUE(std::isnan(out[B::Dist].Value));
+    ASSERT_NE(out[B::Distb].Text, "");
+    ASSERT_NE(out[B::Distb].Text, " Out of range");
+    EXPECT_EQ(out[B::Distd].Text, out[B::Distb].Text);
+    EXPECT_EQ(out[B::Dir12d].Text, out[B::Dir12b].Text);
+    EXPECT_EQ(out[B::Dir21d].Text, out[B::Dir21b].Text);
+    EXPECT_EQ(out[B::Distd].Value, out[B::Distb].Value);
+    EXPECT_EQ(out[B::Dir12b].Value, 90);
+    EXPECT_EQ(out[B::Dir21b].Value, 270);
     // The first solution failed before its report line.
     ASSERT_EQ(state.Report.Lines().size(), 1u);
     EXPECT_EQ(state.Report.Lines()[0].rfind("GetLength2 iter=", 0), 0u);
+}
+
+// A computation that stops part-way leaves the report lines of the steps
+// it finished; one that settles on coincident stations writes no line.
+TEST(Calculation, ReportKeepsTheLinesWrittenBeforeAFailure)
+{
+    TCalcState state;
+    // Heights ±1e200 m: the chord's squares overflow after gpnhri has
+    // settled, and the final Pythagoras of GetLength2 after its iteration.
+    const CalcOutput out = Calculate(stations("35", "139", "1e200", "35.1", "139.1", "-1e200"), state);
+    EXPECT_TRUE(out.AllEmpty());
+    const std::vector<std::string>& lines = state.Report.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("gpnhri Count=", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("GetLength2 iter=", 0), 0u);
+
+    Calculate(stations("35", "139", "0", "35", "139", "7"), state);
+    ASSERT_FALSE(state.Report.Lines().empty());
+    EXPECT_EQ(state.Report.Lines().back(), "ConvS sl=         0.0000");
 }
 
 // The window's list texts are settled before the calculation: an unknown unit
@@ -303,11 +344,11 @@ TEST(Calculation, FailedFirstComputationLeavesDifferencesAgainstZero)
 TEST(Calculation, UnknownListTextsFallBackToTheFirstEntries)
 {
     TCalcState state;
-    const CalcOutput out = ButtonCalcClick(stations("10", "20", "0", "10", "20", "100", "metre", "DD.DDDDDDDD"), state);
+    const CalcOutput out = Calculate(stations("10", "20", "0", "10", "20", "100", "metre", "DD.DDDDDDDD"), state);
     EXPECT_EQ(out.Settled.ComboBoxUnitText, "millimeter");
     EXPECT_EQ(out.Settled.ComboBoxDegText, "dd.dddddddd");
-    EXPECT_EQ(out.EditDist, "    100,000.000");
-    EXPECT_EQ(out.EditDir12, "+  0.00000000°");
+    EXPECT_EQ(out[B::Dist].Text, "    100,000.000");
+    EXPECT_EQ(out[B::Dir12].Text, "+  0.00000000°");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 
 #include "calc/calculation.h"
 #include "cli/progress.h"
+#include "text/ascii.h"
 
 namespace vorkelan {
 namespace {
@@ -100,16 +101,9 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
     return run;
 }
 
-std::string trimBlanks(std::string_view s)
+std::string csvField(std::string_view text)
 {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return std::string(s);
-}
-
-std::string csvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return std::string(text);
     std::string q = "\"";
     for (char c : text) {
         if (c == '"') q += '"';
@@ -126,16 +120,11 @@ CalcOutput windowResults(const Pair& p, const std::string& unit = "meter",
                          const std::string& format = "dd mm ss.ssss", TCalcState* state = nullptr)
 {
     CalcInput in;
-    in.EditLat1 = p.lat1;
-    in.EditLon1 = p.lon1;
-    in.EditAlt1 = p.h1;
-    in.EditLat2 = p.lat2;
-    in.EditLon2 = p.lon2;
-    in.EditAlt2 = p.h2;
+    in.Stations = {p.lat1, p.lon1, p.h1, p.lat2, p.lon2, p.h2};
     in.ComboBoxUnitText = unit;
     in.ComboBoxDegText = format;
     TCalcState local;
-    return ButtonCalcClick(in, state ? *state : local);
+    return Calculate(in, state ? *state : local);
 }
 
 // The nine boxes the window shows for the pair, as one CSV line after the
@@ -145,9 +134,7 @@ std::string expectedLine(const std::string& echoedInputs, const Pair& p, const s
 {
     const CalcOutput r = windowResults(p, unit, format);
     std::string line = echoedInputs;
-    for (const std::string* box : {&r.EditDistb, &r.EditDir12b, &r.EditDir21b, &r.EditDist, &r.EditDir12,
-                                   &r.EditDir21, &r.EditDistd, &r.EditDir12d, &r.EditDir21d})
-        line += "," + csvField(trimBlanks(*box));
+    for (const ResultField& box : r.Fields) line += "," + csvField(trimBlanks(box.Text));
     return line + "\n";
 }
 
@@ -169,6 +156,32 @@ TEST(Cli, WritesWhatTheWindowShows)
         expectedLine("\"35,30\",139,12.5,\"35°39'31.04\"\"N\",\"139\r\n44 43.6\",100", kQuoted) +
         expectedLine("S 10 30,W 20 15,0,-10.6,-20.2,1000", kSouthWest);
     EXPECT_EQ(run.out, expected);
+}
+
+// The worked example of the README, kept as files: the program must write
+// exactly the documented output, and the README must show exactly these
+// files, so that the two cannot drift apart.
+TEST(Cli, ReadmeExample)
+{
+    const std::string input = readFile(kData + "pairs.csv");
+    const std::string expected = readFile(kData + "pairs.expected.csv");
+    const std::string message = "vorkelan-cli: line 6: cannot read lat1 \"abc\"\n";
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        const CliRun run = runCli({"--jobs", jobs, kData + "pairs.csv"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, message);
+    }
+
+    const std::string readme = readFile(std::string(VORKELAN_TEST_DATA) + "/../../README.md");
+    const std::size_t example = readme.find("With `pairs.csv`:");
+    ASSERT_NE(example, std::string::npos);
+    EXPECT_NE(readme.find("```\n" + input + "```\n", example), std::string::npos) << "README shows another input";
+    EXPECT_NE(readme.find("`vorkelan-cli pairs.csv` writes\n\n```\n" + expected + "```\n", example), std::string::npos)
+        << "README shows another output";
+    EXPECT_NE(readme.find("`" + message.substr(0, message.size() - 1) + "`", example), std::string::npos)
+        << "README shows another message";
 }
 
 TEST(Cli, ResultTextsAreTrimmedAndQuoted)
@@ -306,17 +319,17 @@ TEST(Cli, RawNumbersAreTheShortestRoundTrip)
         const std::vector<std::string> fields = splitPlainCsvLine(line);
         ASSERT_EQ(fields.size(), 15u);
         const CalcOutput r = windowResults(p, "mile");
-        const double values[] = {r.Distb, r.Dir12b, r.Dir21b, r.Dist, r.Dir12, r.Dir21, r.Distd, r.Dir12d, r.Dir21d};
-        for (int i = 0; i < 9; ++i) {
+        for (std::size_t i = 0; i < kResultCount; ++i) {
             const std::string& text = fields[6 + i];
-            if (std::isnan(values[i])) {
+            const double value = r.Fields[i].Value;
+            if (std::isnan(value)) {
                 EXPECT_EQ(text, "");
                 continue;
             }
             char buf[32];
-            const auto res = std::to_chars(buf, buf + sizeof buf, values[i]);
+            const auto res = std::to_chars(buf, buf + sizeof buf, value);
             EXPECT_EQ(text, std::string(buf, res.ptr));
-            EXPECT_EQ(std::strtod(text.c_str(), nullptr), values[i]);
+            EXPECT_EQ(std::strtod(text.c_str(), nullptr), value);
         }
     }
     ASSERT_TRUE(std::getline(lines, line));
@@ -334,6 +347,11 @@ TEST(Cli, BadUsageWritesNothingToStandardOutput)
         {"--angle-format="},
         {"--report=yes"},
         {"--report", "--raw"},
+        {"--jobs", "0"},
+        {"--jobs=x"},
+        {"--jobs", "+2"},
+        {"--jobs", "257"},
+        {"--jobs"},
         {"a.csv", "b.csv"},
         {kData + "no_such_file.csv"},
         {kData},
@@ -413,6 +431,59 @@ TEST(Cli, LenientCsvCorners)
     EXPECT_EQ(run.out, kHeader +
                            expectedLine("35,139,0,35.1,\"\r\"\"139\"\"\",0", {"35", "139", "0", "35.1", "\r\"139\"", "0"}) +
                            expectedLine("35x,\"1\"\"2\",\"3\r4\",4,5,\"6\n7\"", {"35x", "1\"2", "3\r4", "4", "5", "6\n7"}));
+}
+
+// Several threads work on blocks of records at once, yet standard output,
+// standard error and the exit status are those of one job, byte for byte:
+// an input of many blocks with bad records of every kind among good ones.
+TEST(Cli, EveryNumberOfJobsWritesTheSame)
+{
+    const char* const kinds[] = {
+        "35.%d,139.%d,0,36,140,12",       // good
+        "0,0,0,0,179.5,%d",               // the ellipsoidal iteration does not settle
+        "abc%d,139,0,35,x%d,0",           // unreadable coordinates
+        "1e308,139.%d,0,35.1,139,%d",     // cannot compute
+        "35,139,%d,35.1",                 // too few fields
+        "\"35\n%d\",139,0,\"a,b\",%d,0,7",  // too many, quoted line break
+        "# comment %d %d",
+        "",
+    };
+    std::string input = "lat1,lon1,h1,lat2,lon2,h2\n";
+    char line[128];
+    for (int i = 0; i < 3000; ++i) {
+        const int kind = (i * 7919) % 23 < 16 ? 0 : 1 + (i * 31) % 7;
+        std::snprintf(line, sizeof line, kinds[kind], i % 997, i % 89);
+        input += line;
+        input += '\n';
+    }
+    using Args = std::vector<std::string>;
+    for (const Args& mode : {Args{}, Args{"--report"}, Args{"--raw", "--unit", "feet"}}) {
+        std::vector<std::string> one = mode;
+        one.insert(one.end(), {"--jobs", "1"});
+        const CliRun reference = runCli(one, input);
+        ASSERT_EQ(reference.status, 1);
+        ASSERT_GT(std::count(reference.err.begin(), reference.err.end(), '\n'), 300);
+        for (const char* jobs : {"2", "3", "8"}) {
+            SCOPED_TRACE((mode.empty() ? "texts" : mode.front()) + " --jobs " + jobs);
+            std::vector<std::string> args = mode;
+            args.insert(args.end(), {"--jobs", jobs});
+            const CliRun run = runCli(args, input);
+            EXPECT_EQ(run.status, reference.status);
+            EXPECT_TRUE(run.out == reference.out) << "standard output differs";
+            EXPECT_TRUE(run.err == reference.err) << "standard error differs";
+        }
+    }
+}
+
+// Memory follows the blocks under way, not the input: a long report, far
+// larger than the memory allowed here, goes through several jobs.
+TEST(Cli, LongReportDoesNotGrowMemory)
+{
+    std::string input;
+    for (int i = 0; i < 40000; ++i) input += "35." + std::to_string(i) + ",139,0,36,140.5,12\n";
+    const CliRun run = runCli({"--report", "--jobs", "4"}, input, "/dev/null");  // about 50 MB of report
+    EXPECT_EQ(run.status, 0);
+    EXPECT_LT(run.maxRssKb, 24 * 1024);
 }
 
 // A record with millions of fields keeps only six: memory stays that of a

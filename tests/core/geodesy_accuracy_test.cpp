@@ -20,7 +20,6 @@
 #include <random>
 #include <string>
 
-#include "geodesy/calc_state.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/get_length2.h"
 #include "geodesy/gpnhri.h"
@@ -100,7 +99,7 @@ struct Worst {
 TEST(Accuracy, BothSolutionsAgainstGeographicLib)
 {
     const GeographicLib::Geodesic reference(6378137, 0.0033528106811836675);
-    const TEllipsoid ellipsoid = MakeEllipsoid();
+    const TEllipsoid& ellipsoid = kGrs80;
     std::mt19937_64 rng(0x766f726b656c616eULL);
     Worst helmert, vincenty;
     int nearlyAntipodal = 0;
@@ -116,10 +115,8 @@ TEST(Accuracy, BothSolutionsAgainstGeographicLib)
         // gpnhri, with the longitudes shifted into [0, 2π) as Inverse3D does.
         const auto radians = [](double deg) { return deg * kPi / 180; };
         const auto shifted = [&](double deg) { const double r = radians(deg); return r < 0 ? r + kTwoPi : r; };
-        TReportText report;
-        const TGpnhriResult g =
-            gpnhri(ellipsoid, radians(p.lat1), shifted(p.lon1), radians(p.lat2), shifted(p.lon2), report);
-        if (!report.Lines().empty() && report.Lines()[0] == "gpnhri Count=21") {
+        const TGpnhriResult g = gpnhri(ellipsoid, radians(p.lat1), shifted(p.lon1), radians(p.lat2), shifted(p.lon2));
+        if (g.branch == TGpnhriBranch::Iteration && g.passes == 21) {
             ++helmert.notSettled;
         } else if (compare) {
             const double dAz = std::max(AzimuthDifference(g.forwardAzimuth * 180 / kPi, azi1),
@@ -127,13 +124,13 @@ TEST(Accuracy, BothSolutionsAgainstGeographicLib)
             helmert.Add(std::fabs(g.distanceM - s12), dAz * kArcSecondsPerDegree, s12);
         }
 
-        TCalcState state;
-        const double s = GetLength2(p.lat1, p.lon1, p.lat2, p.lon2, 0, 0, state);
+        const TGetLength2Result v = GetLength2(p.lat1, p.lon1, p.lat2, p.lon2, 0, 0);
+        const double s = v.distanceM;
         if (std::isnan(s)) {
             ++vincenty.notSettled;
         } else if (compare) {
-            const double dAz = std::max(AzimuthDifference(state.LastForwardAzimuth, azi1),
-                                        AzimuthDifference(state.LastBackAzimuth, back));
+            const double dAz = std::max(AzimuthDifference(v.forwardAzimuthDeg, azi1),
+                                        AzimuthDifference(v.backAzimuthDeg, back));
             vincenty.Add(std::fabs(s - s12), dAz * kArcSecondsPerDegree, s12);
         }
     }

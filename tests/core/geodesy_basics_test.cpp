@@ -73,18 +73,35 @@ TEST(TrapDouble, QuietOperandsAndUnderflowPassSilently)
 
 // --------------------------------------------------------------- ellipsoid
 
+// The derived constants are the doubles the routines used to form on each
+// call: b is the semi-minor axis written into the raised-ellipsoid iteration,
+// e′² the one both ellipsoidal solutions formed from e².
 TEST(Ellipsoid, Grs80WithTheLiteralFlattening)
 {
-    const TEllipsoid e = MakeEllipsoid();
+    const TEllipsoid& e = kGrs80;
     EXPECT_EQ(e.a, 6378137.0);
     EXPECT_EQ(e.f, 0.0033528106811836675);
     EXPECT_NE(e.f, 1 / 298.257222101);
     EXPECT_EQ(e.e2, 0.006694380022903476);
+    EXPECT_EQ(e.b, 6356752.314140348);
+    volatile double e2 = e.e2;  // formed at run time, as the routines did
+    EXPECT_EQ(e.ep2, e2 / (1 - e2));
+    EXPECT_EQ(e.b, 6378137 * std::sqrt(1 - e2));
+}
+
+TEST(Ellipsoid, DegreesAndRadians)
+{
+    EXPECT_EQ(RadiansFromDegrees(180), kPi);
+    EXPECT_EQ(DegreesFromRadians(kPi), 180.0);
+    EXPECT_EQ(RadiansFromDegrees(35.5), 35.5 * kPi / 180);
+    EXPECT_TRUE(std::isnan(RadiansFromDegrees(kNaN)));
+    EXPECT_THROW(RadiansFromDegrees(1e308), ComputationFailure);
+    EXPECT_THROW(DegreesFromRadians(1e307), ComputationFailure);
 }
 
 TEST(GeodeticToCartesian, EquatorAndPole)
 {
-    const double e2 = MakeEllipsoid().e2;
+    const double e2 = kGrs80.e2;
     const TCartesian origin = GeodeticToCartesian(e2, 0, 0, 0);
     EXPECT_EQ(origin.X, 6378137.0);
     EXPECT_EQ(origin.Y, 0.0);
@@ -99,7 +116,7 @@ TEST(GeodeticToCartesian, EquatorAndPole)
 
 TEST(GeodeticToCartesian, NegativeHeightMovesInwardAlongTheNormal)
 {
-    const double e2 = MakeEllipsoid().e2, phi = 0.6, lambda = 2.4;
+    const double e2 = kGrs80.e2, phi = 0.6, lambda = 2.4;
     const TCartesian on = GeodeticToCartesian(e2, phi, lambda, 0);
     const TCartesian below = GeodeticToCartesian(e2, phi, lambda, -100);
     const double dx = below.X - on.X, dy = below.Y - on.Y, dz = below.Z - on.Z;
@@ -128,7 +145,7 @@ TEST(CartesianToLocal, AxesAtTheOriginAndRotationPreservesLength)
 
 TEST(CurvatureRadii, EulerFormulaLimits)
 {
-    const TEllipsoid e = MakeEllipsoid();
+    const TEllipsoid& e = kGrs80;
     const TCurvatureRadii north = CurvatureRadii(e, 0, 0);
     EXPECT_EQ(north.N, 6378137.0);
     EXPECT_NEAR(north.M, 6335439.3271, 5e-5);
@@ -168,7 +185,7 @@ TEST(SnapToZero, BelowTheToleranceOnly)
 
 TEST(MeridianArc, QuarterMeridianAndSigns)
 {
-    const TEllipsoid e = MakeEllipsoid();
+    const TEllipsoid& e = kGrs80;
     const double quarter = MeridianArc(e, 0, kHalfPi);  // equator to pole: no sine terms
     EXPECT_NEAR(quarter, 10001965.729, 5e-4);
     // Pole to equator evaluates the sine terms; they vanish to rounding.
@@ -187,14 +204,14 @@ TEST(MeridianArc, QuarterMeridianAndSigns)
 
 TEST(AntipodalInverse, ExactlyAntipodalOnTheEquator)
 {
-    const TEllipsoid e = MakeEllipsoid();
-    const TAntipodalResult west = AntipodalInverse(6378137, e.f, e.e2, -kPi);
+    const TEllipsoid& e = kGrs80;
+    const TAntipodalResult west = AntipodalInverse(e, -kPi);
     EXPECT_EQ(west.forwardAzimuth, kTwoPi);
     EXPECT_EQ(west.backAzimuth, 0.0);
     EXPECT_NEAR(west.shortfallM, 33576.884, 5e-4);
     EXPECT_NEAR(6378137 * kPi - west.shortfallM, 20003931.458, 5e-4);  // half the meridian ellipse
 
-    const TAntipodalResult east = AntipodalInverse(6378137, e.f, e.e2, kPi);
+    const TAntipodalResult east = AntipodalInverse(e, kPi);
     EXPECT_EQ(east.forwardAzimuth, 0.0);
     EXPECT_EQ(east.backAzimuth, kTwoPi);
     EXPECT_EQ(east.shortfallM, west.shortfallM);
@@ -202,20 +219,20 @@ TEST(AntipodalInverse, ExactlyAntipodalOnTheEquator)
 
 TEST(AntipodalInverse, NearlyAntipodal)
 {
-    const TEllipsoid e = MakeEllipsoid();
+    const TEllipsoid& e = kGrs80;
     const double d = 179.5 * kPi / 180;
-    const TAntipodalResult r = AntipodalInverse(6378137, e.f, e.e2, d);
+    const TAntipodalResult r = AntipodalInverse(e, d);
     EXPECT_NEAR(r.forwardAzimuth, 0.976800, 5e-7);
     EXPECT_EQ(r.backAzimuth, kTwoPi - r.forwardAzimuth);
     EXPECT_NEAR(r.shortfallM, 986.689, 5e-4);
     EXPECT_NEAR(6378137 * d - r.shortfallM, 19980861.909, 5e-4);
 
-    const TAntipodalResult west = AntipodalInverse(6378137, e.f, e.e2, -d);
+    const TAntipodalResult west = AntipodalInverse(e, -d);
     EXPECT_EQ(west.forwardAzimuth, kTwoPi - r.forwardAzimuth);
 
     // Just inside the branch the geodesic nearly follows the equator.
     const double edge = std::nextafter((1 - e.f) * kPi, kPi) + 1e-12;
-    const TAntipodalResult r2 = AntipodalInverse(6378137, e.f, e.e2, edge);
+    const TAntipodalResult r2 = AntipodalInverse(e, edge);
     EXPECT_NEAR(r2.forwardAzimuth, kHalfPi, 2e-5);
     EXPECT_NEAR(r2.shortfallM, 0, 1e-3);
 }
@@ -224,9 +241,9 @@ TEST(AntipodalInverse, BoundaryOfTheBranchFailsInTheArcSine)
 {
     // |d| = (1 − f)·π to the last bit: the sine of the crossing azimuth is
     // 1 + 1.3e-14 and its arc sine takes the root of a negative number.
-    const TEllipsoid e = MakeEllipsoid();
-    EXPECT_THROW(AntipodalInverse(6378137, e.f, e.e2, (1 - e.f) * kPi), ComputationFailure);
-    EXPECT_THROW(AntipodalInverse(6378137, e.f, e.e2, -(1 - e.f) * kPi), ComputationFailure);
+    const TEllipsoid& e = kGrs80;
+    EXPECT_THROW(AntipodalInverse(e, (1 - e.f) * kPi), ComputationFailure);
+    EXPECT_THROW(AntipodalInverse(e, -(1 - e.f) * kPi), ComputationFailure);
 }
 
 }  // namespace

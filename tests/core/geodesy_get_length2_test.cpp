@@ -1,5 +1,5 @@
-// Iterative inverse on the raised ellipsoid: distances, azimuths, its report
-// line, the lines it cannot settle, and its failures.
+// Iterative inverse on the raised ellipsoid: distances, azimuths, its pass
+// count, the lines it cannot settle, and its failures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,39 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "geodesy/computation_failure.h"
 #include "geodesy/get_length2.h"
 
 namespace vorkelan {
 namespace {
 
-using Lines = std::vector<std::string>;
+using Reached = TGetLength2Result::Reached;
 
-struct Outcome {
-    double s;
-    TCalcState state;
-};
-
-Outcome Compute(double lat1, double lon1, double lat2, double lon2, double h1 = 0, double h2 = 0)
+TGetLength2Result Compute(double lat1, double lon1, double lat2, double lon2, double h1 = 0, double h2 = 0)
 {
-    Outcome o{0, {}};
-    o.s = GetLength2(lat1, lon1, lat2, lon2, h1, h2, o.state);
-    return o;
+    return GetLength2(lat1, lon1, lat2, lon2, h1, h2);
 }
-
-Lines Iter(int n) { return {"GetLength2 iter=" + std::to_string(n)}; }
 
 TEST(GetLength2, DefaultStations)
 {
-    const Outcome o = Compute((31.04 / 60 + 39) / 60 + 35, (43.6 / 60 + 44) / 60 + 139, 35.71006, 139.810697);
-    EXPECT_NEAR(o.s, 8213.516, 5e-4);
-    EXPECT_NEAR(o.state.LastForwardAzimuth, 45.9655, 5e-5);
-    EXPECT_NEAR(o.state.LastBackAzimuth, 226.0036, 5e-5);
-    EXPECT_EQ(o.state.Report.Lines(), Iter(4));
+    const TGetLength2Result o = Compute((31.04 / 60 + 39) / 60 + 35, (43.6 / 60 + 44) / 60 + 139, 35.71006, 139.810697);
+    EXPECT_NEAR(o.distanceM, 8213.516, 5e-4);
+    EXPECT_NEAR(o.forwardAzimuthDeg, 45.9655, 5e-5);
+    EXPECT_NEAR(o.backAzimuthDeg, 226.0036, 5e-5);
+    EXPECT_EQ(o.passes, 4);
     // The order of the operations is fixed: these are the exact doubles.
-    EXPECT_EQ(o.s, 8213.5160922363866);
-    EXPECT_EQ(o.state.LastForwardAzimuth, 45.965493519464005);
-    EXPECT_EQ(o.state.LastBackAzimuth, 226.00355659765901);
+    EXPECT_EQ(o.distanceM, 8213.5160922363866);
+    EXPECT_EQ(o.forwardAzimuthDeg, 45.965493519464005);
+    EXPECT_EQ(o.backAzimuthDeg, 226.00355659765901);
 }
 
 // Exact doubles on long and awkward lines (GeographicLib agrees to a tenth
@@ -56,11 +46,11 @@ TEST(GetLength2, ExactResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lat1);
-        const Outcome o = Compute(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
-        EXPECT_EQ(o.s, c.s);
-        EXPECT_EQ(o.state.LastForwardAzimuth, c.forward);
-        EXPECT_EQ(o.state.LastBackAzimuth, c.back);
-        EXPECT_EQ(o.state.Report.Lines(), Iter(c.passes));
+        const TGetLength2Result o = Compute(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
+        EXPECT_EQ(o.distanceM, c.s);
+        EXPECT_EQ(o.forwardAzimuthDeg, c.forward);
+        EXPECT_EQ(o.backAzimuthDeg, c.back);
+        EXPECT_EQ(o.passes, c.passes);
     }
 }
 
@@ -74,11 +64,12 @@ TEST(GetLength2, CoincidentStationsWriteNoLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lon1);
-        const Outcome o = Compute(c.lat, c.lon1, c.lat, c.lon2, c.h1, c.h2);
-        EXPECT_EQ(o.s, c.expected);
-        EXPECT_EQ(o.state.LastForwardAzimuth, 0.0);
-        EXPECT_EQ(o.state.LastBackAzimuth, 180.0);
-        EXPECT_TRUE(o.state.Report.Lines().empty());
+        const TGetLength2Result o = Compute(c.lat, c.lon1, c.lat, c.lon2, c.h1, c.h2);
+        EXPECT_EQ(o.distanceM, c.expected);
+        EXPECT_EQ(o.forwardAzimuthDeg, 0.0);
+        EXPECT_EQ(o.backAzimuthDeg, 180.0);
+        EXPECT_TRUE(o.coincident);
+        EXPECT_EQ(o.passes, 0);
     }
 }
 
@@ -93,53 +84,53 @@ TEST(GetLength2, EquatorAndMeridian)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lat1);
-        const Outcome o = Compute(c.lat1, c.lon1, c.lat2, c.lon2);
-        EXPECT_NEAR(o.s, c.s, 5e-4);
-        EXPECT_EQ(o.state.LastForwardAzimuth, c.forward);
-        EXPECT_EQ(o.state.LastBackAzimuth, c.back);
-        EXPECT_EQ(o.state.Report.Lines().size(), 1u);
+        const TGetLength2Result o = Compute(c.lat1, c.lon1, c.lat2, c.lon2);
+        EXPECT_NEAR(o.distanceM, c.s, 5e-4);
+        EXPECT_EQ(o.forwardAzimuthDeg, c.forward);
+        EXPECT_EQ(o.backAzimuthDeg, c.back);
+        EXPECT_FALSE(o.coincident);
     }
 }
 
 TEST(GetLength2, HeightsRaiseTheEllipsoidOrAddByPythagoras)
 {
-    const Outcome ground = Compute(35, 139, 36, 140);
-    const Outcome raised = Compute(35, 139, 36, 140, 1000, 1000);
+    const TGetLength2Result ground = Compute(35, 139, 36, 140);
+    const TGetLength2Result raised = Compute(35, 139, 36, 140, 1000, 1000);
     // Both axes raised by 1000 m: about (a + 1000)/a longer, no height term.
-    EXPECT_NEAR(raised.s / ground.s, (6378137.0 + 1000) / 6378137.0, 2e-6);
-    EXPECT_GT(raised.s, ground.s);
+    EXPECT_NEAR(raised.distanceM / ground.distanceM, (6378137.0 + 1000) / 6378137.0, 2e-6);
+    EXPECT_GT(raised.distanceM, ground.distanceM);
 
     // Different heights: the raised arc at the mean height, then Pythagoras.
-    const Outcome mixed = Compute(35, 139, 36, 140, 0, 2000);
+    const TGetLength2Result mixed = Compute(35, 139, 36, 140, 0, 2000);
     const double dh = 2000;
-    EXPECT_NEAR(mixed.s, std::sqrt(raised.s * raised.s + dh * dh), 1e-6);
+    EXPECT_NEAR(mixed.distanceM, std::sqrt(raised.distanceM * raised.distanceM + dh * dh), 1e-6);
 }
 
 TEST(GetLength2, LinesThatDoNotSettle)
 {
     // Nearly antipodal on the equator: never settles, NaN after 201 passes;
     // the azimuths of the last pass stay.
-    const Outcome never = Compute(0, 0, 0, 179.5);
-    EXPECT_TRUE(std::isnan(never.s));
-    EXPECT_EQ(never.state.Report.Lines(), Iter(201));
-    EXPECT_GE(never.state.LastForwardAzimuth, 0.0);
-    EXPECT_LT(never.state.LastForwardAzimuth, 360.0);
+    const TGetLength2Result never = Compute(0, 0, 0, 179.5);
+    EXPECT_TRUE(std::isnan(never.distanceM));
+    EXPECT_EQ(never.passes, 201);
+    EXPECT_GE(never.forwardAzimuthDeg, 0.0);
+    EXPECT_LT(never.forwardAzimuthDeg, 360.0);
 
     // Slowly: settles after well over a hundred passes.
-    const Outcome slow = Compute(0, 0, 0.5, 179.5);
-    EXPECT_NEAR(slow.s, 19936288.579, 5e-4);
-    EXPECT_EQ(slow.state.Report.Lines(), Iter(188));
+    const TGetLength2Result slow = Compute(0, 0, 0.5, 179.5);
+    EXPECT_NEAR(slow.distanceM, 19936288.579, 5e-4);
+    EXPECT_EQ(slow.passes, 188);
 
     // Settling on the 200th pass is rejected all the same; on the 199th it is not.
-    const Outcome pass200 = Compute(0, 0, 0.4946, 179.5);
-    EXPECT_EQ(pass200.state.Report.Lines(), Iter(200));
-    EXPECT_TRUE(std::isnan(pass200.s));
-    const Outcome pass199 = Compute(0, 0, 0.4947, 179.5);
-    EXPECT_EQ(pass199.state.Report.Lines(), Iter(199));
-    EXPECT_NEAR(pass199.s, 19936816.490, 1e-3);
+    const TGetLength2Result pass200 = Compute(0, 0, 0.4946, 179.5);
+    EXPECT_EQ(pass200.passes, 200);
+    EXPECT_TRUE(std::isnan(pass200.distanceM));
+    const TGetLength2Result pass199 = Compute(0, 0, 0.4947, 179.5);
+    EXPECT_EQ(pass199.passes, 199);
+    EXPECT_NEAR(pass199.distanceM, 19936816.490, 1e-3);
 }
 
-TEST(GetLength2, FailuresBeforeAnythingIsWritten)
+TEST(GetLength2, FailuresBeforeTheIterationEnds)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case { const char* name; double lat1, lon1, lat2, lon2, h1, h2; };
@@ -157,17 +148,13 @@ TEST(GetLength2, FailuresBeforeAnythingIsWritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TCalcState state;
-        state.LastForwardAzimuth = 123;
-        state.LastBackAzimuth = 456;
-        EXPECT_THROW(GetLength2(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2, state), ComputationFailure);
-        EXPECT_TRUE(state.Report.Lines().empty());
-        EXPECT_EQ(state.LastForwardAzimuth, 123);
-        EXPECT_EQ(state.LastBackAzimuth, 456);
+        const TGetLength2Result r = GetLength2(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
+        EXPECT_EQ(r.reached, Reached::Nothing);
+        EXPECT_EQ(r.passes, 0);
     }
 }
 
-TEST(GetLength2, FailuresAfterTheLine)
+TEST(GetLength2, FailuresAfterTheIteration)
 {
     struct Case { const char* name; double h1, h2; };
     const Case cases[] = {
@@ -178,12 +165,10 @@ TEST(GetLength2, FailuresAfterTheLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TCalcState state;
-        state.LastForwardAzimuth = 123;
-        EXPECT_THROW(GetLength2(1, 1, 2, 3, c.h1, c.h2, state), ComputationFailure);
-        ASSERT_EQ(state.Report.Lines().size(), 1u);
-        EXPECT_EQ(state.Report.Lines()[0].rfind("GetLength2 iter=", 0), 0u);
-        EXPECT_NE(state.LastForwardAzimuth, 123);  // written before the distance
+        const TGetLength2Result r = GetLength2(1, 1, 2, 3, c.h1, c.h2);
+        EXPECT_EQ(r.reached, Reached::Settled);
+        EXPECT_GT(r.passes, 0);  // the report line is written
+        EXPECT_GT(r.forwardAzimuthDeg, 0);  // known before the distance
     }
 }
 

@@ -1,12 +1,11 @@
-// Helmert–Rainsford inverse: its three branches, azimuth conventions, report
-// line and failures.
+// Helmert–Rainsford inverse: its three branches, azimuth conventions, pass
+// count and failures.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "geodesy/computation_failure.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gpnhri.h"
 
@@ -23,21 +22,29 @@ double Shifted(double degrees)
     return r < 0 ? r + kTwoPi : r;
 }
 
+// The branch a line took and the passes of its iteration: what the report
+// line of the solution shows.
+struct Branch {
+    TGpnhriBranch branch;
+    int passes;
+    bool operator==(const Branch&) const = default;
+};
+
 struct Solved {
     TGpnhriResult r;
-    std::vector<std::string> lines;
+    Branch lines;
 };
 
 Solved Solve(double lat1, double lon1, double lat2, double lon2)
 {
-    TReportText report;
-    const TGpnhriResult r = gpnhri(MakeEllipsoid(), Rad(lat1), Shifted(lon1), Rad(lat2), Shifted(lon2), report);
-    return Solved{r, report.Lines()};
+    const TGpnhriResult r = gpnhri(kGrs80, Rad(lat1), Shifted(lon1), Rad(lat2), Shifted(lon2));
+    EXPECT_EQ(r.reached, TGpnhriResult::Reached::Done);
+    return Solved{r, Branch{r.branch, r.passes}};
 }
 
-const std::vector<std::string> kNoLine;
-const std::vector<std::string> kShortcut = {"************ gpnhri: Shortcut ********"};
-std::vector<std::string> Count(int n) { return {"gpnhri Count=" + std::to_string(n)}; }
+const Branch kNoLine{TGpnhriBranch::Meridian, 0};
+const Branch kShortcut{TGpnhriBranch::Antipodal, 0};
+Branch Count(int n) { return {TGpnhriBranch::Iteration, n}; }
 
 TEST(Gpnhri, DefaultStations)
 {
@@ -102,8 +109,7 @@ TEST(Gpnhri, AlongTheEquatorTheAzimuthsAreExactlyEastAndWest)
     EXPECT_NEAR(east.r.distanceM, 1113194.908, 5e-4);
     EXPECT_EQ(east.r.forwardAzimuth, kHalfPi);
     EXPECT_EQ(east.r.backAzimuth, 3 * kPi / 2);
-    ASSERT_EQ(east.lines.size(), 1u);
-    EXPECT_EQ(east.lines[0].rfind("gpnhri Count=", 0), 0u);
+    EXPECT_EQ(east.r.branch, TGpnhriBranch::Iteration);
 
     const Solved west = Solve(0, 10, 0, 0);
     EXPECT_EQ(west.r.forwardAzimuth, 3 * kPi / 2);
@@ -160,10 +166,9 @@ TEST(Gpnhri, ShortcutBoundaryToTheLastBitFailsWithoutALine)
 {
     // The branch admits |d| = (1 − f)·π, where the antipodal solution's
     // arc sine sees 1 + 1.3e-14.
-    const TEllipsoid e = MakeEllipsoid();
-    TReportText report;
-    EXPECT_THROW(gpnhri(e, 0, 0, 0, (1 - e.f) * kPi, report), ComputationFailure);
-    EXPECT_TRUE(report.Lines().empty());
+    const TGpnhriResult r = gpnhri(kGrs80, 0, 0, 0, (1 - kGrs80.f) * kPi);
+    EXPECT_EQ(r.branch, TGpnhriBranch::Antipodal);
+    EXPECT_EQ(r.reached, TGpnhriResult::Reached::Nothing);
 }
 
 TEST(Gpnhri, FaultingTangentDivisionGivesTwoTimesTenToTheFourteen)
@@ -171,23 +176,34 @@ TEST(Gpnhri, FaultingTangentDivisionGivesTwoTimesTenToTheFourteen)
     // Both stations at the north pole, 1e-13 rad apart in longitude: cos λ
     // rounds to 1 and both tangent denominators are exactly zero. The guard
     // puts the azimuths 1/2e14 rad off 90° and 270°, instead of exactly on them.
-    TReportText report;
-    const TGpnhriResult r = gpnhri(MakeEllipsoid(), kHalfPi, 0, kHalfPi, 1e-13, report);
+    const TGpnhriResult r = gpnhri(kGrs80, kHalfPi, 0, kHalfPi, 1e-13);
+    EXPECT_EQ(r.reached, TGpnhriResult::Reached::Done);
     EXPECT_NEAR(r.forwardAzimuth, kHalfPi - 1 / 2e14, 5e-16);
     EXPECT_NE(r.forwardAzimuth, kHalfPi);
     EXPECT_NEAR(r.backAzimuth, 3 * kPi / 2 + 1 / 2e14, 1e-15);
     EXPECT_NE(r.backAzimuth, 3 * kPi / 2);
     EXPECT_LT(r.distanceM, 1e-20);
-    EXPECT_EQ(report.Lines().size(), 1u);
+    EXPECT_EQ(r.branch, TGpnhriBranch::Iteration);
+    EXPECT_EQ(r.passes, 1);
 }
 
-TEST(Gpnhri, NotANumberFailsBeforeTheLine)
+TEST(Gpnhri, NotANumberFailsBeforeTheIterationEnds)
 {
     const double nan = std::nan("");
-    TReportText report;
-    EXPECT_THROW(gpnhri(MakeEllipsoid(), nan, 0, 0.5, 0.5, report), ComputationFailure);
-    EXPECT_THROW(gpnhri(MakeEllipsoid(), 0.1, 0, 0.5, nan, report), ComputationFailure);
-    EXPECT_TRUE(report.Lines().empty());
+    struct Case {
+        const char* name;
+        double phi1, lambda1, phi2, lambda2;
+        TGpnhriResult::Reached reached;
+    };
+    const Case cases[] = {
+        {"NaN latitude", nan, 0, 0.5, 0.5, TGpnhriResult::Reached::Nothing},
+        {"NaN longitude", 0.1, 0, 0.5, nan, TGpnhriResult::Reached::Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TGpnhriResult r = gpnhri(kGrs80, c.phi1, c.lambda1, c.phi2, c.lambda2);
+        EXPECT_EQ(r.reached, c.reached);
+    }
 }
 
 }  // namespace

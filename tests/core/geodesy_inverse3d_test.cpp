@@ -1,5 +1,5 @@
-// Three-dimensional inverse: the mark-to-mark distance, the azimuths it
-// leaves behind and the report text, line by line.
+// Three-dimensional inverse: the mark-to-mark distance, its azimuths and the
+// report text written from its result, line by line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geodesy/computation_failure.h"
+#include "calc/report.h"
 #include "geodesy/inverse3d.h"
 
 namespace vorkelan {
@@ -23,15 +23,17 @@ const double kLat2 = 35.71006;
 const double kLon2 = 139.810697;
 
 struct Outcome {
-    double d;
-    TCalcState state;
+    TInverse3DResult r;
+    TReportText report;
 };
 
 Outcome Compute(double lat1, double lon1, double lat2, double lon2, double h1, double h2,
-            TAngleFormat format = TAngleFormat::DegMinSec)
+                TAngleFormat format = TAngleFormat::DegMinSec)
 {
-    Outcome o{0, {}};
-    o.d = Inverse3D(lat1, lon1, lat2, lon2, h1, h2, format, o.state);
+    Outcome o;
+    o.r = Inverse3D(lat1, lon1, lat2, lon2, h1, h2);
+    EXPECT_EQ(o.r.reached, TInverse3DResult::Reached::Done);
+    AppendInverse3DReport(o.r, format, o.report);
     return o;
 }
 
@@ -66,10 +68,10 @@ const Lines kDefaultReport = {
 TEST(Inverse3D, DefaultInputsFullReport)
 {
     const Outcome o = Compute(kLat1, kLon1, kLat2, kLon2, 0, 0);
-    EXPECT_EQ(o.state.Report.Lines(), kDefaultReport);
-    EXPECT_EQ(o.d, 8213.5155236543196);
-    EXPECT_EQ(o.state.LastForwardAzimuth, 45.965493519358638);
-    EXPECT_EQ(o.state.LastBackAzimuth, 226.00355659755363);
+    EXPECT_EQ(o.report.Lines(), kDefaultReport);
+    EXPECT_EQ(o.r.chordM, 8213.5155236543196);
+    EXPECT_EQ(o.r.forwardAzimuthDeg, 45.965493519358638);
+    EXPECT_EQ(o.r.backAzimuthDeg, 226.00355659755363);
 }
 
 TEST(Inverse3D, AngleLinesFollowTheAngleFormat)
@@ -87,7 +89,7 @@ TEST(Inverse3D, AngleLinesFollowTheAngleFormat)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const Outcome o = Compute(kLat1, kLon1, kLat2, kLon2, 0, 0, c.format);
-        const Lines& lines = o.state.Report.Lines();
+        const Lines& lines = o.report.Lines();
         ASSERT_EQ(lines.size(), kDefaultReport.size());
         EXPECT_EQ(lines[c.line], c.text);
         // Lengths do not depend on the angle format.
@@ -123,17 +125,17 @@ TEST(Inverse3D, IdenticalStationsFullReport)
         "  Zenith = False !!",
         "ConvS sl=         0.0000",
     };
-    EXPECT_EQ(o.state.Report.Lines(), expected);
-    EXPECT_EQ(o.d, 0.0);
-    EXPECT_EQ(o.state.LastForwardAzimuth, 0.0);
-    EXPECT_EQ(o.state.LastBackAzimuth, 0.0);
+    EXPECT_EQ(o.report.Lines(), expected);
+    EXPECT_EQ(o.r.chordM, 0.0);
+    EXPECT_EQ(o.r.forwardAzimuthDeg, 0.0);
+    EXPECT_EQ(o.r.backAzimuthDeg, 0.0);
 }
 
 TEST(Inverse3D, SameFootpointDifferentHeights)
 {
     const Outcome o = Compute(10, 20, 10, 20, 0, 10);
-    EXPECT_NEAR(o.d, 10, 1e-9);
-    const Lines& lines = o.state.Report.Lines();
+    EXPECT_NEAR(o.r.chordM, 10, 1e-9);
+    const Lines& lines = o.report.Lines();
     ASSERT_EQ(lines.size(), 23u);  // same meridian: no line of gpnhri
     EXPECT_EQ(lines[13], "  Ellipsoidal distance      S =        0.000000 m");
     EXPECT_EQ(lines[14], "  Delta height             dh =       10.000000 m");
@@ -141,8 +143,8 @@ TEST(Inverse3D, SameFootpointDifferentHeights)
     EXPECT_EQ(lines[18].substr(22), " m   DE =        0.000000 m");
     EXPECT_EQ(lines[19].substr(22), " m   DU =       10.000000 m");
     EXPECT_EQ(lines[21], "  Zenith = False !!");  // vertical: H = 1
-    EXPECT_EQ(o.state.LastForwardAzimuth, 0.0);
-    EXPECT_EQ(o.state.LastBackAzimuth, 0.0);
+    EXPECT_EQ(o.r.forwardAzimuthDeg, 0.0);
+    EXPECT_EQ(o.r.backAzimuthDeg, 0.0);
 }
 
 TEST(Inverse3D, ZenithLinesOnlyForChordsBelowTheLimit)
@@ -150,10 +152,10 @@ TEST(Inverse3D, ZenithLinesOnlyForChordsBelowTheLimit)
     // Along the equator 2.5° is a chord of about 278 km, 2.7° about 300 km.
     const Outcome near = Compute(0, 0, 0, 2.5, 0, 0);
     const Outcome far = Compute(0, 0, 0, 2.7, 0, 0);
-    ASSERT_LT(near.d, 289682.5);
-    ASSERT_GE(far.d, 289682.5);
-    const Lines& n = near.state.Report.Lines();
-    const Lines& f = far.state.Report.Lines();
+    ASSERT_LT(near.r.chordM, 289682.5);
+    ASSERT_GE(far.r.chordM, 289682.5);
+    const Lines& n = near.report.Lines();
+    const Lines& f = far.report.Lines();
     EXPECT_EQ(n[n.size() - 3].substr(0, 33), "  Zenith (mk-to-mk)        ZD =  ");
     EXPECT_EQ(f[f.size() - 2], "  Zenith = False !!");
     EXPECT_EQ(f[f.size() - 3], "");
@@ -162,8 +164,8 @@ TEST(Inverse3D, ZenithLinesOnlyForChordsBelowTheLimit)
 TEST(Inverse3D, DifferencesBelowHalfAMicrometreAreZero)
 {
     const Outcome o = Compute(45, 7, 45 + 1e-13, 7, 0, 0);
-    EXPECT_EQ(o.d, 0.0);
-    const Lines& lines = o.state.Report.Lines();
+    EXPECT_EQ(o.r.chordM, 0.0);
+    const Lines& lines = o.report.Lines();
     for (std::size_t i : {17u, 18u, 19u}) {
         SCOPED_TRACE(i);
         EXPECT_NE(lines[i].find(" =        0.000000 m   D"), std::string::npos);
@@ -174,21 +176,21 @@ TEST(Inverse3D, BranchLinesAndLongitudeSigns)
 {
     // Shortcut branch: +π becomes −π, so the forward azimuth prints as 360°.
     const Outcome antipodal = Compute(0, 0, 0, 180, 0, 0);
-    const Lines& a = antipodal.state.Report.Lines();
+    const Lines& a = antipodal.report.Lines();
     EXPECT_EQ(a[0], "************ gpnhri: Shortcut ********");
     EXPECT_EQ(a[12], "  Forward azimuth         FAZ =  +360°00'00.0000\"");
     EXPECT_EQ(a[13], "  Back azimuth            BAZ =  +  0°00'00.0000\"");
     EXPECT_EQ(a[14], "  Ellipsoidal distance      S = 20,003,931.458459 m");
-    EXPECT_EQ(antipodal.state.LastForwardAzimuth, 360.0);
+    EXPECT_EQ(antipodal.r.forwardAzimuthDeg, 360.0);
 
     // Across the 180° meridian: entered longitudes in the report, and the
     // check value is S less nearly a whole equator.
     const Outcome across = Compute(35, 179, 35, -179, 0, 0);
-    const Lines& c = across.state.Report.Lines();
+    const Lines& c = across.report.Lines();
     EXPECT_EQ(c[0].rfind("gpnhri Count=", 0), 0u);
     EXPECT_EQ(c[9].substr(25), " LON =  W179°00'00.0000\"");
     EXPECT_EQ(c.back(), "ConvS sl=-39,669,804.4144");
-    EXPECT_NEAR(across.state.LastForwardAzimuth, 89.426, 1e-3);
+    EXPECT_NEAR(across.r.forwardAzimuthDeg, 89.426, 1e-3);
 }
 
 TEST(Inverse3D, FailuresKeepWhatWasAppendedBefore)
@@ -198,7 +200,8 @@ TEST(Inverse3D, FailuresKeepWhatWasAppendedBefore)
         const char* name;
         double lat1, lon1, lat2, lon2, h1, h2;
         std::size_t linesKept;   // lines of the report that stay
-        bool azimuthsWritten;
+        bool azimuthsKnown;
+        const char* lastLine = "";
     };
     const Case cases[] = {
         // In the Cartesian conversion, before anything is written.
@@ -211,26 +214,52 @@ TEST(Inverse3D, FailuresKeepWhatWasAppendedBefore)
         // The square of the chord's X difference overflows.
         {"chord overflows", 10, 20, 30, 40, 1e300, -1e300, 1, false},
         // The last line: the equatorial arc over 1.7e303 rad overflows.
-        {"check value overflows", 1, 1e305, 2, 2, 0, 0, 23, true},
+        {"check value overflows", 1, 1e305, 2, 2, 0, 0, 23, true, "  Zenith = False !!"},
+
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TCalcState state;
-        state.Report.Append("earlier");
-        state.LastForwardAzimuth = 123;
-        state.LastBackAzimuth = 456;
-        EXPECT_THROW(Inverse3D(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2, TAngleFormat::DegMinSec, state),
-                     ComputationFailure);
-        const Lines& lines = state.Report.Lines();
+        const TInverse3DResult r = Inverse3D(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
+        EXPECT_NE(r.reached, TInverse3DResult::Reached::Done);
+        TReportText report;
+        report.Append("earlier");
+        AppendInverse3DReport(r, TAngleFormat::DegMinSec, report);
+        const Lines& lines = report.Lines();
         EXPECT_EQ(lines.size(), 1 + c.linesKept);
         if (c.linesKept > 0) {
             EXPECT_EQ(lines[1].rfind("gpnhri Count=", 0), 0u);
         }
         if (c.linesKept > 1) {
-            EXPECT_EQ(lines.back(), "  Zenith = False !!");
+            EXPECT_EQ(lines.back(), c.lastLine);
         }
-        EXPECT_EQ(state.LastForwardAzimuth != 123, c.azimuthsWritten);
-        EXPECT_EQ(state.LastBackAzimuth != 456, c.azimuthsWritten);
+        EXPECT_EQ(r.reached >= TInverse3DResult::Reached::Chord, c.azimuthsKnown);
+    }
+}
+
+// A latitude of 1e307 rad is a valid double for every step but the way back
+// to degrees for the report: the lines before that one stay, and each later
+// coordinate that fails to convert keeps one more line.
+TEST(Inverse3D, CoordinateThatCannotBeShownInDegrees)
+{
+    struct Case {
+        double phi1, lambda1, phi2, lambda2;
+        TInverse3DResult::Reached reached;
+        std::size_t lines;  // after the line of gpnhri
+    };
+    const Case cases[] = {
+        {1e307, 0.1, 0.2, 0.3, TInverse3DResult::Reached::Chord, 2},
+        {0.1, 1e307, 0.2, 0.3, TInverse3DResult::Reached::FirstLatitude, 3},
+        {0.1, 0.2, 1e307, 0.3, TInverse3DResult::Reached::FirstLongitude, 7},
+        {0.1, 0.2, 0.3, 1e307, TInverse3DResult::Reached::SecondLatitude, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const TInverse3DResult r = Inverse3DCore(c.phi1, c.lambda1, c.phi2, c.lambda2, 0, 0);
+        EXPECT_EQ(r.reached, c.reached);
+        TReportText report;
+        AppendInverse3DReport(r, TAngleFormat::DegMinSec, report);
+        ASSERT_EQ(report.Lines().size(), 1 + c.lines);
+        EXPECT_EQ(report.Lines()[0].rfind("gpnhri Count=", 0), 0u);
     }
 }
 

@@ -16,8 +16,8 @@ namespace {
 // right-aligned in 15 columns).
 ResultTextSource windowIn(TUiLanguage language)
 {
-    const LanguageCaptions& c = ApplyLanguageCaptions(language);
-    const UnitSettlement u = UpdateUnitCaptions("dd mm ss.ssss", "meter", language);
+    const LanguageCaptions& c = LanguageCaptionsFor(language);
+    const UnitCaptions u = UnitCaptionsFor(SettleUnits("dd mm ss.ssss", "meter").Units, language);
     ResultTextSource w;
     w.LabelFirstSt = c.LabelFirstSt;
     w.LabelSecondSt = c.LabelSecondSt;
@@ -30,21 +30,10 @@ ResultTextSource windowIn(TUiLanguage language)
     w.LabelElliDist = u.LabelElliDist;
     w.LabelM2MDist = u.LabelM2MDist;
     w.LabelDiff = u.LabelDiff;
-    w.EditLat1 = "35 39 31.04";
-    w.EditLon1 = "139 44 43.6";
-    w.EditAlt1 = "0";
-    w.EditLat2 = "35.71006 N";
-    w.EditLon2 = "139.810697 E";
-    w.EditAlt2 = "0";
-    w.EditDistb = "      7,470.464";
-    w.EditDist = "      7,470.463";
-    w.EditDistd = "          0.001";
-    w.EditDir12b = " 61 14 03.9421";
-    w.EditDir12 = " 61 14 03.9424";
-    w.EditDir12d = "  0 00 00.0003";
-    w.EditDir21b = "241 16 47.2108";
-    w.EditDir21 = "241 16 47.2111";
-    w.EditDir21d = "  0 00 00.0003";
+    w.Stations = {"35 39 31.04", "139 44 43.6", "0", "35.71006 N", "139.810697 E", "0"};
+    w.Results = {"      7,470.464", " 61 14 03.9421", "241 16 47.2108",   // ellipsoidal
+                 "      7,470.463", " 61 14 03.9424", "241 16 47.2111",   // mark-to-mark
+                 "          0.001", "  0 00 00.0003", "  0 00 00.0003"};  // differences
     return w;
 }
 
@@ -137,11 +126,12 @@ TEST(ResultText, AzimuthBlockFollowsTheLocaleNotTheCaptions)
 TEST(ResultText, OnlyTheDistancesAreTrimmed)
 {
     ResultTextSource w = windowIn(TUiLanguage::English);
-    w.EditLat1 = "  35 39 31.04  ";  // inputs exactly as typed
-    w.EditDistb = " Out of range";    // ellipsoidal iteration did not settle
-    w.EditDist = "\t  12.5  ";
-    w.EditDistd = "";
-    for (std::string* box : {&w.EditDir12b, &w.EditDir12d, &w.EditDir21b, &w.EditDir21d}) box->clear();
+    const auto box = [&w](ResultBox b) -> std::string& { return w.Results[static_cast<std::size_t>(b)]; };
+    w.Stations.Lat1 = "  35 39 31.04  ";   // inputs exactly as typed
+    box(ResultBox::Distb) = " Out of range";  // ellipsoidal iteration did not settle
+    box(ResultBox::Dist) = "\t  12.5  ";
+    box(ResultBox::Distd) = "";
+    for (ResultBox b : {ResultBox::Dir12b, ResultBox::Dir12d, ResultBox::Dir21b, ResultBox::Dir21d}) box(b).clear();
     const auto lines = splitCrLf(BuildResultText(w, kLcidEnglishUS));
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[1], "  Latitude=   35 39 31.04  ");

@@ -1,13 +1,18 @@
-// State that one calculation leaves for the next: the report text and the
-// azimuths of the latest inverse computation. Owned by the window (or by the
-// command line) and handed to the geodetic routines, so a test can replay a
-// sequence of calculations.
+// The report text of a calculation: the line of the ellipsoidal inverse, the
+// Earth-centred X/Y/Z of both stations, the ellipsoidal line, the
+// differences in the Earth-centred and the local frame, the zenith distances
+// and the line of the iterative inverse. Written from the values the two
+// computations return, only for a caller that reads it.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "geodesy/get_length2.h"
+#include "geodesy/inverse3d.h"
+#include "text/units.h"
 
 namespace vorkelan {
 
@@ -58,12 +63,15 @@ private:
     std::vector<std::string> spare_;  // dropped lines, the first one last
 };
 
-struct TCalcState {
-    TReportText Report;
-    // Degrees, of the latest inverse computation: at the first station toward
-    // the second, and at the second station back toward the first.
-    double LastForwardAzimuth = 0;
-    double LastBackAzimuth = 0;
-};
+// Appends the lines of the three-dimensional inverse: first the line of its
+// ellipsoidal solution ("gpnhri Count=" and the passes, the shortcut line of
+// the antipodal solution, nothing on one meridian), then its own lines, angles
+// in angleFormat and lengths in metres. A computation that stopped part-way
+// gets the lines of the steps it finished.
+void AppendInverse3DReport(const TInverse3DResult& r, TAngleFormat angleFormat, TReportText& report);
+
+// Appends "GetLength2 iter=" and the passes once the iteration has ended;
+// nothing for coincident stations or a computation that stopped before.
+void AppendGetLength2Report(const TGetLength2Result& r, TReportText& report);
 
 }  // namespace vorkelan

@@ -1,0 +1,92 @@
+// The nine results of a calculation, in the window's column order: the
+// ellipsoidal column, the mark-to-mark column and their differences, each
+// with its distance, forward azimuth and back azimuth. Each result is a text
+// as its box shows it and the same value as a number.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace vorkelan {
+
+enum class ResultBox : std::uint8_t {
+    Distb, Dir12b, Dir21b,  // ellipsoidal: distance, forward and back azimuth
+    Dist, Dir12, Dir21,     // mark-to-mark
+    Distd, Dir12d, Dir21d,  // ellipsoidal minus mark-to-mark
+};
+
+inline constexpr std::size_t kResultCount = 9;
+
+struct ResultBoxInfo {
+    ResultBox box;
+    std::string_view editName;  // the window's box, e.g. "EditDistb"
+    std::string_view csvName;   // the command line's column
+    bool isDistance;            // a length (else an azimuth in degrees)
+};
+
+// The nine results in column order; kResultBoxes[i].box is ResultBox(i).
+inline constexpr std::array<ResultBoxInfo, kResultCount> kResultBoxes = {{
+    {ResultBox::Distb, "EditDistb", "ellipsoidal_distance", true},
+    {ResultBox::Dir12b, "EditDir12b", "ellipsoidal_forward_azimuth", false},
+    {ResultBox::Dir21b, "EditDir21b", "ellipsoidal_back_azimuth", false},
+    {ResultBox::Dist, "EditDist", "mark_to_mark_distance", true},
+    {ResultBox::Dir12, "EditDir12", "mark_to_mark_forward_azimuth", false},
+    {ResultBox::Dir21, "EditDir21", "mark_to_mark_back_azimuth", false},
+    {ResultBox::Distd, "EditDistd", "distance_difference", true},
+    {ResultBox::Dir12d, "EditDir12d", "forward_azimuth_difference", false},
+    {ResultBox::Dir21d, "EditDir21d", "back_azimuth_difference", false},
+}};
+
+struct ResultField {
+    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+    // As the box shows it; empty when there is no result.
+    std::string Text;
+    // Distances in metres, azimuths in degrees; NaN where the box is empty or
+    // shows " Out of range". Where short lines take their ellipsoidal azimuths
+    // from the mark-to-mark column, so does this value, and the azimuth
+    // differences are 0.
+    double Value = kNone;
+
+    void Clear()
+    {
+        Text.clear();
+        Value = kNone;
+    }
+};
+
+// The nine results. The strings keep their buffers from one calculation to
+// the next.
+struct CalcResults {
+    std::array<ResultField, kResultCount> Fields;
+    // The ellipsoidal iteration did not settle: the ellipsoidal distance box
+    // shows " Out of range" and has no value.
+    bool OutOfRange = false;
+
+    ResultField& operator[](ResultBox box) { return Fields[static_cast<std::size_t>(box)]; }
+    const ResultField& operator[](ResultBox box) const { return Fields[static_cast<std::size_t>(box)]; }
+
+    void ClearAll()
+    {
+        for (ResultField& f : Fields) f.Clear();
+        OutOfRange = false;
+    }
+
+    // True when every one of the nine boxes is empty: nothing could be
+    // computed. Told from the values, so it holds also where no texts were
+    // written.
+    bool AllEmpty() const
+    {
+        if (OutOfRange) return false;
+        for (const ResultField& f : Fields)
+            if (!std::isnan(f.Value)) return false;
+        return true;
+    }
+};
+
+}  // namespace vorkelan

@@ -1,0 +1,152 @@
+// The batch engine on its own, with a step whose records take uneven time:
+// blocks finish out of order on several threads, yet everything comes out
+// in input order, exactly as one job writes it.
+#include "cli/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vorkelan::cli {
+namespace {
+
+// Echoes the first field; every seventh record fails with a message. Some
+// records take a while, so later blocks overtake earlier ones.
+class EchoStep : public RecordStep {
+public:
+    bool Run(const CsvReader::Record& rec, std::string& out, std::vector<RecordMessage>& messages) override
+    {
+        if (rec.line % 5 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        out += rec.fields[0] + "\n";
+        if (rec.line % 7 != 0) return true;
+        messages.push_back({rec.line, "seventh " + rec.fields[0]});
+        return false;
+    }
+};
+
+class RecordingEvents : public BatchEvents {
+public:
+    void RecordMessage(std::int64_t line, std::string_view text) override
+    {
+        messages += std::to_string(line) + ": " + std::string(text) + "\n";
+    }
+    void Progress(std::int64_t records, std::int64_t) override
+    {
+        EXPECT_GT(records, lastRecords);
+        lastRecords = records;
+        ++progressCalls;
+    }
+    bool StopRequested() override { return stopAfter >= 0 && lastRecords >= stopAfter; }
+    void Finish() override { ++finishCalls; }
+    void Failure(std::string_view text) override { failures += std::string(text) + "\n"; }
+
+    std::string messages, failures;
+    std::int64_t lastRecords = 0;
+    std::int64_t stopAfter = -1;
+    int progressCalls = 0, finishCalls = 0;
+};
+
+struct Outcome {
+    int status;
+    std::string out;
+    RecordingEvents events;
+};
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+Outcome run(const std::string& input, unsigned jobs, std::int64_t stopAfter = -1)
+{
+    const std::string base = testing::TempDir() + "batch_" + std::to_string(::getpid());
+    std::ofstream(base + ".in", std::ios::binary) << input;
+    const int in = ::open((base + ".in").c_str(), O_RDONLY);
+    const int outFd = ::open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    BatchMode mode;
+    mode.header = "header\n";
+    mode.isHeaderRecord = [](const CsvReader::Record& rec) { return rec.fields[0] == "skip"; };
+    mode.makeStep = [] { return std::make_unique<EchoStep>(); };
+    BatchOptions options;
+    options.jobs = jobs;
+    options.blockRecords = 3;
+    Outcome o;
+    o.events.stopAfter = stopAfter;
+    {
+        OutputBuffer out(outFd);
+        o.status = RunBatch(in, "the input", mode, options, o.events, out);
+    }
+    ::close(in);
+    ::close(outFd);
+    o.out = readAll(base + ".out");
+    std::remove((base + ".in").c_str());
+    std::remove((base + ".out").c_str());
+    return o;
+}
+
+std::string records(int n)
+{
+    std::string input = "skip\n";
+    for (int i = 1; i <= n; ++i) input += "r" + std::to_string(i) + ",x\n";
+    return input;
+}
+
+TEST(Batch, ManyJobsWriteWhatOneJobWrites)
+{
+    const std::string input = records(200);
+    const Outcome one = run(input, 1);
+    EXPECT_EQ(one.status, kExitRecordErrors);
+    EXPECT_EQ(one.out.rfind("header\nr1\nr2\n", 0), 0u);
+    EXPECT_NE(one.events.messages.find("7: seventh r6\n"), std::string::npos);  // line 7 holds r6
+    EXPECT_EQ(one.events.finishCalls, 1);
+    EXPECT_EQ(one.events.lastRecords, 200);
+    for (unsigned jobs : {2u, 5u}) {
+        SCOPED_TRACE(jobs);
+        const Outcome many = run(input, jobs);
+        EXPECT_EQ(many.status, one.status);
+        EXPECT_EQ(many.out, one.out);
+        EXPECT_EQ(many.events.messages, one.events.messages);
+        EXPECT_EQ(many.events.progressCalls, one.events.progressCalls);
+        EXPECT_EQ(many.events.finishCalls, 1);
+        EXPECT_EQ(many.events.failures, "");
+    }
+}
+
+TEST(Batch, HeaderOnlyAndEmptyInputs)
+{
+    for (unsigned jobs : {1u, 3u}) {
+        EXPECT_EQ(run("", jobs).out, "header\n");
+        EXPECT_EQ(run("skip\n", jobs).out, "header\n");
+        EXPECT_EQ(run("skip\n", jobs).status, kExitOk);
+    }
+}
+
+// A caller that stops the run (the window's cancel) gets the blocks that
+// were read before it asked, in order, and nothing after.
+TEST(Batch, StopRequestedEndsTheRunLikeTheEndOfTheInput)
+{
+    for (unsigned jobs : {1u, 4u}) {
+        SCOPED_TRACE(jobs);
+        const Outcome o = run(records(100), jobs, 6);
+        EXPECT_GE(o.events.lastRecords, 6);
+        EXPECT_LT(o.events.lastRecords, 100);
+        std::string expected = "header\n";
+        for (std::int64_t i = 1; i <= o.events.lastRecords; ++i) expected += "r" + std::to_string(i) + "\n";
+        EXPECT_EQ(o.out, expected);
+    }
+}
+
+}  // namespace
+}  // namespace vorkelan::cli
