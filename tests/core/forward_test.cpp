@@ -59,7 +59,7 @@ struct EllipsoidLine {
     double lat1, lon1, h1, azimuth, distance, h2;
 };
 
-ForwardOnEllipsoidOutput forwardOnEllipsoid(const EllipsoidLine& l)
+ForwardOnEllipsoidOutput runForwardOnEllipsoid(const EllipsoidLine& l)
 {
     const std::string t[] = {text(l.lat1), text(l.lon1), text(l.h1), text(l.azimuth), text(l.distance), text(l.h2)};
     ForwardOnEllipsoidOutput out;
@@ -76,7 +76,7 @@ struct WorstOnEllipsoid {
     // Forward, then the main calculation from the origin to the destination.
     void roundTrip(const EllipsoidLine& l)
     {
-        const ForwardOnEllipsoidOutput fwd = forwardOnEllipsoid(l);
+        const ForwardOnEllipsoidOutput fwd = runForwardOnEllipsoid(l);
         ASSERT_FALSE(fwd.error) << forwardErrorMessage(fwd.error, TUiLanguage::English);
         EXPECT_EQ(fwd.lat2.substr(0, 1), fwd.lat2Deg < 0 ? "S" : "N");
         EXPECT_EQ(fwd.lon2.substr(0, 1), fwd.lon2Deg < 0 ? "W" : "E");
@@ -174,11 +174,11 @@ TEST(ForwardOnEllipsoid, RoundTripWhereLinesAreDelicate)
 
 TEST(ForwardOnEllipsoid, DestinationAcrossTheMeridianIsNormalised)
 {
-    const ForwardOnEllipsoidOutput east = forwardOnEllipsoid({-17.5, 179.999, 0, 90, 5'000, 0});
+    const ForwardOnEllipsoidOutput east = runForwardOnEllipsoid({-17.5, 179.999, 0, 90, 5'000, 0});
     EXPECT_GT(east.lon2Deg, -180);
     EXPECT_LT(east.lon2Deg, -179.9);
     EXPECT_EQ(east.lon2.substr(0, 1), "W");
-    const ForwardOnEllipsoidOutput overPole = forwardOnEllipsoid({89.99, 20, 0, 0, 3'000, 0});
+    const ForwardOnEllipsoidOutput overPole = runForwardOnEllipsoid({89.99, 20, 0, 0, 3'000, 0});
     EXPECT_NEAR(overPole.lon2Deg, -160, 1e-9);
     EXPECT_LT(azimuthDifference(overPole.backAzimuthDeg, 0), 1e-9);
 }
@@ -188,7 +188,7 @@ TEST(ForwardOnEllipsoid, DestinationAcrossTheMeridianIsNormalised)
 TEST(ForwardOnEllipsoid, NoLineOnTheEllipsoidStaysAtTheOrigin)
 {
     for (const EllipsoidLine& l : {EllipsoidLine{35, 139, 25, 77, 0, 25}, EllipsoidLine{-42, 147, 0, 300, 25, 25}}) {
-        const ForwardOnEllipsoidOutput out = forwardOnEllipsoid(l);
+        const ForwardOnEllipsoidOutput out = runForwardOnEllipsoid(l);
         EXPECT_NEAR(out.lat2Deg, l.lat1, 1e-13);
         EXPECT_NEAR(out.lon2Deg, l.lon1, 1e-13);
         EXPECT_NEAR(out.backAzimuthDeg, std::fmod(l.azimuth + 180, 360), 1e-12);
@@ -230,7 +230,7 @@ TEST(ForwardOnEllipsoid, DistanceInTheSelectedUnitHeightsAsTheMainCalculationRea
         SCOPED_TRACE(c.unit);
         ForwardOnEllipsoidOutput typed;
         calculateForwardOnEllipsoid({"35", "139", c.h1, "60", c.distance, c.h2}, settle(c.unit), typed);
-        const ForwardOnEllipsoidOutput inMetres = forwardOnEllipsoid(c.metres);
+        const ForwardOnEllipsoidOutput inMetres = runForwardOnEllipsoid(c.metres);
         EXPECT_EQ(typed.lat2Deg, inMetres.lat2Deg);
         EXPECT_EQ(typed.lon2Deg, inMetres.lon2Deg);
         EXPECT_EQ(typed.backAzimuthDeg, inMetres.backAzimuthDeg);
@@ -243,11 +243,11 @@ struct SpaceLine {
     double lat1, lon1, h1, azimuth, zenith, distance;
 };
 
-ForwardInSpaceOutput forwardInSpace(const SpaceLine& l, const char* unit = "meter")
+ForwardInSpaceOutput runForwardInSpace(const SpaceLine& l)
 {
     const std::string t[] = {text(l.lat1), text(l.lon1), text(l.h1), text(l.azimuth), text(l.zenith), text(l.distance)};
     ForwardInSpaceOutput out;
-    calculateForwardInSpace({t[0], t[1], t[2], t[3], t[4], t[5]}, settle(unit), out);
+    calculateForwardInSpace({t[0], t[1], t[2], t[3], t[4], t[5]}, settle(), out);
     return out;
 }
 
@@ -260,7 +260,7 @@ struct WorstInSpace {
     // destination: Earth-centred differences turned into the origin's frame.
     void roundTrip(const SpaceLine& l)
     {
-        const ForwardInSpaceOutput fwd = forwardInSpace(l);
+        const ForwardInSpaceOutput fwd = runForwardInSpace(l);
         ASSERT_FALSE(fwd.error) << forwardErrorMessage(fwd.error, TUiLanguage::English);
 
         const double e2 = MakeEllipsoid().e2;
