@@ -138,12 +138,14 @@ std::optional<double> readPlainNumber(std::string_view s)
 
 }  // namespace
 
-double ParseNumberText(std::string_view text)
+std::optional<double> ReadNumberText(std::string_view text)
 {
     const std::string_view t = trimBlanks(text);
-    if (t.empty()) return 0;
-    return readPlainNumber(t).value_or(0);
+    if (t.empty()) return std::nullopt;
+    return readPlainNumber(t);
 }
+
+double ParseNumberText(std::string_view text) { return ReadNumberText(text).value_or(0); }
 
 double ParseAngleText(std::string_view text)
 {

@@ -1,0 +1,43 @@
+// Why a forward calculation gave no result: what went wrong and in which
+// input field, and the message that says so in the caption language. The
+// command line prints the English text after "line N: "; the window shows it
+// in the language of its captions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "text/ui_language.h"
+
+namespace vorkelan {
+
+// The input fields of the two forward calculations. Distance is S along the
+// ellipsoid and the slope distance D in space.
+enum class ForwardField : std::uint8_t {
+    None, OriginLatitude, OriginLongitude, OriginHeight, Azimuth, Distance, DestinationHeight, ZenithDistance
+};
+
+enum class ForwardFault : std::uint8_t {
+    None,
+    Unreadable,                   // the text holds no angle or number
+    Negative,                     // a distance below 0
+    LatitudeOutOfRange,           // beyond ±90°
+    ZenithOutOfRange,             // outside 0°…180°
+    ShorterThanHeightDifference,  // S < |h2 − h1|: no line on the ellipsoid fits
+    TooLarge,                     // beyond the largest double once in metres
+    CannotCompute,                // the geodesy found no finite result
+};
+
+struct ForwardError {
+    ForwardFault fault = ForwardFault::None;
+    ForwardField field = ForwardField::None;
+
+    explicit operator bool() const { return fault != ForwardFault::None; }
+    bool operator==(const ForwardError&) const = default;
+};
+
+// One line naming the field and the reason, e.g. "distance is negative";
+// empty for no error.
+std::string forwardErrorMessage(ForwardError error, TUiLanguage language);
+
+}  // namespace vorkelan
