@@ -304,4 +304,11 @@ bool FormForward::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+void FormForward::changeEvent(QEvent* e)
+{
+    // The size fixed at creation holds also against maximising.
+    if (e->type() == QEvent::WindowStateChange) keepFixedSize(*this);
+    QWidget::changeEvent(e);
+}
+
 }  // namespace vorkelan

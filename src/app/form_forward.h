@@ -88,6 +88,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     // Settles the list texts and writes the captions that carry the unit.

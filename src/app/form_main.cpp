@@ -11,11 +11,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +21,7 @@
 
 #include <algorithm>
 
+#include "app/about_box.h"
 #include "app/copy_print_menu.h"
 #include "app/entry_list.h"
 #include "app/form_forward.h"
@@ -48,13 +47,6 @@ constexpr int kRowCaptionHeight = 15;
 void setRowCaption(QLabel* label, const QString& text)
 {
     vorkelan::setRowCaption(label, text, kRowCaptionRightEdge, kRowCaptionHeight);
-}
-
-// The licence as it stands in LICENSE, built into the program.
-QString licenceText()
-{
-    QFile file(QStringLiteral(":/LICENSE"));
-    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 }  // namespace
@@ -394,10 +386,7 @@ void TFormMain::changeEvent(QEvent* e)
 {
     // The size fixed at creation holds also against maximising: window
     // systems that ignore the size limits would otherwise enlarge the window.
-    if (e->type() == QEvent::WindowStateChange) {
-        const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if (windowState() & grown) setWindowState(windowState() & ~grown);
-    }
+    if (e->type() == QEvent::WindowStateChange) keepFixedSize(*this);
     QWidget::changeEvent(e);
 }
 
@@ -429,11 +418,7 @@ void TFormMain::About1Click()
     // Before the first activation the version has not been put in the caption yet.
     const std::string version =
         state_.VersionText.empty() ? "Ver " + GetFileVersionText() : state_.VersionText;
-    const AboutTexts about = AboutTextsFor(state_.UiLanguage, version);
-    QMessageBox box(QMessageBox::Information, qs(about.Title), qs(about.Heading), QMessageBox::Ok, this);
-    box.setObjectName("AboutBox");
-    box.setInformativeText(qs(about.Body));
-    box.setDetailedText(licenceText());
+    AboutBox box(AboutTextsFor(state_.UiLanguage, version), this);
     box.exec();
 }
 

@@ -22,6 +22,12 @@ void setRowCaption(QLabel* label, const QString& text, int rightEdge, int height
     label->setGeometry(rightEdge - width, label->y(), width, height);
 }
 
+void keepFixedSize(QWidget& window)
+{
+    const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (window.windowState() & grown) window.setWindowState(window.windowState() & ~grown);
+}
+
 void showOver(QWidget& window, const QWidget& owner)
 {
     if (!window.isVisible()) {

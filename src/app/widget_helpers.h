@@ -25,6 +25,11 @@ QFont designFont();
 // stays at rightEdge, the label grows to the left.
 void setRowCaption(QLabel* label, const QString& text, int rightEdge, int height);
 
+// Takes back a maximised or full-screen state of a window of fixed size:
+// some window systems (offscreen among them) ignore the size limits when
+// maximising. For the window's change event on a state change.
+void keepFixedSize(QWidget& window);
+
 // Shows window without making it modal, centred over owner when it was
 // hidden, and brings it to the front.
 void showOver(QWidget& window, const QWidget& owner);

@@ -45,13 +45,13 @@ AboutTexts AboutTextsFor(TUiLanguage language, std::string_view versionText)
         out.Title = "バージョン情報";
         out.Body = "GRS80 楕円体上の二点間の距離と方位、およびその順算。\n\n"
                    "Copyright (c) 2026 The Vorkelan developers\n"
-                   "MIT ライセンスの下で配布されています。";
+                   "以下の MIT ライセンスの下で配布されています。";
     } else {
         out.Title = "About " + program;
-        out.Body = "Distance and azimuths between two survey stations on GRS80, and the forward "
-                   "calculations.\n\n"
+        out.Body = "Distance and azimuths between two survey stations on GRS80,\n"
+                   "and the forward calculations.\n\n"
                    "Copyright (c) 2026 The Vorkelan developers\n"
-                   "Released under the MIT License.";
+                   "Released under the MIT License:";
     }
     return out;
 }

@@ -22,9 +22,9 @@ struct MenuCaptions {
 };
 const MenuCaptions& MenuCaptionsFor(TUiLanguage language);
 
-// The About box: its title, the heading (program and version) and the text
-// beneath it, which names the licence. The box shows the licence's own text
-// beside these, as it stands in LICENSE.
+// The About box: its title, the heading (program and version) and the lines
+// beneath it, which end by naming the licence. The box shows the licence's
+// own text below them, as it stands in LICENSE.
 struct AboutTexts {
     std::string Title, Heading, Body;
 };

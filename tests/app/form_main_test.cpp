@@ -4,10 +4,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "app/about_box.h"
 #include "app_fixture.h"
 
 using namespace vorkelan;
@@ -116,21 +117,21 @@ private slots:
     void menuHelpAbout()
     {
         f_->FormActivate();
-        QString heading, body, details;
+        QString heading, body, licence;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
             if (!box) return;
-            heading = box->text();
-            body = box->informativeText();
-            details = box->detailedText();
+            heading = box->heading->text();
+            body = box->body->text();
+            licence = box->licence->toPlainText();
             box->accept();
         });
         f_->About1->trigger();
         QCOMPARE(heading.toStdString(), "Vorkelan " + f_->State().VersionText);
         QVERIFY2(body.contains("MIT License") && body.contains("The Vorkelan developers"), qPrintable(body));
-        QFile licence(QStringLiteral(VORKELAN_SOURCE_DIR "/LICENSE"));
-        QVERIFY(licence.open(QIODevice::ReadOnly | QIODevice::Text));
-        QCOMPARE(details, QString::fromUtf8(licence.readAll()));
+        QFile file(QStringLiteral(VORKELAN_SOURCE_DIR "/LICENSE"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(licence.trimmed(), QString::fromUtf8(file.readAll()).trimmed());
     }
 
     // File, Exit closes the window as the Exit button does.

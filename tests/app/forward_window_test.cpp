@@ -99,6 +99,11 @@ private slots:
         main_->show();
         QVERIFY(QTest::qWaitForWindowExposed(main_));
         FormForward& w = window(mode);
+        const QSize size = w.size();
+        w.showMaximized();  // the size holds also against maximising
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), size);
+        w.hide();
         (mode == ForwardMode::OnEllipsoid ? main_->ForwardOnEllipsoid1 : main_->ForwardInSpace1)->trigger();
         QVERIFY(w.isVisible());
         QVERIFY(!QApplication::activeModalWidget());
