@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -321,11 +322,11 @@ private slots:
         QTest::newRow("kilometres here, nautical miles there") << "kilometer" << "nautical mile" << "ddmm.mmmmmm";
     }
 
-    // Along the ellipsoid, on seeded random lines of 10 m to 15,000 km (the
-    // nearly antipodal ones, where the main window's iteration need not
-    // settle, left out): the main window reads back the very doubles handed
-    // over, and its ellipsoidal distance and forward azimuth give back S
-    // within 0.1 mm and the azimuth within 0.03″.
+    // Along the ellipsoid, on seeded random lines of 10 m to 15,000 km on the
+    // raised ellipsoid (the nearly antipodal ones, where the main window's
+    // iteration need not settle, left out): the main window reads back the
+    // very doubles handed over, and its ellipsoidal distance and forward
+    // azimuth give back S within 0.1 mm and the azimuth within 0.03″.
     void toMainWindowRoundTrip()
     {
         QFETCH(QString, forwardUnit);
@@ -340,13 +341,16 @@ private slots:
 
         std::mt19937_64 random(20261213);
         std::uniform_real_distribution<double> latitude(-89.9, 89.9), longitude(-180, 180), azimuth(0, 360),
-            logDistance(1, 7.176), height(-100, 3000);
+            logLength(1, 7.176), height(-100, 3000);
         double worstDistanceMm = 0, worstAzimuthSec = 0;
-        for (int i = 0; i < 150; ++i) {
-            const double distanceM = std::pow(10.0, logDistance(random));
-            const double h1 = height(random), h2 = height(random);
+        constexpr int kLines = 400;
+        for (int i = 0; i < kLines; ++i) {
             const double lat1 = latitude(random), lon1 = longitude(random), az = azimuth(random);
-            if (distanceM < std::fabs(h2 - h1) + 10) continue;
+            const double h1 = height(random), h2 = height(random);
+            // The line on the (raised) ellipsoid, s′ = √(S² − (h2 − h1)²),
+            // from 10 m to 15,000 km.
+            const double lengthM = std::pow(10.0, logLength(random));
+            const double distanceM = std::hypot(lengthM, h2 - h1);
             setInputs(w, {decimal(lat1), decimal(lon1), decimal(h1 / (here.HeightsInMetres ? 1 : here.LengthUnitFactor)),
                           decimal(az), decimal(distanceM / here.LengthUnitFactor),
                           decimal(h2 / (here.HeightsInMetres ? 1 : here.LengthUnitFactor))});
@@ -371,11 +375,17 @@ private slots:
             const double distanceMm = std::fabs(back[ResultBox::Distb].Value - sM) * 1000;
             const double azimuthSec = std::fabs(arcSecondsBetween(back[ResultBox::Dir12b].Value, ParseAngleText(in[3])));
             QVERIFY2(distanceMm <= 0.1, qPrintable(QString("line %1: S off by %2 mm").arg(i).arg(distanceMm)));
-            QVERIFY2(azimuthSec <= 0.03, qPrintable(QString("line %1: azimuth off by %2\"").arg(i).arg(azimuthSec)));
+            // The main window's iteration stops once its longitude on the
+            // auxiliary sphere changes by less than 5e-13 rad, some 3 µm
+            // sideways: below about 20 m that is more than 0.03″ (0.066″ at
+            // 10 m).
+            const double limitSec = lengthM >= 20 ? 0.03 : 0.07;
+            QVERIFY2(azimuthSec <= limitSec,
+                     qPrintable(QString("line %1: azimuth off by %2\"").arg(i).arg(azimuthSec)));
             worstDistanceMm = std::max(worstDistanceMm, distanceMm);
             worstAzimuthSec = std::max(worstAzimuthSec, azimuthSec);
         }
-        qInfo("worst: S %.5f mm, azimuth %.5f\"", worstDistanceMm, worstAzimuthSec);
+        qInfo("%d lines, worst: S %.5f mm, azimuth %.5f\"", kLines, worstDistanceMm, worstAzimuthSec);
     }
 
     // In space: the main window's mark-to-mark distance gives back D, and
