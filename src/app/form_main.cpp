@@ -4,10 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -260,8 +258,9 @@ void TFormMain::FormCreate()
     setFixedSize(clientWidth, menuHeight + clientHeight);
 
     // Centred on the screen when first shown, by the outer frame that the
-    // window manager will draw around the client area: the placement at the
-    // first activation, which goes by the frame, then leaves it where it is.
+    // window manager will draw around the window (menu bar and client area):
+    // the placement at the first activation, which goes by the frame, then
+    // leaves it where it is.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         const QMargins frame = frameMarginsBeforeShow(*this);
@@ -269,9 +268,9 @@ void TFormMain::FormCreate()
         const int outerHeight = frame.top() + height() + frame.bottom();
         const QPoint framePosition(area.left() + (area.width() - outerWidth) / 2,
                                    area.top() + (area.height() - outerHeight) / 2);
-        // move() puts the client area at its point plus the frame offset Qt
-        // knows already, which is none before the window has been shown:
-        // aim the client area inside the frame announced.
+        // move() puts the inside of the window at its point plus the frame
+        // offset Qt knows already, which is none before the window has been
+        // shown: aim the inside within the frame announced.
         const QPoint knownOffset = geometry().topLeft() - pos();
         move(framePosition + QPoint(frame.left(), frame.top()) - knownOffset);
     }
