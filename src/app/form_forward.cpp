@@ -59,8 +59,8 @@ struct ModeLayout {
     std::array<GridBox, kForwardCells> grid;
 };
 
-// The defaults are the main window's default line, so that "To main window"
-// shows it as the main window first does.
+// The defaults lead to the main window's default destination: To main window
+// first shows the main window's own default line.
 const ModeLayout kOnEllipsoid{
     "FormForwardOnEllipsoid",
     &kForwardEllipsoidKeys,

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -114,6 +115,18 @@ private slots:
         w.buttonClose->click();
         QVERIFY(w.isHidden());
         QVERIFY(main_->isVisible());
+    }
+
+    // Closing the main window ends the program even while a forward window
+    // is open.
+    void closingTheMainWindowEndsTheProgram()
+    {
+        main_->show();
+        main_->ForwardInSpace1->trigger();
+        QVERIFY(window(ForwardMode::InSpace).isVisible());
+        QTimer::singleShot(0, main_, &QWidget::close);
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });  // the loop did not end
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 
     // The defaults are the main window's default line: Calc gives its
