@@ -2,7 +2,8 @@
 # they are packed: removes the .comment section from the programs. It only
 # names the compiler that built them, and Debian's own packaging drops it
 # the same way.
-file(GLOB programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*")
+file(GLOB programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*"
+                   "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/libexec/vorkelan/*")
 if(NOT programs)
   message(FATAL_ERROR "no programs under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin")
 endif()

@@ -4,15 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -20,16 +19,20 @@
 
 #include <algorithm>
 
+#include "app/about_box.h"
 #include "app/copy_print_menu.h"
+#include "app/entry_list.h"
+#include "app/form_forward.h"
 #include "app/form_report.h"
+#include "app/forward_texts.h"
+#include "app/widget_helpers.h"
+#include "app/window_captions.h"
 #include "app/x11_desktop.h"
 #include "calc/calculation.h"
+#include "platform/version.h"
 
 namespace vorkelan {
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string utf8(const QString& text) { return text.toStdString(); }
 
 // Character code of Enter as the key handler sees it.
 constexpr int kEnterKey = 13;
@@ -39,30 +42,9 @@ constexpr int kEnterKey = 13;
 constexpr int kRowCaptionRightEdge = 89;
 constexpr int kRowCaptionHeight = 15;
 
-// The main window's typeface before the settings choose one: the system's
-// sans-serif face at 9 points (12 pixels at 96 dpi).
-QFont designFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(9);
-    return font;
-}
-
-bool equalIgnoringCase(const QString& a, std::string_view b) { return a.compare(qs(b), Qt::CaseInsensitive) == 0; }
-
-// True when text names one of the list's entries, letter case ignored.
-bool isListEntry(const QComboBox& list, const QString& text)
-{
-    for (int i = 0; i < list.count(); ++i)
-        if (equalIgnoringCase(text, utf8(list.itemText(i)))) return true;
-    return false;
-}
-
 void setRowCaption(QLabel* label, const QString& text)
 {
-    label->setText(text);
-    const int width = std::max(label->sizeHint().width(), 3);
-    label->setGeometry(kRowCaptionRightEdge - width, label->y(), width, kRowCaptionHeight);
+    vorkelan::setRowCaption(label, text, kRowCaptionRightEdge, kRowCaptionHeight);
 }
 
 }  // namespace
@@ -84,17 +66,21 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
     setObjectName("FormMain");
     setWindowTitle("Veltrano calculation");
     setFont(designFont());
+    createMenuBar();
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName("ClientArea");
+    QWidget* const client = ClientArea;
 
-    auto label = [this](QLabel*& member, const char* name, int x, int y, int w, int h, Qt::Alignment align) {
-        member = new QLabel(this);
+    auto label = [client](QLabel*& member, const char* name, int x, int y, int w, int h, Qt::Alignment align) {
+        member = new QLabel(client);
         member->setObjectName(name);
         member->setGeometry(x, y, w, h);
         member->setAlignment(align);
     };
     const Qt::Alignment centredBottom = Qt::AlignHCenter | Qt::AlignBottom;
     const Qt::Alignment rightCentred = Qt::AlignRight | Qt::AlignVCenter;
-    auto edit = [this](QLineEdit*& member, const char* name, int x, int y, const char* text) {
-        member = new QLineEdit(QString::fromUtf8(text), this);
+    auto edit = [client](QLineEdit*& member, const char* name, int x, int y, const char* text) {
+        member = new QLineEdit(QString::fromUtf8(text), client);
         member->setObjectName(name);
         member->setGeometry(x, y, 131, 20);
     };
@@ -132,8 +118,8 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
     label(LabelDegForm, "LabelDegForm", 102, 191, 125, 16, centredBottom);
     label(LabelDistUnit, "LabelDistUnit", 245, 191, 115, 16, centredBottom);
 
-    auto button = [this](QPushButton*& member, const char* name, int x, int y, int w, int h, const char* text) {
-        member = new QPushButton(QString::fromUtf8(text), this);
+    auto button = [client](QPushButton*& member, const char* name, int x, int y, int w, int h, const char* text) {
+        member = new QPushButton(QString::fromUtf8(text), client);
         member->setObjectName(name);
         member->setGeometry(x, y, w, h);
         // Return and Enter press the focused button, as Space does. Outside a
@@ -145,25 +131,11 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
     button(ButtonExit, "ButtonExit", 445, 207, 50, 25, "Exit");
     button(Button1, "Button1", 8, 210, 80, 20, "Copy/print");
 
-    auto list = [this](QComboBox*& member, const char* name, int x, int w, auto entries, std::string_view text) {
-        member = new QComboBox(this);
-        member->setObjectName(name);
-        member->setGeometry(x, 210, w, 23);
-        member->setEditable(true);
-        // Typed text never becomes a new entry; a text that is no entry is
-        // settled to the first entry by UpdateUnitCaptions.
-        member->setInsertPolicy(QComboBox::NoInsert);
-        for (std::string_view entry : entries) member->addItem(qs(entry));
-        // Typing the start of an entry completes it in place, letter case
-        // ignored, as the lookup of the list text does.
-        member->completer()->setCompletionMode(QCompleter::InlineCompletion);
-        member->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-        member->setCurrentIndex(member->findText(qs(text)));
-    };
-    std::vector<std::string_view> unitTexts;
-    for (const LengthUnitInfo& unit : kLengthUnits) unitTexts.push_back(unit.listText);
-    list(ComboBoxDeg, "ComboBoxDeg", 102, 125, kAngleFormatTexts, "dd mm ss.ssss");
-    list(ComboBoxUnit, "ComboBoxUnit", 245, 115, unitTexts, "meter");
+    // A change of either list computes.
+    ComboBoxDeg = makeEntryList(client, "ComboBoxDeg", QRect(102, 210, 125, 23), kAngleFormatTexts, "dd mm ss.ssss",
+                                [this] { ButtonCalcClick(); });
+    ComboBoxUnit = makeEntryList(client, "ComboBoxUnit", QRect(245, 210, 115, 23), lengthUnitEntries(), "meter",
+                                 [this] { ButtonCalcClick(); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -196,10 +168,6 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
     for (QLineEdit* input : {EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2})
         input->installEventFilter(this);
     LabelReport->installEventFilter(this);
-    for (QComboBox* box : {ComboBoxDeg, ComboBoxUnit}) {
-        connect(box, &QComboBox::editTextChanged, this, [this, box] { listTextEdited(box); });
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] { listEditingFinished(box); });
-    }
     // Tool tips of every control pass through the hint switch.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
@@ -209,11 +177,71 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
 TFormMain::~TFormMain()
 {
     // Focus moves while the children go; no list may start a calculation then.
-    for (QComboBox* box : {ComboBoxDeg, ComboBoxUnit}) {
-        box->blockSignals(true);
-        box->lineEdit()->blockSignals(true);
-    }
+    stopEntryList(ComboBoxDeg);
+    stopEntryList(ComboBoxUnit);
     FormReport = nullptr;
+    FormForwardOnEllipsoid = FormForwardInSpace = nullptr;
+}
+
+void TFormMain::createMenuBar()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName("MainMenu1");
+    // Always in the window, also where the desktop offers a menu bar of its
+    // own: the window's layout counts on it.
+    MainMenu1->setNativeMenuBar(false);
+    auto menu = [this](QMenu*& member, const char* name) {
+        member = MainMenu1->addMenu(QString());
+        member->setObjectName(name);
+    };
+    auto item = [](QAction*& member, QMenu* menu, const char* name) {
+        member = menu->addAction(QString());
+        member->setObjectName(name);
+    };
+    menu(File1, "File1");
+    // Commands on files go above Exit, with a separator between.
+    item(Exit1, File1, "Exit1");
+    menu(View1, "View1");
+    item(Report1, View1, "Report1");
+    menu(Calculation1, "Calculation1");
+    item(ForwardOnEllipsoid1, Calculation1, "ForwardOnEllipsoid1");
+    item(ForwardInSpace1, Calculation1, "ForwardInSpace1");
+    menu(Help1, "Help1");
+    item(About1, Help1, "About1");
+    connect(Exit1, &QAction::triggered, this, &TFormMain::ButtonExitClick);
+    connect(Report1, &QAction::triggered, this, &TFormMain::LabelReportClick);
+    connect(ForwardOnEllipsoid1, &QAction::triggered, this, &TFormMain::ForwardOnEllipsoid1Click);
+    connect(ForwardInSpace1, &QAction::triggered, this, &TFormMain::ForwardInSpace1Click);
+    connect(About1, &QAction::triggered, this, &TFormMain::About1Click);
+
+    // The menu bar keeps the font it was made with, as a main menu keeps the
+    // system's menu font whatever the window's font, and is as tall as the
+    // taller of its two languages need. So the window's outer size is
+    // settled before the settings choose the language and place the window
+    // by that size, and it stays.
+    QFont menuFont = MainMenu1->font();
+    menuFont.setResolveMask(QFont::AllPropertiesResolved);
+    MainMenu1->setFont(menuFont);
+    int height = 0;
+    for (TUiLanguage language : {TUiLanguage::Japanese, TUiLanguage::English}) {
+        applyMenuCaptions(language);
+        height = std::max(height, MainMenu1->sizeHint().height());
+    }
+    MainMenu1->setFixedHeight(height);
+}
+
+void TFormMain::applyMenuCaptions(TUiLanguage language)
+{
+    const MenuCaptions& c = MenuCaptionsFor(language);
+    File1->setTitle(qs(c.File));
+    Exit1->setText(qs(c.Exit));
+    View1->setTitle(qs(c.View));
+    Report1->setText(qs(c.Report));
+    Calculation1->setTitle(qs(c.Calculation));
+    ForwardOnEllipsoid1->setText(qs(c.ForwardOnEllipsoid));
+    ForwardInSpace1->setText(qs(c.ForwardInSpace));
+    Help1->setTitle(qs(c.Help));
+    About1->setText(qs(c.About));
 }
 
 void TFormMain::FormCreate()
@@ -222,21 +250,27 @@ void TFormMain::FormCreate()
     // button; the window can then be neither resized nor maximised.
     const int clientWidth = ButtonExit->x() + ButtonExit->width() + 30;
     const int clientHeight = ButtonExit->y() + ButtonExit->height() + 11;
-    setFixedSize(clientWidth, clientHeight);
+    // The menu bar lies above the client area, outside it: the window grows
+    // by the menu bar's height and nothing in the client area moves.
+    const int menuHeight = MainMenu1->height();
+    MainMenu1->setGeometry(0, 0, clientWidth, menuHeight);
+    ClientArea->setGeometry(0, menuHeight, clientWidth, clientHeight);
+    setFixedSize(clientWidth, menuHeight + clientHeight);
 
     // Centred on the screen when first shown, by the outer frame that the
-    // window manager will draw around the client area: the placement at the
-    // first activation, which goes by the frame, then leaves it where it is.
+    // window manager will draw around the window (menu bar and client area):
+    // the placement at the first activation, which goes by the frame, then
+    // leaves it where it is.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         const QMargins frame = frameMarginsBeforeShow(*this);
-        const int outerWidth = frame.left() + clientWidth + frame.right();
-        const int outerHeight = frame.top() + clientHeight + frame.bottom();
+        const int outerWidth = frame.left() + width() + frame.right();
+        const int outerHeight = frame.top() + height() + frame.bottom();
         const QPoint framePosition(area.left() + (area.width() - outerWidth) / 2,
                                    area.top() + (area.height() - outerHeight) / 2);
-        // move() puts the client area at its point plus the frame offset Qt
-        // knows already, which is none before the window has been shown:
-        // aim the client area inside the frame announced.
+        // move() puts the inside of the window at its point plus the frame
+        // offset Qt knows already, which is none before the window has been
+        // shown: aim the inside within the frame announced.
         const QPoint knownOffset = geometry().topLeft() - pos();
         move(framePosition + QPoint(frame.left(), frame.top()) - knownOffset);
     }
@@ -254,19 +288,7 @@ void TFormMain::ApplyLanguageCaptions(TUiLanguage language)
     setRowCaption(LabelBackAzi, qs(c.LabelBackAzi));
     LabelDegForm->setText(qs(c.LabelDegForm));
     LabelDistUnit->setText(qs(c.LabelDistUnit));
-}
-
-void TFormMain::setListText(QComboBox* list, const std::string& text)
-{
-    const QString wanted = qs(text);
-    if (list->currentText() == wanted) return;
-    settingListText_ = true;
-    const int index = list->findText(wanted, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        list->setCurrentIndex(index);
-    else
-        list->setEditText(wanted);
-    settingListText_ = false;
+    applyMenuCaptions(language);
 }
 
 void TFormMain::UpdateUnitCaptions()
@@ -279,9 +301,8 @@ void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions
 {
     // A text that names an entry (letter case ignored) stays as typed; only a
     // text that names none is replaced by the entry it settled to.
-    for (auto [box, text] : {std::pair{ComboBoxDeg, &settled.ComboBoxDegText},
-                             std::pair{ComboBoxUnit, &settled.ComboBoxUnitText}})
-        if (!equalIgnoringCase(box->currentText(), *text)) setListText(box, *text);
+    showSettledText(ComboBoxDeg, settled.ComboBoxDegText);
+    showSettledText(ComboBoxUnit, settled.ComboBoxUnitText);
     state_.Units = settled.Units;
     LabelAlt->setText(qs(captions.LabelAlt));
     LabelElliDist->setText(qs(captions.LabelElliDist));
@@ -321,23 +342,6 @@ void TFormMain::EditLat1KeyPress(int& key)
     if (key != kEnterKey) return;
     key = 0;
     ButtonCalcClick();
-}
-
-// The two lists follow the user as an editable list with completion should:
-// a text that names an entry (typed in full, or completed in place from its
-// start, or picked from the drop-down) recomputes at once; a partial text
-// that names no entry yet is left alone while the user types, and is settled
-// to the first entry only when editing ends (Enter or leaving the list).
-void TFormMain::listTextEdited(QComboBox* list)
-{
-    if (settingListText_) return;
-    if (isListEntry(*list, list->currentText())) ButtonCalcClick();
-}
-
-void TFormMain::listEditingFinished(QComboBox* list)
-{
-    if (settingListText_) return;
-    if (!isListEntry(*list, list->currentText())) ButtonCalcClick();
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* e)
@@ -381,10 +385,7 @@ void TFormMain::changeEvent(QEvent* e)
 {
     // The size fixed at creation holds also against maximising: window
     // systems that ignore the size limits would otherwise enlarge the window.
-    if (e->type() == QEvent::WindowStateChange) {
-        const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if (windowState() & grown) setWindowState(windowState() & ~grown);
-    }
+    if (e->type() == QEvent::WindowStateChange) keepFixedSize(*this);
     QWidget::changeEvent(e);
 }
 
@@ -399,6 +400,41 @@ void TFormMain::FormCloseQuery() { SaveSettings(); }
 void TFormMain::LabelReportClick()
 {
     if (FormReport) FormReport->ShowOver(*this);
+}
+
+void TFormMain::ForwardOnEllipsoid1Click()
+{
+    if (FormForwardOnEllipsoid) FormForwardOnEllipsoid->showOver(*this);
+}
+
+void TFormMain::ForwardInSpace1Click()
+{
+    if (FormForwardInSpace) FormForwardInSpace->showOver(*this);
+}
+
+void TFormMain::About1Click()
+{
+    // Before the first activation the version has not been put in the caption yet.
+    const std::string version =
+        state_.VersionText.empty() ? "Ver " + GetFileVersionText() : state_.VersionText;
+    AboutBox box(AboutTextsFor(state_.UiLanguage, version), this);
+    box.exec();
+}
+
+void TFormMain::CalcStations(const StationHandOver& line)
+{
+    // The heights go in the unit the inputs are read in now.
+    UpdateUnitCaptions();
+    const StationTexts texts = MainWindowTexts(line, state_.Units);
+    QLineEdit* const boxes[] = {EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2};
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        boxes[i]->setText(qs(texts.*kStationTextMembers[i]));
+        boxes[i]->setCursorPosition(0);
+    }
+    ButtonCalcClick();
+    show();
+    raise();
+    activateWindow();
 }
 
 void TFormMain::Button1Click()
@@ -435,6 +471,12 @@ TForms CreateForms(TStartup startup)
     forms.FormMain = std::make_unique<TFormMain>(std::move(startup));
     forms.FormReport = std::make_unique<TFormReport>();
     forms.FormMain->FormReport = forms.FormReport.get();
+    forms.FormForwardOnEllipsoid = std::make_unique<FormForward>(ForwardMode::OnEllipsoid);
+    forms.FormForwardInSpace = std::make_unique<FormForward>(ForwardMode::InSpace);
+    forms.FormMain->FormForwardOnEllipsoid = forms.FormForwardOnEllipsoid.get();
+    forms.FormMain->FormForwardInSpace = forms.FormForwardInSpace.get();
+    for (FormForward* forward : {forms.FormForwardOnEllipsoid.get(), forms.FormForwardInSpace.get()})
+        forward->formMain = forms.FormMain.get();
     return forms;
 }
 

@@ -1,9 +1,10 @@
 // The calculator's main window: the six station inputs, the nine result
 // boxes in three columns (ellipsoidal, mark-to-mark, difference), the
 // angle-format and length-unit lists and the buttons, each at a fixed pixel
-// position. The window only copies texts between its widgets and the core
-// calculation (calc/calculation.h); everything it must remember between
-// clicks lives in one TMainState.
+// position in the client area, and above that area the menu bar. The window
+// only copies texts between its widgets and the core calculation
+// (calc/calculation.h); everything it must remember between clicks lives in
+// one TMainState.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_forward.h"
 #include "calc/calculation.h"
 #include "calc/captions.h"
 #include "text/units.h"
@@ -22,12 +24,14 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPrintDialog;
 class QPushButton;
 
 namespace vorkelan {
 
 class TFormReport;
+struct StationHandOver;
 
 // What outlives one click: handed to the core on each calculation, so a test
 // can replay a sequence of clicks.
@@ -61,8 +65,11 @@ public:
     explicit TFormMain(TStartup startup = StartupOfThisProcess(), QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    // The report window; set right after both windows are created.
+    // The report window and the two forward windows; set right after the
+    // windows are created.
     TFormReport* FormReport = nullptr;
+    FormForward* FormForwardOnEllipsoid = nullptr;
+    FormForward* FormForwardInSpace = nullptr;
 
     TMainState& State() { return state_; }
     const TMainState& State() const { return state_; }
@@ -72,7 +79,8 @@ public:
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool on) { showHint_ = on; }
 
-    // Writes the nine captions that depend on the language only.
+    // Writes the nine captions that depend on the language only, and the
+    // menu bar's.
     void ApplyLanguageCaptions(TUiLanguage language);
     // Settles both list texts (a text that is no entry becomes the first
     // entry), fixes the format and unit in force and writes the captions that
@@ -99,13 +107,31 @@ public:
     // window, or of this window when none is given.
     QRect GetWorkAreaRect(const QWidget* window) const;
 
+    // A line handed over by a forward window: its origin and destination go
+    // into the six inputs, which are computed at once, and the window comes
+    // to the front.
+    void CalcStations(const StationHandOver& line);
+
     void LabelReportClick();
+    void ForwardOnEllipsoid1Click();
+    void ForwardInSpace1Click();
+    void About1Click();
     void Button1Click();
     void ButtonExitClick();
     void Copytext1Click();
     void Printtext1Click();
     void Copyform1Click();
     void Printform1Click();
+
+    // The menu bar, above the client area and outside it, as a main menu
+    // is: File (room for commands on files above Exit), View, Calculation,
+    // Help.
+    QMenuBar* MainMenu1;
+    QMenu *File1, *View1, *Calculation1, *Help1;
+    QAction *Exit1, *Report1, *ForwardOnEllipsoid1, *ForwardInSpace1, *About1;
+    // The client area below the menu bar, 525 x 243 at the design layout:
+    // every control below lies in it, at its position there.
+    QWidget* ClientArea;
 
     // Controls, named as the rest of the program refers to them.
     QLabel *LabelLat, *LabelLon, *LabelAlt, *LabelFirstSt, *LabelSecondSt;
@@ -129,23 +155,24 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void createMenuBar();
+    void applyMenuCaptions(TUiLanguage language);
     void FormCreate();
     void FormCloseQuery();
-    void setListText(QComboBox* list, const std::string& text);
     void showSettlement(const UnitSettlement& settled, const UnitCaptions& captions);
-    void listTextEdited(QComboBox* list);
-    void listEditingFinished(QComboBox* list);
 
     TStartup startup_;
     TMainState state_;
     bool showHint_ = true;
-    bool settingListText_ = false;  // true while the program itself writes a list
 };
 
-// Both windows as the program starts them: the main window first, then the
-// report window, hidden.
+// The windows as the program starts them: the main window first, then the
+// report window and the two forward windows, hidden.
 struct TForms {
-    std::unique_ptr<TFormReport> FormReport;  // declared first: outlives the main window
+    // Declared first: they outlive the main window.
+    std::unique_ptr<TFormReport> FormReport;
+    std::unique_ptr<FormForward> FormForwardOnEllipsoid;
+    std::unique_ptr<FormForward> FormForwardInSpace;
     std::unique_ptr<TFormMain> FormMain;
 };
 TForms CreateForms(TStartup startup = StartupOfThisProcess());

@@ -1,6 +1,6 @@
 // First activation of the main window, and the settings it loads then and
 // saves when the window closes: the six inputs, the two lists, the window
-// position and the font.
+// position and the font, and the texts of the two forward windows.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,8 +13,11 @@
 #include <clocale>
 #include <exception>
 
+#include "app/entry_list.h"
+#include "app/form_forward.h"
 #include "app/form_main.h"
 #include "app/form_report.h"
+#include "app/widget_helpers.h"
 #include "platform/ini_file.h"
 #include "platform/locale_id.h"
 #include "platform/version.h"
@@ -26,9 +29,6 @@
 
 namespace vorkelan {
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-std::string utf8(const QString& text) { return text.toStdString(); }
 
 // A settings value is one line, but an edit box keeps the line breaks
 // pasted into it (a spreadsheet cell on the clipboard ends in one). The value
@@ -112,8 +112,8 @@ void TFormMain::LoadSettings()
             EditLat2->setText(qs(stored.Lat2));
             EditLon2->setText(qs(stored.Lon2));
             EditAlt2->setText(qs(stored.Alt2));
-            setListText(ComboBoxDeg, stored.AzFormat);
-            setListText(ComboBoxUnit, stored.LengthUnit);
+            setEntryListText(ComboBoxDeg, stored.AzFormat);
+            setEntryListText(ComboBoxUnit, stored.LengthUnit);
 
             StoredPosition position = readStoredPosition(ini);
             FitWindowToWorkArea(position.MainTop, position.MainLeft);
@@ -144,6 +144,15 @@ void TFormMain::LoadSettings()
         }
 
         UpdateUnitCaptions();
+
+        // The forward windows: their texts from section Forward, the main
+        // window's typeface and the language.
+        for (FormForward* forward : {FormForwardOnEllipsoid, FormForwardInSpace}) {
+            if (!forward) continue;
+            if (haveFile) forward->loadStoredTexts(readForwardTexts(ini, forward->keys(), forward->storedTexts()));
+            forward->setFont(mainFont);
+            forward->applyLanguage(state_.UiLanguage);
+        }
         fixNumberConventions();
     } catch (const std::exception&) {
         // Loading stops quietly at the step that failed; what was applied stays.
@@ -170,6 +179,12 @@ void TFormMain::SaveSettings()
         const QRect frame = frameGeometry();
         s.MainTop = frame.top();
         s.MainLeft = frame.left();
+        for (const FormForward* forward : {FormForwardOnEllipsoid, FormForwardInSpace}) {
+            if (!forward) continue;
+            ForwardTexts texts = forward->storedTexts();
+            for (std::string& text : texts) text = firstLine(qs(text));
+            s.Forward.push_back({&forward->keys(), std::move(texts)});
+        }
         // A key that cannot be written ends the save there, without a word.
         saveSettingsToFile(state_.IniFileName, s);
     } catch (const std::exception&) {

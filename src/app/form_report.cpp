@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "app/widget_helpers.h"
+
 namespace vorkelan {
 
 TFormReport::TFormReport(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -33,17 +35,6 @@ TFormReport::TFormReport(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(425, 358);
 }
 
-void TFormReport::ShowOver(const QWidget& owner)
-{
-    if (!isVisible()) {
-        const QRect ownerFrame = owner.frameGeometry();
-        const QSize frame = frameGeometry().size();
-        move(ownerFrame.left() + (ownerFrame.width() - frame.width()) / 2,
-             ownerFrame.top() + (ownerFrame.height() - frame.height()) / 2);
-    }
-    show();
-    raise();
-    activateWindow();
-}
+void TFormReport::ShowOver(const QWidget& owner) { showOver(*this, owner); }
 
 }  // namespace vorkelan

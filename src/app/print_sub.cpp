@@ -183,7 +183,7 @@ QImage PressAltPrintScreen(QWidget* window)
     // another window comes out as the window draws it. The frame belongs to
     // the window manager, and no platform here hands it over without reading
     // the screen (which would bring in whatever covers the window), so the
-    // image is the client area.
+    // image is the window's inside: the menu bar and the client area.
     const QImage image = window->grab().toImage();
     if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
     QCoreApplication::processEvents();

@@ -60,10 +60,10 @@ void PrintText(const TPrintHost& host, const QString& text);
 // ends; both are put back also on failure. Throws PrintFailure.
 void CaptureForm(const TPrintHost& host, bool copyOnly);
 
-// Takes an image of window as the window itself draws it (its client area,
-// also where it lies off the screen or under another window), puts it on the
-// clipboard and processes pending events. Returns the image; null when none
-// could be had, in which case the clipboard is left alone.
+// Takes an image of window as the window itself draws it (its inside without
+// the frame, also where it lies off the screen or under another window),
+// puts it on the clipboard and processes pending events. Returns the image;
+// null when none could be had, in which case the clipboard is left alone.
 QImage PressAltPrintScreen(QWidget* window);
 
 // Draws the whole bitmap stretched into rect on surface, pixel for pixel

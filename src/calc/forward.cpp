@@ -103,6 +103,7 @@ void calculateForwardOnEllipsoid(const ForwardOnEllipsoidTexts& texts, const TUn
     out.lon2.clear();
     out.backAzimuth.clear();
     out.lat2Deg = out.lon2Deg = out.backAzimuthDeg = ForwardOnEllipsoidOutput::kNone;
+    out.h1M = out.h2M = ForwardOnEllipsoidOutput::kNone;
 
     FieldReader read(units);
     const double lat1 = read.latitude(texts.lat1);
@@ -129,6 +130,8 @@ void calculateForwardOnEllipsoid(const ForwardOnEllipsoidTexts& texts, const TUn
     out.lat2Deg = r.latDeg;
     out.lon2Deg = r.lonDeg;
     out.backAzimuthDeg = r.backAzimuthDeg;
+    out.h1M = h1;
+    out.h2M = h2;
 }
 
 void calculateForwardInSpace(const ForwardInSpaceTexts& texts, const TUnitState& units,
@@ -137,7 +140,7 @@ void calculateForwardInSpace(const ForwardInSpaceTexts& texts, const TUnitState&
     out.lat2.clear();
     out.lon2.clear();
     out.h2.clear();
-    out.lat2Deg = out.lon2Deg = out.h2M = ForwardInSpaceOutput::kNone;
+    out.lat2Deg = out.lon2Deg = out.h2M = out.h1M = ForwardInSpaceOutput::kNone;
 
     FieldReader read(units);
     const double lat1 = read.latitude(texts.lat1);
@@ -161,6 +164,7 @@ void calculateForwardInSpace(const ForwardInSpaceTexts& texts, const TUnitState&
     out.lat2Deg = r.latDeg;
     out.lon2Deg = r.lonDeg;
     out.h2M = r.hM;
+    out.h1M = h1;
 }
 
 }  // namespace vorkelan

@@ -46,6 +46,9 @@ struct ForwardOnEllipsoidOutput {
     std::string lat2, lon2, backAzimuth;
     static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     double lat2Deg = kNone, lon2Deg = kNone, backAzimuthDeg = kNone;
+    // Both heights as read, in metres: what a caller hands on to another
+    // calculation without going back to the texts and their unit.
+    double h1M = kNone, h2M = kNone;
 };
 
 struct ForwardInSpaceOutput {
@@ -54,6 +57,7 @@ struct ForwardInSpaceOutput {
     std::string h2;  // in the selected unit, as the main window writes lengths
     static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     double lat2Deg = kNone, lon2Deg = kNone, h2M = kNone;
+    double h1M = kNone;  // the origin's height as read, in metres
 };
 
 void calculateForwardOnEllipsoid(const ForwardOnEllipsoidTexts& texts, const TUnitState& units,

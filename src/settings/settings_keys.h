@@ -3,6 +3,8 @@
 // never change.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace vorkelan {
@@ -29,6 +31,21 @@ inline constexpr std::string_view kKeyFontName = "Font_Name";  // typeface
 inline constexpr std::string_view kKeyFontSize = "Font_Size";  // points
 // Held by files of versions before "Ver 2.00"; never read, deleted on upgrade.
 inline constexpr std::string_view kKeyDegChar = "Deg_Char";
+
+// Section Forward, after the two above: the texts of the two forward
+// windows, each its six input boxes in their order, then the texts of its
+// angle-format and length-unit lists.
+inline constexpr std::string_view kSectionForward = "Forward";
+inline constexpr std::size_t kForwardTextCount = 8;
+using ForwardKeys = std::array<std::string_view, kForwardTextCount>;
+// Along the ellipsoid: origin, forward azimuth, distance S, destination height.
+inline constexpr ForwardKeys kForwardEllipsoidKeys = {
+    "EllipsoidLat1",    "EllipsoidLon1",     "EllipsoidAlt1",     "EllipsoidAzimuth",
+    "EllipsoidDistance", "EllipsoidAlt2",    "EllipsoidAzFormat", "EllipsoidLengthUnit"};
+// In space: origin, azimuth, zenith distance, slope distance D.
+inline constexpr ForwardKeys kForwardSpaceKeys = {
+    "SpaceLat1",    "SpaceLon1",     "SpaceAlt1",     "SpaceAzimuth",
+    "SpaceZenith",  "SpaceDistance", "SpaceAzFormat", "SpaceLengthUnit"};
 
 // A window position that was never saved (the largest 32-bit integer).
 inline constexpr int kMissingPosition = 2147483647;

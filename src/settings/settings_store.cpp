@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/ini_file.h"
 #include "settings/settings_keys.h"
@@ -44,6 +45,14 @@ FontChoice readFontChoice(const std::string& iniFileName, TUiLanguage language)
             readProfileInt(iniFileName, kSectionFont, kKeyFontSize, kDefaultFontSize)};
 }
 
+ForwardTexts readForwardTexts(const std::string& iniFileName, const ForwardKeys& keys, const ForwardTexts& defaults)
+{
+    ForwardTexts out;
+    for (std::size_t i = 0; i < kForwardTextCount; ++i)
+        out[i] = readProfileString(iniFileName, kSectionForward, keys[i], defaults[i]);
+    return out;
+}
+
 std::string readStoredVersion(const std::string& iniFileName, const std::string& versionText)
 {
     return readProfileString(iniFileName, kSectionOption, kKeyVersion, versionText);
@@ -64,7 +73,7 @@ bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& s)
     const std::string mainTop = std::to_string(s.MainTop);
     const std::string mainLeft = std::to_string(s.MainLeft);
     // One write of the file for the whole save, keys in this order.
-    const ProfileWrite writes[] = {
+    std::vector<ProfileWrite> writes = {
         {kSectionOption, kKeyVersion, s.Version},       {kSectionOption, kKeyLat1, s.Lat1},
         {kSectionOption, kKeyLon1, s.Lon1},             {kSectionOption, kKeyAlt1, s.Alt1},
         {kSectionOption, kKeyLat2, s.Lat2},             {kSectionOption, kKeyLon2, s.Lon2},
@@ -73,6 +82,9 @@ bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& s)
         {kSectionFont, kKeyFontName, s.Font_Name},      {kSectionFont, kKeyFontSize, fontSize},
         {kSectionOption, kKeyMainTop, mainTop},         {kSectionOption, kKeyMainLeft, mainLeft},
     };
+    for (const SavedForwardTexts& window : s.Forward)
+        for (std::size_t i = 0; i < kForwardTextCount; ++i)
+            writes.push_back({kSectionForward, (*window.Keys)[i], window.Texts[i]});
     return writeProfileStrings(iniFileName, writes);
 }
 

@@ -5,8 +5,11 @@
 // default it is given, so none of them fails.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "settings/settings_keys.h"
 #include "text/station_texts.h"
 #include "text/ui_language.h"
 
@@ -49,6 +52,20 @@ std::string readStoredVersion(const std::string& iniFileName, const std::string&
 bool upgradeStoredSettings(const std::string& iniFileName, const std::string& storedVersion,
                            const std::string& versionText);
 
+// The texts a forward window keeps, in the order of its keys: its six
+// inputs, then its two list texts.
+using ForwardTexts = std::array<std::string, kForwardTextCount>;
+
+// The texts of one forward window from section Forward, each with its
+// default (the box's current text) where the key is missing.
+ForwardTexts readForwardTexts(const std::string& iniFileName, const ForwardKeys& keys, const ForwardTexts& defaults);
+
+// One forward window's texts as a save writes them, under its keys.
+struct SavedForwardTexts {
+    const ForwardKeys* Keys;
+    ForwardTexts Texts;
+};
+
 // Everything a save writes, named by key.
 struct SavedSettings : StationTexts {
     std::string Version;  // "Ver " + version text
@@ -58,13 +75,17 @@ struct SavedSettings : StationTexts {
     int Font_Size = 0;
     int MainTop = 0;
     int MainLeft = 0;
+    std::vector<SavedForwardTexts> Forward;  // section Forward, in this order
 };
 
 // Writes every key, changed or not, in this order: Option/Version, Lat1,
 // Lon1, Alt1, Lat2, Lon2, Alt2, AzFormat, LengthUnit; Font/Char_set,
-// Font_Name, Font_Size; Option/MainTop, MainLeft. Into a file holding only
-// the UTF-16 mark this gives section Option with its eleven keys in table
-// order, then section Font. The file is read once and replaced once, as one
+// Font_Name, Font_Size; Option/MainTop, MainLeft; then the keys of each
+// forward window in section Forward. Into a file holding only the UTF-16
+// mark this gives section Option with its eleven keys in table order, then
+// section Font, then section Forward; a file of an older version, without
+// section Forward, keeps its sections and keys where they are and gains
+// Forward at its end. The file is read once and replaced once, as one
 // atomic write. A key that cannot be stored in a line ends the save there:
 // the keys before it are written and the answer is false; so is the answer
 // when the file cannot be written (then nothing is). An empty file name

@@ -2,10 +2,13 @@
 // the report show what the core computes for the window's inputs, on each of
 // the four triggers, and the window keeps its fixed size and captions.
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "app/about_box.h"
 #include "app_fixture.h"
 
 using namespace vorkelan;
@@ -26,16 +29,158 @@ private slots:
     }
     void cleanup() { forms_ = {}; }
 
+    // The client area keeps its design size; the menu bar lies above it,
+    // outside it, so the window grows by the menu bar's height alone.
     void sizeIsFixedAtCreation()
     {
-        QCOMPARE(f_->size(), QSize(525, 243));
-        QCOMPARE(f_->maximumSize(), QSize(525, 243));
+        const int menuHeight = f_->MainMenu1->height();
+        QVERIFY(menuHeight >= f_->MainMenu1->sizeHint().height());
+        QCOMPARE(f_->MainMenu1->geometry(), QRect(0, 0, 525, menuHeight));
+        QCOMPARE(f_->ClientArea->geometry(), QRect(0, menuHeight, 525, 243));
+        const QSize window(525, menuHeight + 243);
+        QCOMPARE(f_->size(), window);
+        QCOMPARE(f_->maximumSize(), window);
         QCOMPARE(f_->windowTitle(), QString("Veltrano calculation"));
         f_->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(f_));
-        QCOMPARE(f_->size(), QSize(525, 243));
+        QCOMPARE(f_->size(), window);
         QVERIFY(forms_.FormReport->isHidden());
         QVERIFY(f_->LabelReport->isHidden());
+        QVERIFY(forms_.FormForwardOnEllipsoid->isHidden());
+        QVERIFY(forms_.FormForwardInSpace->isHidden());
+
+        // The menu bar keeps its font and height whatever the window's font
+        // and language: the window's size is settled before the settings
+        // place it.
+        const QFont menuFont = f_->MainMenu1->font();
+        for (TUiLanguage language : {TUiLanguage::Japanese, TUiLanguage::English}) {
+            QFont other = f_->font();
+            other.setFamily(language == TUiLanguage::Japanese ? "Noto Sans CJK JP" : "DejaVu Serif");
+            f_->setFont(other);
+            f_->ApplyLanguageCaptions(language);
+            QCOMPARE(f_->MainMenu1->font(), menuFont);
+            QVERIFY(f_->MainMenu1->sizeHint().height() <= menuHeight);
+            QCOMPARE(f_->size(), window);
+            QCOMPARE(f_->ClientArea->geometry(), QRect(0, menuHeight, 525, 243));
+        }
+    }
+
+    // View, Report opens the report window, which holds the report of the
+    // last calculation (the label that would open it stays hidden).
+    void menuViewReport()
+    {
+        f_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f_));
+        f_->EditAlt2->setText("25.5");
+        QStringList report;
+        coreResultFor(*f_, &report);
+        f_->ButtonCalc->click();
+        QVERIFY(forms_.FormReport->isHidden());
+        f_->Report1->trigger();
+        QVERIFY(forms_.FormReport->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(memoLines(*forms_.FormReport), report);
+        QVERIFY(f_->LabelReport->isHidden());
+        QCOMPARE(f_->View1->actions(), QList<QAction*>{f_->Report1});
+    }
+
+    // The menus in their order, with their entries, in the caption language.
+    void menuCaptions_data()
+    {
+        QTest::addColumn<TUiLanguage>("language");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("English") << TUiLanguage::English
+                                 << QStringList{"&File", "&View", "&Calculation", "&Help"}
+                                 << QStringList{"E&xit", "&Report", u8"Forward along the &ellipsoid…",
+                                                u8"Forward in &space…", "&About"};
+        QTest::newRow("Japanese") << TUiLanguage::Japanese
+                                  << QStringList{u8"ファイル(&F)", u8"表示(&V)", u8"計算(&C)", u8"ヘルプ(&H)"}
+                                  << QStringList{u8"終了(&X)", u8"レポート(&R)", u8"楕円体沿いの順算(&E)…",
+                                                 u8"空間の順算(&S)…", u8"バージョン情報(&A)"};
+    }
+    void menuCaptions()
+    {
+        QFETCH(TUiLanguage, language);
+        f_->ApplyLanguageCaptions(language);
+        QStringList titles, entries;
+        for (QAction* menu : f_->MainMenu1->actions()) {
+            titles << menu->text();
+            for (QAction* entry : menu->menu()->actions()) entries << entry->text();
+        }
+        QTEST(titles, "titles");
+        QTEST(entries, "entries");
+    }
+
+    // Help, About names the program, its version and its licence, and shows
+    // the licence's text as it stands in LICENSE.
+    void menuHelpAbout()
+    {
+        f_->FormActivate();
+        QString heading, body, licence;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            heading = box->heading->text();
+            body = box->body->text();
+            licence = box->licence->toPlainText();
+            box->accept();
+        });
+        f_->About1->trigger();
+        QCOMPARE(heading.toStdString(), "Vorkelan " + f_->State().VersionText);
+        QVERIFY2(body.contains("MIT License") && body.contains("The Vorkelan developers"), qPrintable(body));
+        QFile file(QStringLiteral(VORKELAN_SOURCE_DIR "/LICENSE"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(licence.trimmed(), QString::fromUtf8(file.readAll()).trimmed());
+    }
+
+    // File, Exit closes the window as the Exit button does.
+    void menuFileExit()
+    {
+        f_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f_));
+        f_->Exit1->trigger();
+        QVERIFY(!f_->isVisible());
+    }
+
+    void controlsKeepTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        const struct {
+            const char* name;
+            int x, y, w, h;
+        } kPlaces[] = {
+            {"LabelLat", 84, 13, 149, 16},      {"LabelLon", 224, 13, 149, 16},     {"LabelAlt", 360, 13, 149, 16},
+            {"EditLat1", 92, 32, 131, 20},      {"EditLon1", 228, 32, 131, 20},     {"EditAlt1", 364, 32, 131, 20},
+            {"EditLat2", 92, 59, 131, 20},      {"EditLon2", 228, 59, 131, 20},     {"EditAlt2", 365, 58, 131, 20},
+            {"LabelElliDist", 84, 88, 149, 16}, {"LabelM2MDist", 224, 88, 149, 16}, {"LabelDiff", 360, 88, 149, 16},
+            {"EditDistb", 92, 107, 131, 20},    {"EditDist", 228, 107, 131, 20},    {"EditDistd", 364, 107, 131, 20},
+            {"EditDir12b", 92, 134, 131, 20},   {"EditDir12", 228, 134, 131, 20},   {"EditDir12d", 364, 134, 131, 20},
+            {"EditDir21b", 92, 161, 131, 20},   {"EditDir21", 228, 161, 131, 20},   {"EditDir21d", 364, 161, 131, 20},
+            {"LabelReport", 8, 187, 80, 16},    {"LabelDegForm", 102, 191, 125, 16}, {"LabelDistUnit", 245, 191, 115, 16},
+            {"ButtonCalc", 381, 207, 50, 25},   {"ButtonExit", 445, 207, 50, 25},   {"Button1", 8, 210, 80, 20},
+            {"ComboBoxDeg", 102, 210, 125, 23}, {"ComboBoxUnit", 245, 210, 115, 23},
+        };
+        for (const auto& p : kPlaces) QTest::newRow(p.name) << p.name << QRect(p.x, p.y, p.w, p.h);
+    }
+
+    // Every control stands where the design puts it within the client area,
+    // before and after the captions are written in either language.
+    void controlsKeepTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        auto* control = f_->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget(), f_->ClientArea);
+        QCOMPARE(control->geometry(), place);
+        for (TUiLanguage language : {TUiLanguage::Japanese, TUiLanguage::English}) {
+            f_->State().UiLanguage = language;
+            f_->ApplyLanguageCaptions(language);
+            f_->ButtonCalc->click();
+            QCOMPARE(control->geometry(), place);
+        }
     }
 
     // Calc has the focus first; Tab then walks Exit, the inputs, the results

@@ -16,6 +16,7 @@
 #include "app_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/version.h"
+#include "settings/settings_keys.h"
 #include "settings/settings_rules.h"
 
 using namespace vorkelan;
@@ -116,9 +117,11 @@ private slots:
         QVERIFY(!f.ComboBoxUnit->lineEdit()->hasSelectedText());
 
         stop();
-        const QStringList expected{"[Option]", "Version", "Lat1", "Lon1", "Alt1", "Lat2", "Lon2", "Alt2",
-                                   "AzFormat", "LengthUnit", "MainTop", "MainLeft",
-                                   "[Font]", "Char_set", "Font_Name", "Font_Size"};
+        QStringList expected{"[Option]", "Version", "Lat1", "Lon1", "Alt1", "Lat2", "Lon2", "Alt2",
+                             "AzFormat", "LengthUnit", "MainTop", "MainLeft",
+                             "[Font]", "Char_set", "Font_Name", "Font_Size", "[Forward]"};
+        for (const ForwardKeys* keys : {&kForwardEllipsoidKeys, &kForwardSpaceKeys})
+            for (std::string_view name : *keys) expected << QString::fromUtf8(name.data(), name.size());
         QCOMPARE(namesInFile(ini_), expected);
         QCOMPARE(key("Option", "Version"), version);
         QCOMPARE(key("Option", "Lat2"), std::string("35.71006 N"));
@@ -132,8 +135,11 @@ private slots:
         QTest::addColumn<QByteArray>("locale");
         QTest::addColumn<QString>("latitudeCaption");
         QTest::addColumn<QString>("charSet");
-        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Latitude" << "0";
-        QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << u8"緯 度" << "1";
+        QTest::addColumn<QString>("menuTitle");
+        QTest::addColumn<QString>("forwardTitle");
+        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Latitude" << "0" << "&File" << "Forward in space";
+        QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << u8"緯 度" << "1" << u8"ファイル(&F)"
+                                  << u8"空間の順算";
     }
 
     // What one run leaves, the next one shows: inputs in any script, list
@@ -161,6 +167,40 @@ private slots:
         QTEST(second.LabelLat->text(), "latitudeCaption");
         QVERIFY(second.LabelAlt->text().endsWith("(ft)"));
         QVERIFY(boxesOf(second) == NineBoxes{});
+        QTEST(second.File1->title(), "menuTitle");
+        QTEST(forms_.FormForwardInSpace->windowTitle(), "forwardTitle");
+        QCOMPARE(second.ClientArea->geometry(), QRect(0, second.MainMenu1->height(), 525, 243));
+        QCOMPARE(second.size(), QSize(525, second.MainMenu1->height() + 243));
+    }
+
+    // The forward windows' inputs and lists come back at the next start,
+    // each window its own; nothing is computed at start.
+    void forwardWindowsRoundTrip()
+    {
+        start();
+        FormForward& onEllipsoid = *forms_.FormForwardOnEllipsoid;
+        FormForward& inSpace = *forms_.FormForwardInSpace;
+        const QStringList ellipsoidTexts{u8"-12 34 56.7 南", "1.5", "20", "300", "1.25", "40"};
+        const QStringList spaceTexts{"45", "-7.5", "2", "10 20 30", "95", "15"};
+        for (int i = 0; i < 6; ++i) {
+            onEllipsoid.inputs[i]->setText(ellipsoidTexts[i]);
+            inSpace.inputs[i]->setText(spaceTexts[i]);
+        }
+        onEllipsoid.comboBoxUnit->setCurrentIndex(3);  // kilometer
+        inSpace.comboBoxDeg->setEditText("DDMM.MMMMMM");
+        onEllipsoid.buttonCalc->click();
+        stop();
+
+        start();
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(forms_.FormForwardOnEllipsoid->inputs[i]->text(), ellipsoidTexts[i]);
+            QCOMPARE(forms_.FormForwardInSpace->inputs[i]->text(), spaceTexts[i]);
+        }
+        QCOMPARE(text(forms_.FormForwardOnEllipsoid->comboBoxUnit), std::string("kilometer"));
+        QCOMPARE(text(forms_.FormForwardOnEllipsoid->comboBoxDeg), std::string("dd mm ss.ssss"));
+        QCOMPARE(text(forms_.FormForwardInSpace->comboBoxDeg), std::string("DDMM.MMMMMM"));
+        QCOMPARE(text(forms_.FormForwardOnEllipsoid->boxCaptions[4]), std::string("Ellipsoidal dis.(km)"));
+        QVERIFY(forms_.FormForwardOnEllipsoid->results[0]->text().isEmpty());
     }
 
     void fontKeys_data()

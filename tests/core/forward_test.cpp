@@ -229,6 +229,8 @@ TEST(ForwardOnEllipsoid, DistanceInTheSelectedUnitHeightsAsTheMainCalculationRea
         EXPECT_EQ(typed.lat2Deg, inMetres.lat2Deg);
         EXPECT_EQ(typed.lon2Deg, inMetres.lon2Deg);
         EXPECT_EQ(typed.backAzimuthDeg, inMetres.backAzimuthDeg);
+        EXPECT_EQ(typed.h1M, c.metres.h1);
+        EXPECT_EQ(typed.h2M, c.metres.h2);
     }
 }
 
@@ -345,6 +347,7 @@ TEST(ForwardInSpace, HeightInTheSelectedUnit)
         ForwardInSpaceOutput out;
         calculateForwardInSpace({"35 39 31.04", "139 44 43.6", c.h1, "0", "0", c.distance}, settle(c.unit), out);
         EXPECT_EQ(out.h2, c.h2);
+        EXPECT_EQ(out.h1M, std::string_view(c.unit) == "feet" ? 100 * 0.3048 : std::stod(c.h1));
         EXPECT_EQ(out.lat2, "N 35°39'31.04000\"");
         EXPECT_EQ(out.lon2, "E139°44'43.60000\"");
     }

@@ -100,6 +100,37 @@ TEST(SaveSettings, StopsAtTheFirstKeyThatCannotBeWritten)
     EXPECT_EQ(readProfileString(path, "Option", "MainTop", "<none>"), "<none>");
 }
 
+// A file written before the forward windows had settings loads as it is:
+// their texts keep their defaults. The first save leaves its two sections
+// and fourteen keys in place and appends section Forward after them.
+TEST(SaveSettings, ForwardWindowsGetASectionOfTheirOwnAfterTheOthers)
+{
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    const std::string older = readBytes(kFixtures + "first_run.expected.ini");
+    writeBytes(path, older);
+    const ForwardTexts defaults{"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
+    EXPECT_EQ(readForwardTexts(path, kForwardEllipsoidKeys, defaults), defaults);
+
+    SavedSettings s = firstRunSettings();
+    const ForwardTexts onEllipsoid{"35 39 31.04", "139 44 43.6", "0", "45", "8213.5161", "", "dd.dddddddd", "feet"};
+    const ForwardTexts inSpace{"-1", "2", "3.5", "4", "90 00 01", "6", "ddmm.mmmmmm", "mile"};
+    s.Forward = {{&kForwardEllipsoidKeys, onEllipsoid}, {&kForwardSpaceKeys, inSpace}};
+    ASSERT_TRUE(saveSettingsToFile(path, s));
+    const std::string saved = readBytes(path);
+    ASSERT_GT(saved.size(), older.size());
+    EXPECT_EQ(saved.substr(0, older.size()), older);
+
+    std::string forward = "[Forward]\r\n";
+    for (const auto& [keys, texts] : {std::pair{&kForwardEllipsoidKeys, &onEllipsoid}, {&kForwardSpaceKeys, &inSpace}})
+        for (std::size_t i = 0; i < kForwardTextCount; ++i)
+            forward += std::string((*keys)[i]) + "=" + (*texts)[i] + "\r\n";
+    std::string forwardUtf16;
+    for (char c : forward) forwardUtf16 += {c, '\0'};  // ASCII
+    EXPECT_EQ(saved.substr(older.size()), forwardUtf16);
+    EXPECT_EQ(readForwardTexts(path, kForwardSpaceKeys, defaults), inSpace);
+}
+
 TEST(LoadSettings, TextsFallBackToTheControlsTexts)
 {
     ScratchDir dir;

@@ -73,8 +73,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->image().size(), image.size());
     }
 
-    // The window appears centred by its frame and stays where it appeared:
-    // the placement at the first activation finds nothing to change.
+    // The window, menu bar included, appears centred by its frame and stays
+    // where it appeared: the placement at the first activation finds nothing
+    // to change.
     void centredByItsFrameFromTheStart()
     {
         QTemporaryDir dir;
@@ -97,6 +98,8 @@ private slots:
         QTRY_VERIFY(f.State().FirstActivationDone);
         QTest::qWait(300);
 
+        // The window is its client area and the menu bar above it, framed.
+        QCOMPARE(f.size(), QSize(525, f.MainMenu1->height() + 243));
         const QRect frame = f.frameGeometry();
         QVERIFY2(frame.height() > f.height(), "no frame around the window");
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

@@ -1,0 +1,108 @@
+// A forward window: from an origin, an azimuth and a distance to the
+// destination, along the ellipsoid or in space; one window for each, made
+// alike. Its boxes stand in three rows as the main window's do:
+//  - the origin's latitude, longitude and altitude;
+//  - the line: along the ellipsoid the forward azimuth, the ellipsoidal
+//    distance S and the back azimuth found; in space the azimuth, the zenith
+//    distance and the sight (slope) distance D;
+//  - the destination: its latitude and longitude found, and its altitude,
+//    typed along the ellipsoid and found in space.
+// It has angle-format and length-unit lists of its own, which the settings
+// file keeps with its inputs. The window only copies texts between its
+// widgets and the forward calculations (calc/forward.h).
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/forward_texts.h"
+#include "app/window_captions.h"
+#include "calc/forward.h"
+#include "settings/settings_store.h"
+#include "text/units.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vorkelan {
+
+class TFormMain;
+
+class FormForward : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::size_t kInputCount = 6;
+    static constexpr std::size_t kResultCount = 3;
+
+    explicit FormForward(ForwardMode mode, QWidget* parent = nullptr);
+    ~FormForward() override;
+
+    ForwardMode mode() const { return mode_; }
+    // The main window that "To main window" fills and computes; set when
+    // the windows are created.
+    TFormMain* formMain = nullptr;
+
+    // Shows the window without making it modal, centred over owner when it
+    // was hidden, and brings it to the front.
+    void showOver(const QWidget& owner);
+
+    // Writes every caption in language; the main window decides it once.
+    void applyLanguage(TUiLanguage language);
+    TUiLanguage language() const { return language_; }
+
+    // What the settings file keeps, under keys(): the six inputs in order,
+    // then the two list texts. Loading writes them and settles the lists;
+    // it computes nothing.
+    const ForwardKeys& keys() const;
+    ForwardTexts storedTexts() const;
+    void loadStoredTexts(const ForwardTexts& texts);
+
+    // Calc, Return in any box, a change of either list: the destination or
+    // the error of the calculation.
+    void calculate();
+    // The summary of inputs and results as shown, onto the clipboard.
+    void copyText();
+    QString summaryText() const;
+    // Computes, and when that gives a destination, puts the origin and the
+    // destination into the main window's six boxes and computes there.
+    void toMainWindow();
+
+    // The inputs in the calculation's order: origin latitude, longitude,
+    // altitude, azimuth, then along the ellipsoid distance S and the
+    // destination's altitude, in space the zenith distance and distance D.
+    std::array<QLineEdit*, kInputCount> inputs{};
+    // Destination latitude and longitude, then along the ellipsoid the back
+    // azimuth, in space the destination's altitude.
+    std::array<QLineEdit*, kResultCount> results{};
+    std::array<QLabel*, kForwardRows> rowCaptions{};
+    std::array<QLabel*, kForwardCells> boxCaptions{};  // over each box of the grid, row by row
+    QLabel *labelError, *labelDegForm, *labelDistUnit;
+    QComboBox *comboBoxDeg, *comboBoxUnit;
+    QPushButton *buttonCalc, *buttonToMainWindow, *buttonCopyText, *buttonClose;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    // Settles the list texts and writes the captions that carry the unit.
+    void settleUnits();
+    void showCaptions();
+
+    ForwardMode mode_;
+    TUiLanguage language_ = TUiLanguage::English;
+    TUnitState units_;
+    std::array<QLineEdit*, kForwardCells> grid_{};  // the boxes row by row
+    // The latest calculation: its error and, when it gave a destination, the
+    // line the main window would compute.
+    ForwardError error_;
+    std::optional<StationHandOver> line_;
+};
+
+}  // namespace vorkelan

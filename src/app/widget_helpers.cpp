@@ -1,0 +1,44 @@
+#include "app/widget_helpers.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace vorkelan {
+
+QFont designFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(9);
+    return font;
+}
+
+void setRowCaption(QLabel* label, const QString& text, int rightEdge, int height)
+{
+    label->setText(text);
+    const int width = std::max(label->sizeHint().width(), 3);
+    label->setGeometry(rightEdge - width, label->y(), width, height);
+}
+
+void keepFixedSize(QWidget& window)
+{
+    const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (window.windowState() & grown) window.setWindowState(window.windowState() & ~grown);
+}
+
+void showOver(QWidget& window, const QWidget& owner)
+{
+    if (!window.isVisible()) {
+        const QRect ownerFrame = owner.frameGeometry();
+        const QSize frame = window.frameGeometry().size();
+        window.move(ownerFrame.left() + (ownerFrame.width() - frame.width()) / 2,
+                    ownerFrame.top() + (ownerFrame.height() - frame.height()) / 2);
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace vorkelan
