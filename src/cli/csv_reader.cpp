@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <unistd.h>
@@ -75,21 +76,52 @@ void CsvReader::Start()
     SkipByteOrderMark();
 }
 
+bool CsvReader::SkipRestOfLine()
+{
+    for (;;) {
+        const void* lf = std::memchr(buf_.get() + pos_, '\n', len_ - pos_);
+        if (lf != nullptr) {
+            pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.get()) + 1;
+            ++line_;
+            return true;
+        }
+        pos_ = len_;
+        if (!Fill()) return false;
+    }
+}
+
+void CsvReader::DropTooLongRecord(Record& rec)
+{
+    // The strings give their memory back: they would otherwise keep a MiB
+    // each for as long as they are reused.
+    for (std::string& f : rec.fields) std::string().swap(f);
+    rec.fieldCount = 0;
+    rec.fault = Fault::TooLong;
+}
+
 bool CsvReader::Next(Record& rec)
 {
     Start();
     for (;;) {
         for (std::string& f : rec.fields) f.clear();
         rec.fieldCount = 0;
+        rec.fault = Fault::None;
         rec.line = line_;
+        const std::int64_t start = BytesConsumed();
+        // The record's bytes before c (read already, unless the input has
+        // ended) and before a CR that may turn out to end the line.
+        const auto tooLong = [&](int c, bool pendingCr) {
+            return BytesConsumed() - start - (c >= 0) - pendingCr > kMaxRecordBytes;
+        };
 
         // Blanks at the start of the line: part of the first field unless
-        // the line turns out to be blank or a comment.
+        // the line turns out to be blank or a comment. Past the record bound
+        // they are only counted: a line of blanks however long is skipped.
         std::string* cur = &rec.fields[0];
         int c = Get();
         if (c < 0) return false;
         while (isBlank(c) && c != '\n') {
-            cur->push_back(static_cast<char>(c));
+            if (cur->size() <= static_cast<std::size_t>(kMaxRecordBytes)) cur->push_back(static_cast<char>(c));
             c = Get();
         }
         if (c < 0) return false;
@@ -98,9 +130,7 @@ bool CsvReader::Next(Record& rec)
             continue;
         }
         if (c == '#') {
-            while (c >= 0 && c != '\n') c = Get();
-            if (c < 0) return false;
-            ++line_;
+            if (!SkipRestOfLine()) return false;
             continue;
         }
 
@@ -112,6 +142,14 @@ bool CsvReader::Next(Record& rec)
             if (cur) cur->push_back(static_cast<char>(ch));
         };
         for (;; c = Get()) {
+            if (tooLong(c, pendingCr)) {
+                // The rest of the line goes unread, quotes or not: the next
+                // record starts after the next line feed.
+                DropTooLongRecord(rec);
+                if (c != '\n' && !SkipRestOfLine()) return error_ == 0;
+                if (c == '\n') ++line_;
+                return true;
+            }
             if (quoted) {
                 if (c < 0) break;  // unterminated: the field runs to the end
                 if (c == '"') {
@@ -166,6 +204,8 @@ bool CsvReader::Next(Record& rec)
             if (cur) cur->append(buf_.get() + pos_, end - pos_);
             pos_ = end;
         }
+        // A record that a failed read cut short is not a record.
+        if (error_ != 0) return false;
         rec.fieldCount = index + 1;
         return true;
     }

@@ -6,7 +6,11 @@
 // quote anywhere else is an ordinary character (so 35°39'31.04" needs no
 // quoting). Empty lines, lines of blanks and lines whose first non-blank
 // character is "#" are skipped. Only the first kKeptFields fields of a
-// record are kept; the rest are counted. Memory stays that of one record.
+// record are kept; the rest are counted. A record longer than
+// kMaxRecordBytes is refused whole: its fields are dropped as it is read and
+// reading goes on after the next line feed, so memory stays that of one
+// record of at most that length whatever the input holds. A record cut
+// short by a failed read is not handed out at all.
 #pragma once
 
 #include <array>
@@ -21,11 +25,21 @@ namespace vorkelan::cli {
 class CsvReader {
 public:
     static constexpr std::size_t kKeptFields = 6;
+    // Far beyond any six coordinate texts, small enough that a few records
+    // under way at once cost a few MiB.
+    static constexpr std::int64_t kMaxRecordBytes = 1 << 20;
+
+    // Why a record cannot be used as it stands.
+    enum class Fault : std::uint8_t {
+        None,
+        TooLong,  // longer than kMaxRecordBytes; its fields are empty
+    };
 
     struct Record {
         std::int64_t line = 0;        // 1-based input line where the record starts
         std::size_t fieldCount = 0;   // fields found, kept or not
         std::array<std::string, kKeptFields> fields;  // missing ones empty
+        Fault fault = Fault::None;
     };
 
     // beforeRead runs before every read from fd: the batch flushes its output
@@ -67,6 +81,8 @@ private:
     }
     int GetSlow();
     bool Fill();
+    bool SkipRestOfLine();
+    void DropTooLongRecord(Record& rec);
     void SkipByteOrderMark();
 
     int fd_;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 #include "calc/captions.h"
 #include "cli/batch.h"
+#include "cli/csv_output.h"
 #include "cli/inverse_mode.h"
 #include "cli/output_buffer.h"
 #include "cli/progress.h"
@@ -138,16 +140,16 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
                 if (name == "--jobs") {
                     const auto jobs = jobsFromText(*value);
                     if (!jobs)
-                        return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
-                               std::string(*value) + "\"";
+                        return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " +
+                               QuoteForMessage(*value);
                     opt.jobs = *jobs;
                 } else if (name == "--unit") {
                     const auto text = unitText(*value);
-                    if (!text) return "unknown unit \"" + std::string(*value) + "\"";
+                    if (!text) return "unknown unit " + QuoteForMessage(*value);
                     opt.unit = *text;
                 } else {
                     const auto text = angleFormatText(*value);
-                    if (!text) return "unknown angle format \"" + std::string(*value) + "\"";
+                    if (!text) return "unknown angle format " + QuoteForMessage(*value);
                     opt.angleFormat = *text;
                 }
                 continue;
@@ -158,9 +160,9 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
                 if (arg == "--help") { opt.help = true; continue; }
                 if (arg == "--version") { opt.version = true; continue; }
             }
-            return "unknown option \"" + std::string(arg) + "\"";
+            return "unknown option " + QuoteForMessage(arg);
         }
-        if (opt.file) return "more than one input file: \"" + *opt.file + "\" and \"" + std::string(arg) + "\"";
+        if (opt.file) return "more than one input file: " + QuoteForMessage(*opt.file) + " and " + QuoteForMessage(arg);
         opt.file = std::string(arg);
     }
     if (opt.report && opt.raw) return "--report and --raw cannot be used together";
@@ -214,9 +216,7 @@ private:
     ProgressLine& progress_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     Options opt;
     if (const auto error = parseArguments(argc, argv, opt)) return fail(*error);
@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     int fd = STDIN_FILENO;
     std::string inputName = "standard input";
     if (opt.file && *opt.file != "-") {
-        inputName = "\"" + *opt.file + "\"";
+        inputName = QuoteForMessage(*opt.file);
         fd = ::open(opt.file->c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return fail("cannot open " + inputName + ": " + std::strerror(errno));
         struct stat st {};
@@ -249,7 +249,21 @@ int main(int argc, char** argv)
     batch.jobs = opt.jobs;
     const UnitSettlement settled = SettleUnits(opt.angleFormat, opt.unit);
     OutputBuffer out(STDOUT_FILENO);
-    const int status = RunBatch(fd, inputName, InverseBatchMode(settled.Units, opt.mode), batch, events, out);
+    const int status = RunBatch(fd, inputName, InverseBatchMode(settled.Units, opt.mode), batch, events, out).status;
     if (fd != STDIN_FILENO) ::close(fd);
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Memory runs short only on a system short of it (a record takes at
+    // most a MiB or so): say so and fail like any other failed run.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("vorkelan-cli: out of memory\n", stderr);
+        return kExitFailure;
+    }
 }

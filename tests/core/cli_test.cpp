@@ -59,19 +59,18 @@ std::string tempPath(const char* name)
     return testing::TempDir() + "vorkelan_cli_" + std::to_string(::getpid()) + "_" + name;
 }
 
-// Runs the command line with the given arguments, input on standard input
-// (or standard input opened on inFrom, when given); standard output goes to
+// Runs command (a program and its arguments), input on standard input (or
+// standard input opened on inFrom, when given); standard output goes to
 // outTo when given.
-CliRun runCli(const std::vector<std::string>& args, const std::string& input = "", const std::string& outTo = "",
-              const std::string& inFrom = "")
+CliRun runCommand(const std::vector<std::string>& command, const std::string& input = "",
+                  const std::string& outTo = "", const std::string& inFrom = "")
 {
     const std::string inPath = tempPath("in"), errPath = tempPath("err");
     const std::string outPath = outTo.empty() ? tempPath("out") : outTo;
     std::ofstream(inPath, std::ios::binary) << input;
 
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(kCli.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     const pid_t pid = fork();
@@ -82,7 +81,7 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     CliRun run;
@@ -99,6 +98,15 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
     std::remove(errPath.c_str());
     std::remove(inPath.c_str());
     return run;
+}
+
+// Runs the command line with the given arguments, as runCommand does.
+CliRun runCli(const std::vector<std::string>& args, const std::string& input = "", const std::string& outTo = "",
+              const std::string& inFrom = "")
+{
+    std::vector<std::string> command{kCli};
+    command.insert(command.end(), args.begin(), args.end());
+    return runCommand(command, input, outTo, inFrom);
 }
 
 std::string csvField(std::string_view text)
@@ -399,6 +407,97 @@ TEST(Cli, FailedOutputIsReported)
     }
 }
 
+// A system that takes nothing from a write without reporting an error is a
+// failed output, not a reason to try again for ever (strace makes every
+// write to the output file take nothing).
+TEST(Cli, OutputThatTakesNothingIsAFailure)
+{
+    const std::string out = tempPath("takes_nothing");
+    const CliRun run = runCommand({"timeout", "60", "strace", "-o", "/dev/null", "-P", out, "-e", "trace=write",
+                                   "-e", "inject=write:retval=0", kCli},
+                                  "35,139,0,35.1,139,0\n", out);
+    std::remove(out.c_str());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vorkelan-cli: cannot write the output: Input/output error\n");
+}
+
+// A read that fails in mid-file cuts the record it was in short: nothing is
+// written for that record, and the run fails (strace fails the third read
+// of the input file).
+TEST(Cli, RecordCutByAReadErrorIsNotWritten)
+{
+    const std::string path = tempPath("cut.csv");
+    const std::string good = "35,139,0,35.1,139,0\n";
+    {
+        std::ofstream f(path, std::ios::binary);
+        for (int i = 0; i < 20000; ++i) f << good;  // several reads' worth
+    }
+    const CliRun run = runCommand({"timeout", "60", "strace", "-o", "/dev/null", "-P", path, "-e", "trace=read",
+                                   "-e", "inject=read:error=EIO:when=3", kCli, "--jobs", "2", path});
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vorkelan-cli: cannot read " + ("\"" + path + "\"") + ": Input/output error\n");
+    ASSERT_EQ(run.out.rfind(kHeader, 0), 0u);
+    const std::string line = expectedLine("35,139,0,35.1,139,0", kPlain);
+    std::string_view rest = std::string_view(run.out).substr(kHeader.size());
+    std::size_t lines = 0;
+    for (; rest.starts_with(line); rest.remove_prefix(line.size())) ++lines;
+    EXPECT_EQ(rest, "") << "a line other than a whole result after " << lines << " results";
+    EXPECT_GT(lines, 0u);
+    EXPECT_LT(lines, 20000u);
+}
+
+// Running short of memory is a failed run with a message, at whatever point
+// it happens, never an abort: the program runs under a limit of its address
+// space from the least it starts with upwards, on a record of almost a MiB.
+TEST(Cli, OutOfMemoryIsAFailedRun)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space up front";
+#else
+    const auto underLimit = [](long kib, const std::vector<std::string>& args, const std::string& input) {
+        std::vector<std::string> command{"prlimit", "--as=" + std::to_string(kib * 1024), kCli};
+        command.insert(command.end(), args.begin(), args.end());
+        return runCommand(command, input);
+    };
+    // The least limit under which the program starts at all.
+    long low = 1024, high = 1 << 20;
+    while (high - low > 64) {
+        const long mid = (low + high) / 2;
+        (underLimit(mid, {"--version"}, "").status == 0 ? high : low) = mid;
+    }
+    const std::string input = "35,139,0,35.1,139," + std::string(1'000'000, '0') + "\n";
+    int failed = 0;
+    for (long kib = high; kib < high + 12 * 1024; kib += 512) {
+        SCOPED_TRACE(kib);
+        const CliRun run = underLimit(kib, {"--jobs", "2"}, input);
+        if (run.status == 2) {
+            EXPECT_EQ(run.err, "vorkelan-cli: out of memory\n");
+            ++failed;
+        } else {
+            EXPECT_EQ(run.status, 0) << run.err;
+        }
+    }
+    EXPECT_GT(failed, 0) << "no limit was tight enough to test";
+#endif
+}
+
+// Control characters from the input or the arguments reach the terminal
+// only as \xNN (CR and LF as \r and \n), so an escape sequence in a file
+// cannot reset or rewrite the user's terminal.
+TEST(Cli, ControlCharactersInMessagesAreShownAsEscapes)
+{
+    const CliRun run = runCli({}, "\"a\x1b" "c\x7f\x01\r\n\t\"\"\",1,0,2,3,0\n");
+    EXPECT_EQ(run.err, "vorkelan-cli: line 1: cannot read lat1 \"a\\x1bc\\x7f\\x01\\r\\n\\x09\"\"\"\n");
+    const CliRun usage = runCli({"--unit", "\x1b[2J"});
+    EXPECT_EQ(usage.err, "vorkelan-cli: unknown unit \"\\x1b[2J\"\n");
+    const CliRun file = runCli({kData + "no_such\x1b" "c.csv"});
+    EXPECT_EQ(file.err, "vorkelan-cli: cannot open \"" + kData + "no_such\\x1bc.csv\": No such file or directory\n");
+    // A field of any length shows its first hundred bytes in a message.
+    const CliRun long_ = runCli({}, std::string(300, 'x') + ",1,0,2,3,0\n");
+    EXPECT_EQ(long_.err, "vorkelan-cli: line 1: cannot read lat1 \"" + std::string(100, 'x') + "\"... (300 bytes)\n");
+}
+
 TEST(Cli, HelpAndVersion)
 {
     const CliRun help = runCli({"--help"});
@@ -486,15 +585,67 @@ TEST(Cli, LongReportDoesNotGrowMemory)
     EXPECT_LT(run.maxRssKb, 24 * 1024);
 }
 
-// A record with millions of fields keeps only six: memory stays that of a
+// A record with a million fields keeps only six: memory stays that of a
 // short record.
 TEST(Cli, ManyFieldsDoNotGrowMemory)
 {
-    const std::string input = "35,139,0,35.1,139,0" + std::string(4'000'000, ',') + "\n";
+    const std::string input = "35,139,0,35.1,139,0" + std::string(1'000'000, ',') + "\n";
     const CliRun run = runCli({}, input);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "vorkelan-cli: line 1: expected 6 fields, found 4000006\n");
+    EXPECT_EQ(run.err, "vorkelan-cli: line 1: expected 6 fields, found 1000006\n");
     EXPECT_LT(run.maxRssKb, 32 * 1024);
+}
+
+// A record is at most a MiB. A longer one is refused whole: an empty line
+// keeps the output's lines beside the input's records, and reading goes on
+// after the next line feed, inside quotes or not.
+TEST(Cli, OverlongRecordsAreRefused)
+{
+    constexpr std::size_t kMax = 1 << 20;
+    const std::string good = "35,139,0,35.1,139,0";
+    // h2 padded with zeros to make the record exactly kMax bytes.
+    const std::string longest = "35,139,0,35.1,139," + std::string(kMax - good.size() + 1, '0');
+    ASSERT_EQ(longest.size(), kMax);
+    const std::string input = longest + "\n" +                  // line 1: just fits
+                              longest + "1\n" +                 // line 2: one byte too many
+                              "\"" + std::string(kMax, 'x') +  // line 3: a quote that never closes
+                              "\n" + good + "\n" +               // line 4: read as a record again
+                              "abc,139,0,35.1,139,0\n";         // line 5: its line number is right
+    const CliRun run = runCli({"--jobs", "2"}, input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "vorkelan-cli: line 2: record longer than 1048576 bytes\n"
+              "vorkelan-cli: line 3: record longer than 1048576 bytes\n"
+              "vorkelan-cli: line 5: cannot read lat1 \"abc\"\n");
+    const std::string empty = ",,,,,,,,,,,,,,\n";
+    EXPECT_TRUE(run.out == kHeader + expectedLine(longest, kPlain) + empty + empty + expectedLine(good, kPlain) +
+                               "abc,139,0,35.1,139,0,,,,,,,,,\n");
+    const CliRun report = runCli({"--report"}, longest + "1\n");
+    EXPECT_EQ(report.out, "# line 1\n");
+}
+
+// Whatever a line holds, memory stays a few MiB: a 64 MiB line of digits is
+// refused without being kept, and a line of 64 MiB of NUL bytes (blanks) is
+// skipped as blank.
+TEST(Cli, HugeLinesDoNotGrowMemory)
+{
+    // Written in pieces, so that the program is not started from a process
+    // that holds the input (its pages would count until the program starts).
+    const std::string path = tempPath("huge.csv");
+    {
+        std::ofstream f(path, std::ios::binary);
+        const std::string sevens(1 << 20, '7'), nuls(1 << 20, '\0');
+        for (int i = 0; i < 64; ++i) f << sevens;
+        f << '\n';
+        for (int i = 0; i < 64; ++i) f << nuls;
+        f << "\n35,139,0,35.1,139,0\n";
+    }
+    const CliRun run = runCli({}, "", "", path);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vorkelan-cli: line 1: record longer than 1048576 bytes\n");
+    EXPECT_EQ(run.out, kHeader + ",,,,,,,,,,,,,,\n" + expectedLine("35,139,0,35.1,139,0", kPlain));
+    EXPECT_LT(run.maxRssKb, 16 * 1024);
 }
 
 // Results come out while the input is still open, as soon as their record
