@@ -1,11 +1,14 @@
-// vorkelan-cli: distance and azimuths for many pairs of survey stations.
+// vorkelan-cli: distance and azimuths for many pairs of survey stations, or
+// the other point from a station, an azimuth and a distance.
 //
-//   vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [--jobs N] [FILE]
+//   vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]
+//                [--report] [--raw] [--bom] [--jobs N] [FILE]
 //
-// Reads CSV records lat1,lon1,h1,lat2,lon2,h2 (the texts a user would type
-// into the window) and writes, per record, the nine results the window shows
-// after Calc. Exit status 0 when every record was computed, 1 when some
-// record could not be, 2 for bad usage or an input or output that fails.
+// Reads CSV records (the texts a user would type into the window) and writes,
+// per record, the results the window shows. Exit status 0 when every record
+// was computed, 1 when some record could not be, 2 for bad usage or an input
+// or output that fails. The arguments are read here; the run itself is the
+// batch engine's (cli/batch_job.h), which the window's file run shares.
 #include <charconv>
 #include <cerrno>
 #include <cstdio>
@@ -21,10 +24,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "calc/captions.h"
 #include "cli/batch.h"
+#include "cli/batch_job.h"
 #include "cli/csv_output.h"
-#include "cli/inverse_mode.h"
 #include "cli/output_buffer.h"
 #include "cli/progress.h"
 #include "platform/version.h"
@@ -37,16 +39,26 @@ using namespace vorkelan;
 using namespace vorkelan::cli;
 
 constexpr std::string_view kUsage =
-    "Usage: vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [--jobs N] [FILE]\n"
+    "Usage: vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]\n"
+    "                    [--report] [--raw] [--bom] [--jobs N] [FILE]\n"
     "\n"
-    "Distance and azimuths between pairs of survey stations on GRS80.\n"
+    "Distance and azimuths between pairs of survey stations on GRS80, or the\n"
+    "other point from a station, an azimuth and a distance.\n"
     "\n"
-    "Reads CSV records lat1,lon1,h1,lat2,lon2,h2 from FILE (or standard input\n"
-    "when FILE is absent or \"-\"), written as they would be typed into the\n"
-    "window, and writes per record the nine results the window shows:\n"
-    "ellipsoidal distance and azimuths, mark-to-mark distance and azimuths, and\n"
-    "their differences. A first record whose first field is \"lat1\" is a\n"
-    "header and is skipped, as are empty lines and lines starting with \"#\".\n"
+    "Reads CSV records from FILE (or standard input when FILE is absent or \"-\"),\n"
+    "written as they would be typed into the window, and writes per record the\n"
+    "input fields and the results:\n"
+    "  (default)        lat1,lon1,h1,lat2,lon2,h2: ellipsoidal distance and\n"
+    "                   azimuths, mark-to-mark distance and azimuths, and their\n"
+    "                   differences, as the window shows them\n"
+    "  --forward        lat1,lon1,h1,azimuth,distance,h2: lat2, lon2 and the back\n"
+    "                   azimuth along the ellipsoid (distance as the window's\n"
+    "                   ellipsoidal distance)\n"
+    "  --forward-space  lat1,lon1,h1,azimuth,zenith,distance: lat2, lon2 and h2\n"
+    "                   along the straight line in space (zenith distance from\n"
+    "                   the ellipsoid normal, slope distance)\n"
+    "A first record whose first field is \"lat1\" is a header and is skipped, as\n"
+    "are empty lines and lines starting with \"#\".\n"
     "\n"
     "Options:\n"
     "  --angle-format F  \"dd mm ss.ssss\" (dms, the default), \"dd.dddddddd\" (deg)\n"
@@ -55,7 +67,9 @@ constexpr std::string_view kUsage =
     "                    mile or nautical mile; heights are read in feet, miles\n"
     "                    and nautical miles for the last three, else in metres\n"
     "  --report          write the report text of every calculation instead of CSV\n"
+    "                    (not with --forward or --forward-space)\n"
     "  --raw             write the results as numbers: metres and decimal degrees\n"
+    "  --bom             start the output with a UTF-8 byte-order mark\n"
     "  --jobs N          work on N blocks of records at once (default: one per\n"
     "                    processor); the output is the same for every N\n"
     "  --help            show this help\n"
@@ -65,17 +79,17 @@ constexpr std::string_view kUsage =
     "pipe, a terminal on standard error shows a progress line.\n"
     "\n"
     "Exit status: 0 all records computed, 1 some record could not be computed,\n"
-    "2 bad usage or an input that cannot be read.\n";
+    "2 bad usage, an input that cannot be read or an output that cannot be\n"
+    "written.\n";
 
 struct Options {
-    std::string angleFormat = "dd mm ss.ssss";
-    std::string unit = "meter";
-    OutputMode mode = OutputMode::Texts;
+    BatchJob job;
+    bool forward = false;
+    bool forwardSpace = false;
     bool report = false;
     bool raw = false;
     bool help = false;
     bool version = false;
-    unsigned jobs = ProcessorCount();
     std::optional<std::string> file;
 };
 
@@ -142,21 +156,24 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
                     if (!jobs)
                         return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " +
                                QuoteForMessage(*value);
-                    opt.jobs = *jobs;
+                    opt.job.jobs = *jobs;
                 } else if (name == "--unit") {
                     const auto text = unitText(*value);
                     if (!text) return "unknown unit " + QuoteForMessage(*value);
-                    opt.unit = *text;
+                    opt.job.unit = *text;
                 } else {
                     const auto text = angleFormatText(*value);
                     if (!text) return "unknown angle format " + QuoteForMessage(*value);
-                    opt.angleFormat = *text;
+                    opt.job.angleFormat = *text;
                 }
                 continue;
             }
             if (!value) {
                 if (arg == "--report") { opt.report = true; continue; }
                 if (arg == "--raw") { opt.raw = true; continue; }
+                if (arg == "--forward") { opt.forward = true; continue; }
+                if (arg == "--forward-space") { opt.forwardSpace = true; continue; }
+                if (arg == "--bom") { opt.job.byteOrderMark = true; continue; }
                 if (arg == "--help") { opt.help = true; continue; }
                 if (arg == "--version") { opt.version = true; continue; }
             }
@@ -166,7 +183,14 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
         opt.file = std::string(arg);
     }
     if (opt.report && opt.raw) return "--report and --raw cannot be used together";
-    opt.mode = opt.report ? OutputMode::Report : opt.raw ? OutputMode::Raw : OutputMode::Texts;
+    if (opt.forward && opt.forwardSpace) return "--forward and --forward-space cannot be used together";
+    if (opt.report && (opt.forward || opt.forwardSpace))
+        return std::string(opt.forward ? "--forward" : "--forward-space") +
+               " has no report: --report goes with the distance between two stations only";
+    opt.job.output = opt.report ? OutputMode::Report : opt.raw ? OutputMode::Raw : OutputMode::Texts;
+    opt.job.calculation = opt.forward        ? Calculation::ForwardOnEllipsoid
+                          : opt.forwardSpace ? Calculation::ForwardInSpace
+                                             : Calculation::Inverse;
     return std::nullopt;
 }
 
@@ -245,11 +269,8 @@ int run(int argc, char** argv)
 
     std::optional<ProgressLine> progress = progressFor(fd);
     TerminalEvents events(progress ? &*progress : nullptr);
-    BatchOptions batch;
-    batch.jobs = opt.jobs;
-    const UnitSettlement settled = SettleUnits(opt.angleFormat, opt.unit);
     OutputBuffer out(STDOUT_FILENO);
-    const int status = RunBatch(fd, inputName, InverseBatchMode(settled.Units, opt.mode), batch, events, out).status;
+    const int status = RunBatchJob(opt.job, fd, inputName, events, out).status;
     if (fd != STDIN_FILENO) ::close(fd);
     return status;
 }

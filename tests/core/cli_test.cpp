@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 #include "calc/calculation.h"
+#include "calc/captions.h"
+#include "calc/forward.h"
 #include "cli/progress.h"
 #include "text/ascii.h"
 
@@ -166,30 +169,46 @@ TEST(Cli, WritesWhatTheWindowShows)
     EXPECT_EQ(run.out, expected);
 }
 
-// The worked example of the README, kept as files: the program must write
+// The worked examples of the README, kept as files: the program must write
 // exactly the documented output, and the README must show exactly these
 // files, so that the two cannot drift apart.
-TEST(Cli, ReadmeExample)
+TEST(Cli, ReadmeExamples)
 {
-    const std::string input = readFile(kData + "pairs.csv");
-    const std::string expected = readFile(kData + "pairs.expected.csv");
-    const std::string message = "vorkelan-cli: line 6: cannot read lat1 \"abc\"\n";
-    for (const char* jobs : {"1", "2"}) {
-        SCOPED_TRACE(jobs);
-        const CliRun run = runCli({"--jobs", jobs, kData + "pairs.csv"});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.err, message);
-    }
-
+    struct Example {
+        const char* mode;  // option, or "" for the default
+        const char* name;
+        const char* message;
+    };
+    const Example examples[] = {
+        {"", "pairs", "vorkelan-cli: line 6: cannot read lat1 \"abc\"\n"},
+        {"--forward", "forward", "vorkelan-cli: line 5: distance \"5\" is shorter than the height difference\n"},
+        {"--forward-space", "forward-space", "vorkelan-cli: line 5: zenith \"190\" is outside 0° to 180°\n"},
+    };
     const std::string readme = readFile(std::string(VORKELAN_TEST_DATA) + "/../../README.md");
-    const std::size_t example = readme.find("With `pairs.csv`:");
-    ASSERT_NE(example, std::string::npos);
-    EXPECT_NE(readme.find("```\n" + input + "```\n", example), std::string::npos) << "README shows another input";
-    EXPECT_NE(readme.find("`vorkelan-cli pairs.csv` writes\n\n```\n" + expected + "```\n", example), std::string::npos)
-        << "README shows another output";
-    EXPECT_NE(readme.find("`" + message.substr(0, message.size() - 1) + "`", example), std::string::npos)
-        << "README shows another message";
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.name);
+        const std::string file = std::string(e.name) + ".csv";
+        const std::string input = readFile(kData + file);
+        const std::string expected = readFile(kData + e.name + ".expected.csv");
+        for (const char* jobs : {"1", "2"}) {
+            SCOPED_TRACE(jobs);
+            std::vector<std::string> args{"--jobs", jobs, kData + file};
+            if (*e.mode) args.insert(args.begin(), e.mode);
+            const CliRun run = runCli(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, expected);
+            EXPECT_EQ(run.err, e.message);
+        }
+
+        const std::size_t example = readme.find("With `" + file + "`:");
+        ASSERT_NE(example, std::string::npos);
+        EXPECT_NE(readme.find("```\n" + input + "```\n", example), std::string::npos) << "README shows another input";
+        const std::string command = std::string("vorkelan-cli ") + (*e.mode ? std::string(e.mode) + " " : "") + file;
+        EXPECT_NE(readme.find("`" + command + "` writes\n\n```\n" + expected + "```\n", example), std::string::npos)
+            << "README shows another output";
+        const std::string message(e.message, std::strlen(e.message) - 1);
+        EXPECT_NE(readme.find("`" + message + "`", example), std::string::npos) << "README shows another message";
+    }
 }
 
 TEST(Cli, ResultTextsAreTrimmedAndQuoted)
@@ -360,6 +379,9 @@ TEST(Cli, BadUsageWritesNothingToStandardOutput)
         {"--jobs", "+2"},
         {"--jobs", "257"},
         {"--jobs"},
+        {"--forward", "--report"},
+        {"--report", "--forward-space"},
+        {"--forward", "--forward-space"},
         {"a.csv", "b.csv"},
         {kData + "no_such_file.csv"},
         {kData},
@@ -556,7 +578,8 @@ TEST(Cli, EveryNumberOfJobsWritesTheSame)
         input += '\n';
     }
     using Args = std::vector<std::string>;
-    for (const Args& mode : {Args{}, Args{"--report"}, Args{"--raw", "--unit", "feet"}}) {
+    for (const Args& mode : {Args{}, Args{"--report"}, Args{"--raw", "--unit", "feet"}, Args{"--forward"},
+                             Args{"--forward-space", "--angle-format", "deg"}}) {
         std::vector<std::string> one = mode;
         one.insert(one.end(), {"--jobs", "1"});
         const CliRun reference = runCli(one, input);
@@ -684,6 +707,136 @@ TEST(Cli, ResultsStreamBeforeTheInputEnds)
     close(fromCli[0]);
     EXPECT_EQ(got, kHeader + expectedLine("35,139,0,35.1,139,0", kPlain));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// --- The forward modes -------------------------------------------------------
+
+const std::string kForwardHeader = "lat1,lon1,h1,azimuth,distance,h2,lat2,lon2,back_azimuth\n";
+const std::string kForwardSpaceHeader = "lat1,lon1,h1,azimuth,zenith,distance,lat2,lon2,h2\n";
+
+// The destination as the forward calculation gives it, after the six fields
+// as the command line echoes them: texts, or numbers with raw.
+std::string expectedForwardLine(bool inSpace, const std::string& echoed, const std::array<std::string, 6>& f,
+                                const std::string& unit, const std::string& format, bool raw = false)
+{
+    const TUnitState units = SettleUnits(format, unit).Units;
+    std::array<std::string, 3> texts;
+    std::array<double, 3> values{};
+    if (inSpace) {
+        ForwardInSpaceOutput o;
+        calculateForwardInSpace({f[0], f[1], f[2], f[3], f[4], f[5]}, units, o);
+        texts = {o.lat2, o.lon2, o.h2};
+        values = {o.lat2Deg, o.lon2Deg, o.h2M};
+    } else {
+        ForwardOnEllipsoidOutput o;
+        calculateForwardOnEllipsoid({f[0], f[1], f[2], f[3], f[4], f[5]}, units, o);
+        texts = {o.lat2, o.lon2, o.backAzimuth};
+        values = {o.lat2Deg, o.lon2Deg, o.backAzimuthDeg};
+    }
+    std::string line = echoed;
+    for (std::size_t i = 0; i < 3; ++i) {
+        line += ',';
+        if (!raw) {
+            line += csvField(trimBlanks(texts[i]));
+        } else if (!std::isnan(values[i])) {
+            char buf[32];
+            line.append(buf, std::to_chars(buf, buf + sizeof buf, values[i]).ptr);
+        }
+    }
+    return line + "\n";
+}
+
+// Both forward modes in each angle format and in units whose heights are
+// read in metres and in the unit itself, from a file with a header, a
+// comment and quoted fields; and raw numbers.
+TEST(CliForward, WritesWhatTheForwardCalculationGives)
+{
+    struct Options {
+        std::vector<std::string> args;
+        const char* unit;
+        const char* format;
+        bool raw;
+    };
+    const Options options[] = {
+        {{}, "meter", "dd mm ss.ssss", false},
+        {{"--angle-format", "deg", "--unit", "kilometer"}, "kilometer", "dd.dddddddd", false},
+        {{"--angle-format=dm", "--unit=feet"}, "feet", "ddmm.mmmmmm", false},
+        {{"--raw", "--unit", "nautical mile"}, "nautical mile", "dd mm ss.ssss", true},
+    };
+    using Fields = std::array<std::string, 6>;
+    using Records = std::vector<std::pair<std::string, Fields>>;
+    const Records onEllipsoid = {
+        {"35 39 31.04,139 44 43.6,0,45 57 55.7767,8213.5161,0",
+         {"35 39 31.04", "139 44 43.6", "0", "45 57 55.7767", "8213.5161", "0"}},
+        {"S 33 52,\"151,12\",40,270,12.5,35", {"S 33 52", "151,12", "40", "270", "12.5", "35"}},
+        {"89.999,-179.9,0,0,3000,10", {"89.999", "-179.9", "0", "0", "3000", "10"}},
+    };
+    const Records inSpaceRecords = {
+        {"35 39 31.04,139 44 43.6,0,45 57 55.7767,88 30,8213.5161",
+         {"35 39 31.04", "139 44 43.6", "0", "45 57 55.7767", "88 30", "8213.5161"}},
+        {"S 33 52,\"151,12\",40,270,95.5,12.5", {"S 33 52", "151,12", "40", "270", "95.5", "12.5"}},
+        {"89.999,-179.9,0,0,0,3000", {"89.999", "-179.9", "0", "0", "0", "3000"}},
+    };
+    for (const bool inSpace : {false, true}) {
+        const Records& records = inSpace ? inSpaceRecords : onEllipsoid;
+        std::string input = "# origins\nlat1,lon1,h1,x,y,z\n";
+        for (const auto& r : records) input += r.first + "\r\n";
+        for (const Options& o : options) {
+            SCOPED_TRACE(std::string(inSpace ? "in space " : "on the ellipsoid ") + o.unit + " " + o.format);
+            std::vector<std::string> args = o.args;
+            args.push_back(inSpace ? "--forward-space" : "--forward");
+            const CliRun run = runCli(args, input);
+            std::string expected = inSpace ? kForwardSpaceHeader : kForwardHeader;
+            for (const auto& r : records)
+                expected += expectedForwardLine(inSpace, r.first, r.second, o.unit, o.format, o.raw);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.out, expected);
+        }
+    }
+}
+
+// Each record that gives no destination names its line, the column, the
+// text in it and the reason; its line is written with empty results.
+TEST(CliForward, RecordErrorsNameTheColumnAndTheReason)
+{
+    struct Case {
+        const char* mode;
+        const char* record;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--forward", "95,139,0,0,10,0", "lat1 \"95\" is outside ±90°"},
+        {"--forward", "35,x,0,0,10,0", "cannot read lon1 \"x\""},
+        {"--forward", "35,139,0,north,10,0", "cannot read azimuth \"north\""},
+        {"--forward", "35,139,0,0,,0", "cannot read distance \"\""},
+        {"--forward", "35,139,0,0,-1,0", "distance \"-1\" is negative"},
+        {"--forward", "35,139,0,0,5,100", "distance \"5\" is shorter than the height difference"},
+        {"--forward", "35,139,1e308,0,1e308,1e308", "cannot compute"},
+        {"--forward", "35,139,0,0,10", "expected 6 fields, found 5"},
+        {"--forward-space", "-90.5,139,0,0,90,10", "lat1 \"-90.5\" is outside ±90°"},
+        {"--forward-space", "35,139,0,0,180.1,10", "zenith \"180.1\" is outside 0° to 180°"},
+        {"--forward-space", "35,139,0,0,up,10", "cannot read zenith \"up\""},
+        {"--forward-space", "35,139,0,0,90,-0.5", "distance \"-0.5\" is negative"},
+        {"--forward-space", "35,139,0,0,90,\"1,5\"", "cannot read distance \"1,5\""},
+        {"--forward-space", "35,139,0,0,90,10,7", "expected 6 fields, found 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const std::string good = "35,139,0,0,10,0";
+        const CliRun run = runCli({c.mode}, good + "\n" + c.record + "\n" + good + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string("vorkelan-cli: line 2: ") + c.message + "\n");
+        const std::vector<std::string> lines = [&] {
+            std::vector<std::string> l;
+            std::istringstream s(run.out);
+            for (std::string line; std::getline(s, line);) l.push_back(line);
+            return l;
+        }();
+        ASSERT_EQ(lines.size(), 4u) << run.out;
+        EXPECT_EQ(lines[1], lines[3]);
+        EXPECT_TRUE(lines[2].ends_with(",,,")) << lines[2];
+    }
 }
 
 // --- The progress line ------------------------------------------------------

@@ -1,0 +1,35 @@
+#include "cli/batch_job.h"
+
+#include "calc/captions.h"
+#include "cli/forward_mode.h"
+
+namespace vorkelan::cli {
+
+BatchMode MakeBatchMode(const BatchJob& job)
+{
+    const TUnitState units = SettleUnits(job.angleFormat, job.unit).Units;
+    BatchMode mode;
+    switch (job.calculation) {
+    case Calculation::Inverse:
+        mode = InverseBatchMode(units, job.output);
+        break;
+    case Calculation::ForwardOnEllipsoid:
+        mode = ForwardBatchMode(ForwardKind::OnEllipsoid, units, job.output == OutputMode::Raw);
+        break;
+    case Calculation::ForwardInSpace:
+        mode = ForwardBatchMode(ForwardKind::InSpace, units, job.output == OutputMode::Raw);
+        break;
+    }
+    if (job.byteOrderMark) mode.prologue = "\xEF\xBB\xBF";
+    return mode;
+}
+
+BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputName, BatchEvents& events,
+                        OutputBuffer& out)
+{
+    BatchOptions options;
+    options.jobs = job.jobs > 0 ? job.jobs : ProcessorCount();
+    return RunBatch(inFd, inputName, MakeBatchMode(job), options, events, out);
+}
+
+}  // namespace vorkelan::cli
