@@ -270,7 +270,7 @@ BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mo
         }
         pipeline->Drain();
         out.Flush();
-    });
+    }, 1 << 16, options.inputEncoding);
     BatchResult result;
     const auto readFailed = [&] {
         events.Failure("cannot read " + inputName + ": " + std::strerror(reader.Error()));

@@ -81,6 +81,8 @@ struct BatchOptions {
     // follows the block size, not the input.
     std::size_t blockRecords = 256;
     std::size_t blockBytes = 64 * 1024;
+    // How the input's bytes are read as text (see InputDecoder).
+    InputEncoding inputEncoding = InputEncoding::Auto;
 };
 
 struct BatchResult {

@@ -29,6 +29,7 @@ BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputN
 {
     BatchOptions options;
     options.jobs = job.jobs > 0 ? job.jobs : ProcessorCount();
+    options.inputEncoding = job.inputEncoding;
     return RunBatch(inFd, inputName, MakeBatchMode(job), options, events, out);
 }
 

@@ -27,6 +27,8 @@ struct BatchJob {
     std::string unit = "meter";
     // Texts, Raw, or (with Inverse only) Report.
     OutputMode output = OutputMode::Texts;
+    // UTF-8 or CP932, decided by the input's first non-ASCII text, or given.
+    InputEncoding inputEncoding = InputEncoding::Auto;
     // A UTF-8 byte-order mark at the start of the output, as spreadsheets
     // want it to open UTF-8 CSV with the right characters.
     bool byteOrderMark = false;

@@ -102,6 +102,9 @@ bool ExplainUnusableRecord(const CsvReader::Record& rec, std::size_t fields, std
         messages.push_back(
             {rec.line, "record longer than " + std::to_string(CsvReader::kMaxRecordBytes) + " bytes"});
         return true;
+    case CsvReader::Fault::InvalidText:
+        messages.push_back({rec.line, rec.faultText});
+        return true;
     case CsvReader::Fault::None:
         break;
     }

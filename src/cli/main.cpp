@@ -40,7 +40,8 @@ using namespace vorkelan::cli;
 
 constexpr std::string_view kUsage =
     "Usage: vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]\n"
-    "                    [--report] [--raw] [--bom] [--jobs N] [FILE]\n"
+    "                    [--report] [--raw] [--input-encoding E] [--bom] [--jobs N]\n"
+    "                    [FILE]\n"
     "\n"
     "Distance and azimuths between pairs of survey stations on GRS80, or the\n"
     "other point from a station, an azimuth and a distance.\n"
@@ -69,7 +70,11 @@ constexpr std::string_view kUsage =
     "  --report          write the report text of every calculation instead of CSV\n"
     "                    (not with --forward or --forward-space)\n"
     "  --raw             write the results as numbers: metres and decimal degrees\n"
-    "  --bom             start the output with a UTF-8 byte-order mark\n"
+    "  --input-encoding E\n"
+    "                    auto (the default), utf-8 or cp932: auto reads the input\n"
+    "                    as UTF-8 when its first non-ASCII text is UTF-8, else as\n"
+    "                    CP932 (Shift-JIS as Japanese spreadsheets save it)\n"
+    "  --bom             start the output (always UTF-8) with a byte-order mark\n"
     "  --jobs N          work on N blocks of records at once (default: one per\n"
     "                    processor); the output is the same for every N\n"
     "  --help            show this help\n"
@@ -104,6 +109,14 @@ std::optional<unsigned> jobsFromText(std::string_view text)
     const auto [end, ec] = std::from_chars(text.data(), last, n);
     if (ec != std::errc{} || end != last || n < 1 || n > kMaxJobs) return std::nullopt;
     return n;
+}
+
+std::optional<InputEncoding> encodingFromText(std::string_view text)
+{
+    if (equalIgnoringCase(text, "auto")) return InputEncoding::Auto;
+    if (equalIgnoringCase(text, "utf-8")) return InputEncoding::Utf8;
+    if (equalIgnoringCase(text, "cp932")) return InputEncoding::Cp932;
+    return std::nullopt;
 }
 
 // The list text of an angle format given by its list text or short name.
@@ -146,7 +159,7 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
                 name = arg.substr(0, eq);
                 value = arg.substr(eq + 1);
             }
-            if (name == "--angle-format" || name == "--unit" || name == "--jobs") {
+            if (name == "--angle-format" || name == "--unit" || name == "--jobs" || name == "--input-encoding") {
                 if (!value) {
                     if (i + 1 >= argc) return "option " + std::string(name) + " needs a value";
                     value = argv[++i];
@@ -157,6 +170,10 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
                         return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " +
                                QuoteForMessage(*value);
                     opt.job.jobs = *jobs;
+                } else if (name == "--input-encoding") {
+                    const auto encoding = encodingFromText(*value);
+                    if (!encoding) return "unknown input encoding " + QuoteForMessage(*value) + " (auto, utf-8 or cp932)";
+                    opt.job.inputEncoding = *encoding;
                 } else if (name == "--unit") {
                     const auto text = unitText(*value);
                     if (!text) return "unknown unit " + QuoteForMessage(*value);

@@ -382,6 +382,8 @@ TEST(Cli, BadUsageWritesNothingToStandardOutput)
         {"--forward", "--report"},
         {"--report", "--forward-space"},
         {"--forward", "--forward-space"},
+        {"--input-encoding", "latin1"},
+        {"--input-encoding"},
         {"a.csv", "b.csv"},
         {kData + "no_such_file.csv"},
         {kData},
@@ -836,6 +838,103 @@ TEST(CliForward, RecordErrorsNameTheColumnAndTheReason)
         ASSERT_EQ(lines.size(), 4u) << run.out;
         EXPECT_EQ(lines[1], lines[3]);
         EXPECT_TRUE(lines[2].ends_with(",,,")) << lines[2];
+    }
+}
+
+// --- Input encodings ---------------------------------------------------------
+
+// cp932.csv is cp932.utf8.csv converted by iconv: Japanese separators
+// (35度39分31.04秒), a comment, half-width katakana and a character whose
+// trail byte is a backslash (ソ, 83 5C). Read as CP932, by itself or when
+// told, it gives exactly what its UTF-8 text gives, all in UTF-8.
+TEST(CliEncoding, Cp932ReadsAsItsUtf8Text)
+{
+    const CliRun utf8 = runCli({kData + "cp932.utf8.csv"});
+    ASSERT_EQ(utf8.status, 0);
+    EXPECT_NE(utf8.out.find("\n35度39分31.04秒,139度44分43.6秒,0,"), std::string::npos) << utf8.out;
+    EXPECT_NE(utf8.out.find("\n35ｿ39ｿ31.04,139ソ44ソ43.6,0,"), std::string::npos) << utf8.out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--input-encoding", "cp932"}, {"--input-encoding=CP932", "--jobs", "1"}}) {
+        SCOPED_TRACE(args.empty() ? "auto" : args.front());
+        std::vector<std::string> withFile = args;
+        withFile.push_back(kData + "cp932.csv");
+        const CliRun run = runCli(withFile);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, utf8.out);
+    }
+    // Told that it is UTF-8, each record with Japanese text is refused.
+    const CliRun asUtf8 = runCli({"--input-encoding", "utf-8", kData + "cp932.csv"});
+    EXPECT_EQ(asUtf8.status, 1);
+    EXPECT_EQ(asUtf8.err,
+              "vorkelan-cli: line 3: byte \\x93 is not valid UTF-8\n"
+              "vorkelan-cli: line 4: byte \\x96 is not valid UTF-8\n"
+              "vorkelan-cli: line 5: byte \\xbf is not valid UTF-8\n");
+    const std::string refused = ",,,,,,,,,,,,,,\n";
+    EXPECT_EQ(asUtf8.out, kHeader + refused + refused + refused);
+}
+
+// Text valid in neither encoding: the first non-ASCII text decides, and a
+// later sequence not valid in that encoding refuses the record it is in,
+// named by its line, as an unreadable field would; the other records are
+// computed and the output stays UTF-8.
+TEST(CliEncoding, TextValidInNeitherEncodingRefusesItsRecord)
+{
+    const std::string good = "35,139,0,35.1,139,0\n";
+    const std::string result = expectedLine("35,139,0,35.1,139,0", kPlain);
+    const std::string refused = ",,,,,,,,,,,,,,\n";
+    struct Case {
+        const char* name;
+        std::string input, err, out;
+    };
+    const Case cases[] = {
+        {"UTF-8 from a comment, then CP932 and stray bytes",
+         "# \xE6\x9D\xB1\xE4\xBA\xAC\n" + good + "35\x93\x78,139,0,35.1,139,0\n" + good + "\"\xFF\",139,0,35.1,139,0\n" +
+             "# caf\xE9 (skipped)\n" + good,
+         "vorkelan-cli: line 3: byte \\x93 is not valid UTF-8 (the encoding of the first non-ASCII text, on line 1)\n"
+         "vorkelan-cli: line 5: byte \\xff is not valid UTF-8 (the encoding of the first non-ASCII text, on line 1)\n",
+         kHeader + result + refused + result + refused + result},
+        {"CP932 from a record, then bytes CP932 does not have",
+         good + "35\x93\x78,139,0,35.1,139,0\n" + "35\x81 ,139,0,35.1,139,0\n" + "35,139\x85\x40,0,35.1,139,0\n" +
+             "35,139,0,35.1,139,0\xFF\n" + good,
+         "vorkelan-cli: line 3: byte \\x81 is not valid CP932 (the encoding of the first non-ASCII text, on line 2)\n"
+         "vorkelan-cli: line 4: bytes \\x85\\x40 are not valid CP932 (the encoding of the first non-ASCII text, on line 2)\n"
+         "vorkelan-cli: line 5: byte \\xff is not valid CP932 (the encoding of the first non-ASCII text, on line 2)\n",
+         kHeader + result + expectedLine("35度,139,0,35.1,139,0", kPlain) + refused + refused + refused + result},
+        {"a sequence cut off by the end of the input", "# \xE6\x9D\xB1\n" + good + "35,139,0,35.1,139,0\xE6\x9D",
+         "vorkelan-cli: line 3: bytes \\xe6\\x9d are not valid UTF-8 (the encoding of the first non-ASCII text, on "
+         "line 1)\n",
+         kHeader + result + refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli({"--jobs", "2"}, c.input);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+// A byte-order mark on the input is not part of the first field; --bom puts
+// one on the output, ahead of everything else, in every mode.
+TEST(CliEncoding, ByteOrderMarks)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const char* encoding : {"auto", "utf-8"}) {
+        SCOPED_TRACE(encoding);
+        const CliRun run = runCli({"--input-encoding", encoding}, mark + "lat1,lon1,h1,lat2,lon2,h2\n" + "35,139,0,35.1,139,0\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, kHeader + expectedLine("35,139,0,35.1,139,0", kPlain));
+    }
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"--report"}, {"--forward", "--raw"},
+                                                 {"--forward-space"}}) {
+        SCOPED_TRACE(mode.empty() ? "default" : mode.front());
+        std::vector<std::string> args = mode;
+        const std::string input = "35,139,0,35.1,139,0\n";
+        const CliRun plain = runCli(args, input);
+        args.push_back("--bom");
+        EXPECT_EQ(runCli(args, input).out, mark + plain.out);
+        EXPECT_EQ(runCli(args, "").out, mode.size() == 1 && mode[0] == "--report" ? mark : mark + plain.out.substr(0, plain.out.find('\n') + 1));
     }
 }
 
