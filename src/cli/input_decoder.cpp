@@ -47,6 +47,32 @@ int utf8Sequence(const unsigned char* p, std::size_t n)
     return continuations + 1;
 }
 
+// The first byte at or after i (before end) above 0x7F, or end; eight bytes
+// at a time while none is.
+std::size_t skipAscii(const unsigned char* bytes, std::size_t i, std::size_t end)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    for (std::uint64_t word; i + sizeof word <= end; i += sizeof word) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (i < end && bytes[i] < 0x80) ++i;
+    return i;
+}
+
+// Line feeds in [from, to), a line at a time.
+std::int64_t countLineFeeds(const char* from, const char* to)
+{
+    std::int64_t n = 0;
+    while (from < to) {
+        const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(to - from));
+        if (lf == nullptr) break;
+        from = static_cast<const char*>(lf) + 1;
+        ++n;
+    }
+    return n;
+}
+
 // CP932: a lead byte and a trail byte make one double-byte character; every
 // other byte above 0x7F stands alone (the half-width katakana, and a few
 // bytes the code page leaves unassigned).
@@ -160,17 +186,15 @@ std::string_view InputDecoder::PassThrough()
     const std::size_t start = rawPos_;
     std::size_t i = start;
     while (i < rawLen_) {
-        if (bytes[i] < 0x80) {
-            if (encoding_ == InputEncoding::Auto && bytes[i] == '\n') ++linesBeforeDecision_;
-            ++i;
-            continue;
-        }
+        i = skipAscii(bytes, i, rawLen_);
+        if (i == rawLen_) break;
         int length = utf8Sequence(bytes + i, rawLen_ - i);
         if (length == 0) {
             if (!eof_) break;  // the rest comes with the next read
             length = -static_cast<int>(rawLen_ - i);
         }
         if (encoding_ == InputEncoding::Auto) {
+            linesBeforeDecision_ += countLineFeeds(raw_.get() + start, raw_.get() + i);
             decidedAtLine_ = linesBeforeDecision_ + 1;
             if (length < 0) {
                 // Not UTF-8: this sequence and all that follows is CP932. The
@@ -188,6 +212,7 @@ std::string_view InputDecoder::PassThrough()
         }
         i += static_cast<std::size_t>(length);
     }
+    if (encoding_ == InputEncoding::Auto) linesBeforeDecision_ += countLineFeeds(raw_.get() + start, raw_.get() + i);
     rawPos_ = i;
     if (i == start && encoding_ == InputEncoding::Cp932 && error_ == 0) return Convert();
     return {raw_.get() + start, i - start};
