@@ -331,6 +331,13 @@ BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mo
     return result;
 }
 
+std::string FormatRecordMessage(std::int64_t line, std::string_view text)
+{
+    std::string message = "line " + std::to_string(line) + ": ";
+    message.append(text);
+    return message;
+}
+
 unsigned ProcessorCount()
 {
     cpu_set_t set;

@@ -31,6 +31,10 @@ struct RecordMessage {
     std::string text;  // one line, no line break
 };
 
+// The line a message about a record is shown as: "line N: TEXT". The command
+// line writes it after "vorkelan-cli: ".
+std::string FormatRecordMessage(std::int64_t line, std::string_view text);
+
 // What one record becomes: its output text and, when it cannot be read or
 // computed, messages. One step serves one thread; each thread gets its own.
 class RecordStep {

@@ -36,6 +36,17 @@ struct BatchJob {
     unsigned jobs = 0;
 };
 
+// An input file opened for reading, or why it could not be.
+struct InputFile {
+    int fd = -1;          // open, or -1
+    std::string name;     // the path quoted for messages
+    std::string failure;  // `cannot open "PATH": reason` when fd is -1
+};
+
+// Opens the file at path to read from it; a folder is refused as one that
+// cannot be opened. The caller closes fd.
+InputFile OpenInputFile(const std::string& path);
+
 // The calculation's batch mode with the job's units and output form.
 BatchMode MakeBatchMode(const BatchJob& job);
 

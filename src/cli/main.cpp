@@ -237,10 +237,7 @@ public:
 
     void RecordMessage(std::int64_t line, std::string_view text) override
     {
-        std::string msg = "vorkelan-cli: line " + std::to_string(line) + ": ";
-        msg.append(text);
-        msg.push_back('\n');
-        progress_.Message(msg);
+        progress_.Message("vorkelan-cli: " + FormatRecordMessage(line, text) + "\n");
     }
 
     void Progress(std::int64_t records, std::int64_t bytes) override { progress_.Update(records, bytes); }
@@ -276,12 +273,10 @@ int run(int argc, char** argv)
     int fd = STDIN_FILENO;
     std::string inputName = "standard input";
     if (opt.file && *opt.file != "-") {
-        inputName = QuoteForMessage(*opt.file);
-        fd = ::open(opt.file->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return fail("cannot open " + inputName + ": " + std::strerror(errno));
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-            return fail("cannot open " + inputName + ": " + std::strerror(EISDIR));
+        const InputFile in = OpenInputFile(*opt.file);
+        if (in.fd < 0) return fail(in.failure);
+        fd = in.fd;
+        inputName = in.name;
     }
 
     std::optional<ProgressLine> progress = progressFor(fd);
