@@ -670,7 +670,9 @@ TEST(Cli, HugeLinesDoNotGrowMemory)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vorkelan-cli: line 1: record longer than 1048576 bytes\n");
     EXPECT_EQ(run.out, kHeader + ",,,,,,,,,,,,,,\n" + expectedLine("35,139,0,35.1,139,0", kPlain));
-    EXPECT_LT(run.maxRssKb, 16 * 1024);
+    // Against a run of one short record (sanitizer builds start larger).
+    const CliRun small = runCli({}, "35,139,0,35.1,139,0\n");
+    EXPECT_LT(run.maxRssKb, small.maxRssKb + 8 * 1024);
 }
 
 // Results come out while the input is still open, as soon as their record
