@@ -17,12 +17,9 @@
 namespace vorkelan::cli {
 namespace {
 
-// A string buffer larger than this is given back once used.
-constexpr std::size_t kKeptCapacity = 256 * 1024;
-
 // Fields of the blocks under way, at most (beyond one block): many long
 // records on many threads cost no more than this, whatever the input.
-constexpr std::size_t kMaxUnderWayBytes = 4 << 20;
+constexpr std::size_t kMaxUnderWayBytes = 2 << 20;
 
 // Records read together and worked on by one thread, with what they became.
 struct Block {
@@ -43,9 +40,8 @@ struct Block {
         // large ones a rare long record left: those would otherwise stay,
         // one in every slot they reach, for the rest of the run.
         for (CsvReader::Record& rec : records)
-            for (std::string& field : rec.fields)
-                if (field.capacity() > kKeptCapacity) std::string().swap(field);
-        if (out.capacity() > kKeptCapacity) std::string().swap(out);
+            for (std::string& field : rec.fields) GiveBackIfLarge(field);
+        GiveBackIfLarge(out);
         count = 0;
         fieldBytes = 0;
         out.clear();

@@ -31,6 +31,15 @@ struct RecordMessage {
     std::string text;  // one line, no line break
 };
 
+// A string buffer larger than this is given back once used rather than kept
+// for the next record: only records of hundreds of KiB need one, and kept
+// buffers would add up, one in every place such a record passed through.
+inline constexpr std::size_t kKeptBufferBytes = 256 * 1024;
+inline void GiveBackIfLarge(std::string& s)
+{
+    if (s.capacity() > kKeptBufferBytes) std::string().swap(s);
+}
+
 // The line a message about a record is shown as: "line N: TEXT". The command
 // line writes it after "vorkelan-cli: ".
 std::string FormatRecordMessage(std::int64_t line, std::string_view text);

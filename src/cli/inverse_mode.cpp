@@ -57,6 +57,7 @@ public:
         Calculate(stations_, units_, results_, wanted);
         const bool computed = !results_.AllEmpty();
         if (!computed) explainEmptyResults(rec, messages);
+        for (std::string StationTexts::*member : kStationTextMembers) GiveBackIfLarge(stations_.*member);
 
         if (output_ == OutputMode::Report) {
             PutLineMarker(out, rec.line);

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -291,6 +292,12 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Strings above this size (only records of hundreds of KiB have them)
+    // get memory of their own from the system and give it back when freed.
+    // Left to itself, the C library raises the limit after the first such
+    // free and keeps later ones in each thread's heap, so a file of records
+    // near the MiB bound would hold several MiB more for every job.
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Memory runs short only on a system short of it (a record takes at
     // most a MiB or so): say so and fail like any other failed run.
     try {

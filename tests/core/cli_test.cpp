@@ -673,6 +673,21 @@ TEST(Cli, HugeLinesDoNotGrowMemory)
     // Against a run of one short record (sanitizer builds start larger).
     const CliRun small = runCli({}, "35,139,0,35.1,139,0\n");
     EXPECT_LT(run.maxRssKb, small.maxRssKb + 8 * 1024);
+
+    // Records just under the bound, on many threads: a few of them under way
+    // at once whatever the number of jobs, and their memory given back as
+    // they go (kept, it grew by several MiB for every job).
+    {
+        std::ofstream f(path, std::ios::binary);
+        const std::string record = std::string((1 << 20) - 20, '1') + ",139,0,35.1,139,0\n";
+        for (int i = 0; i < 24; ++i) f << record;
+    }
+    const CliRun near = runCli({"--jobs", "8"}, "", "/dev/null", path);
+    std::remove(path.c_str());
+    EXPECT_EQ(near.status, 1);
+#if !defined(__SANITIZE_ADDRESS__)  // which keeps freed memory aside to catch late uses
+    EXPECT_LT(near.maxRssKb, small.maxRssKb + 18 * 1024);
+#endif
 }
 
 // Results come out while the input is still open, as soon as their record
