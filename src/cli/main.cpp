@@ -2,7 +2,7 @@
 // the other point from a station, an azimuth and a distance.
 //
 //   vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]
-//                [--report] [--raw] [--bom] [--jobs N] [FILE]
+//                [--report] [--raw] [--input-encoding E] [--bom] [--jobs N] [FILE]
 //
 // Reads CSV records (the texts a user would type into the window) and writes,
 // per record, the results the window shows. Exit status 0 when every record
