@@ -16,17 +16,32 @@
 //  - the report holds no line break inside a line;
 //  - the summary has its 21 lines, each ending in CR LF, when no input holds
 //    a line break of its own.
+//
+// The same six texts, in the same order, are the inputs of both forward
+// calculations (lat1, lon1, h1, azimuth, distance, h2 along the ellipsoid;
+// lat1, lon1, h1, azimuth, zenith, distance in space), where every run must
+// give:
+//  - either an error, with a message in both languages, every text empty
+//    and every number NaN; or a destination, every text written, every
+//    number finite, the latitude within ±90°, the longitude within ±180°, a
+//    back azimuth within 0°…360°, and latitude and longitude texts that read
+//    back to their numbers;
+//  - the same from fresh outputs as from outputs a different calculation
+//    left.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "calc/calculation.h"
 #include "calc/captions.h"
+#include "calc/forward.h"
 #include "calc/result_text.h"
 #include "fuzz_check.h"
+#include "text/angle_text.h"
 #include "text/units.h"
 
 namespace {
@@ -149,6 +164,78 @@ void checkInverse(const CalcInput& input, LCID summaryLocale, bool lineBreakType
     }
 }
 
+// A destination's latitude or longitude text reads back to its number: the
+// texts have five decimals of seconds (or as fine in the other formats), so
+// a microdegree is far beyond their rounding, and a wrong hemisphere or a
+// lost digit is not.
+void checkPositionText(const std::string& text, double deg)
+{
+    const double read = ParseAngleText(text);
+    FUZZ_CHECK_MSG(std::fabs(read - deg) <= 1e-6, "\"%s\" reads as %.17g, not %.17g", text.c_str(), read, deg);
+}
+
+template <typename Output>
+void checkForward(const Output& out, const std::array<const std::string*, 3>& texts, const std::array<double, 3>& values)
+{
+    if (out.error) {
+        FUZZ_CHECK(!forwardErrorMessage(out.error, TUiLanguage::English).empty());
+        FUZZ_CHECK(!forwardErrorMessage(out.error, TUiLanguage::Japanese).empty());
+        FUZZ_CHECK(!forwardErrorMessage(out.error, "field").empty());
+        for (const std::string* text : texts) FUZZ_CHECK(text->empty());
+        for (const double value : values) FUZZ_CHECK(std::isnan(value));
+        return;
+    }
+    for (const std::string* text : texts) FUZZ_CHECK(!text->empty());
+    for (const double value : values) FUZZ_CHECK_MSG(std::isfinite(value), "%.17g", value);
+    FUZZ_CHECK_MSG(std::fabs(values[0]) <= 90, "latitude %.17g", values[0]);
+    FUZZ_CHECK_MSG(std::fabs(values[1]) <= 180, "longitude %.17g", values[1]);
+    checkPositionText(*texts[0], values[0]);
+    checkPositionText(*texts[1], values[1]);
+}
+
+void checkSameForward(const ForwardOnEllipsoidOutput& a, const ForwardOnEllipsoidOutput& b)
+{
+    FUZZ_CHECK(a.error == b.error);
+    FUZZ_CHECK(a.lat2 == b.lat2 && a.lon2 == b.lon2 && a.backAzimuth == b.backAzimuth);
+    FUZZ_CHECK(same(a.lat2Deg, b.lat2Deg) && same(a.lon2Deg, b.lon2Deg) && same(a.backAzimuthDeg, b.backAzimuthDeg));
+}
+
+void checkSameForward(const ForwardInSpaceOutput& a, const ForwardInSpaceOutput& b)
+{
+    FUZZ_CHECK(a.error == b.error);
+    FUZZ_CHECK(a.lat2 == b.lat2 && a.lon2 == b.lon2 && a.h2 == b.h2);
+    FUZZ_CHECK(same(a.lat2Deg, b.lat2Deg) && same(a.lon2Deg, b.lon2Deg) && same(a.h2M, b.h2M));
+}
+
+void checkForwards(const CalcInput& input)
+{
+    const TUnitState units = SettleUnits(input.ComboBoxDegText, input.ComboBoxUnitText).Units;
+    const StationTexts& t = input.Stations;
+    const TUnitState earlierUnits = SettleUnits("dd.dddddddd", "mile").Units;
+
+    const ForwardOnEllipsoidTexts onEllipsoid{t.Lat1, t.Lon1, t.Alt1, t.Lat2, t.Lon2, t.Alt2};
+    ForwardOnEllipsoidOutput fresh, used;
+    calculateForwardOnEllipsoid(onEllipsoid, units, fresh);
+    calculateForwardOnEllipsoid({"-35 30 12.5", "W 139 44 43.6", "12.5", "300", "1234567.25", "-40"}, earlierUnits, used);
+    calculateForwardOnEllipsoid(onEllipsoid, units, used);
+    checkSameForward(fresh, used);
+    checkForward(fresh, {&fresh.lat2, &fresh.lon2, &fresh.backAzimuth},
+                 {fresh.lat2Deg, fresh.lon2Deg, fresh.backAzimuthDeg});
+    if (!fresh.error)
+        FUZZ_CHECK_MSG(fresh.backAzimuthDeg >= 0 && fresh.backAzimuthDeg <= 360, "back azimuth %.17g",
+                       fresh.backAzimuthDeg);
+
+    const ForwardInSpaceTexts inSpace{t.Lat1, t.Lon1, t.Alt1, t.Lat2, t.Lon2, t.Alt2};
+    ForwardInSpaceOutput freshSpace, usedSpace;
+    calculateForwardInSpace(inSpace, units, freshSpace);
+    calculateForwardInSpace({"-35 30 12.5", "W 139 44 43.6", "12.5", "300", "89 59", "1234567.25"}, earlierUnits,
+                            usedSpace);
+    calculateForwardInSpace(inSpace, units, usedSpace);
+    checkSameForward(freshSpace, usedSpace);
+    checkForward(freshSpace, {&freshSpace.lat2, &freshSpace.lon2, &freshSpace.h2},
+                 {freshSpace.lat2Deg, freshSpace.lon2Deg, freshSpace.h2M});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -168,5 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ScribbleStack();
     checkInverse(input, summaryLocale, lineBreakTyped);
+    ScribbleStack();
+    checkForwards(input);
     return 0;
 }

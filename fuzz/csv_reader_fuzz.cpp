@@ -4,15 +4,20 @@
 // records, quotes, line ends and the byte-order mark are split at every
 // possible place.
 //
-// Two modes:
-//  - any bytes: the records must be those of a plain reading of the whole
-//    input by the rules of the reader's header (RFC 4180 fields, quotes only
-//    at the start of a field, LF or CR LF line ends, blank and "#" lines
-//    skipped, an optional UTF-8 byte-order mark, 1-based line numbers of the
-//    record starts);
+// Three modes:
+//  - any bytes, read as UTF-8: the records must be those of a plain reading
+//    of the whole input by the rules of the reader's header (RFC 4180
+//    fields, quotes only at the start of a field, LF or CR LF line ends,
+//    blank and "#" lines skipped, an optional UTF-8 byte-order mark, 1-based
+//    line numbers of the record starts), and exactly the records whose bytes
+//    are not valid UTF-8 are refused, with empty fields;
 //  - records of any bytes written the way vorkelan-cli writes CSV (every
-//    field quoted, inner quotes doubled, LF or CR LF line ends): they must
-//    come back field for field.
+//    field quoted, inner quotes doubled, LF or CR LF line ends), read as
+//    UTF-8: they must come back field for field, or be refused where their
+//    bytes are not valid UTF-8;
+//  - any bytes in either other encoding (decided by the bytes, or CP932):
+//    the records must be those of one read of the whole input at once, so
+//    where reads split the bytes changes nothing.
 // Either way the reader never reads without first calling beforeRead (else
 // it would block on the empty pipe and the fuzzer reports a timeout).
 
@@ -38,9 +43,37 @@ using vorkelan::cli::CsvReader;
 struct Expected {
     std::int64_t line = 0;
     std::vector<std::string> fields;  // all of them, kept or not
+    bool invalidUtf8 = false;         // its bytes are not valid UTF-8
 };
 
 bool isBlank(unsigned char c) { return c <= 32; }
+
+// RFC 3629: each character's code point, decoded, must need exactly the
+// bytes it took and lie outside the surrogates and below U+110000.
+bool validUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t length;
+        std::uint32_t cp;
+        if (c < 0x80) { ++i; continue; }
+        if ((c & 0xE0) == 0xC0) { length = 2; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { length = 3; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { length = 4; cp = c & 0x07; }
+        else return false;
+        if (i + length > s.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (b & 0x3F);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
 
 // The records of `in` read in one go, following the rules of the header.
 std::vector<Expected> plainReading(std::string_view in)
@@ -70,6 +103,7 @@ std::vector<Expected> plainReading(std::string_view in)
 
         Expected rec;
         rec.line = line;
+        const std::size_t recordStart = i;
         rec.fields.emplace_back();
         bool fieldStart = true;
         bool quoted = false;
@@ -114,6 +148,7 @@ std::vector<Expected> plainReading(std::string_view in)
             fieldStart = false;
             rec.fields.back() += c;
         }
+        rec.invalidUtf8 = !validUtf8(in.substr(recordStart, i - recordStart));
         records.push_back(std::move(rec));
     }
     return records;
@@ -174,19 +209,51 @@ std::string quoted(std::string_view field)
     return out;
 }
 
+// Every record of the input, read through a pipe in the given pieces.
+std::vector<CsvReader::Record> readAll(const std::string& input, const std::vector<std::size_t>& pieces,
+                                       std::size_t bufferSize, vorkelan::cli::InputEncoding encoding)
+{
+    Feeder feeder(input, pieces);
+    CsvReader reader(feeder.readFd(), [&feeder] { feeder.Feed(); }, bufferSize, encoding);
+    std::vector<CsvReader::Record> records;
+    CsvReader::Record rec;
+    while (reader.Next(rec)) records.push_back(rec);
+    FUZZ_CHECK(reader.Error() == 0);
+    return records;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using vorkelan::cli::InputEncoding;
     FuzzedDataProvider in(data, size);
     static constexpr std::size_t kBufferSizes[] = {1, 2, 3, 4, 5, 7, 16, 64, 1 << 16};
     const std::size_t bufferSize = in.PickValueInArray(kBufferSizes);
     std::vector<std::size_t> pieces(in.ConsumeIntegralInRange<std::size_t>(0, 16));
     for (std::size_t& p : pieces) p = in.ConsumeIntegralInRange<std::size_t>(1, 8);
 
+    const int mode = in.ConsumeIntegralInRange(0, 2);
+    if (mode == 2) {
+        // Auto or CP932: split reads give what one read of it all gives.
+        const InputEncoding encoding = in.ConsumeBool() ? InputEncoding::Auto : InputEncoding::Cp932;
+        const std::string input = in.ConsumeRemainingBytesAsString();
+        if (input.size() > 60000) return 0;
+        const std::vector<CsvReader::Record> split = readAll(input, pieces, bufferSize, encoding);
+        const std::vector<CsvReader::Record> whole = readAll(input, {input.size() + 1}, 1 << 16, encoding);
+        FUZZ_CHECK_MSG(split.size() == whole.size(), "%zu records, %zu read at once", split.size(), whole.size());
+        for (std::size_t r = 0; r < split.size(); ++r) {
+            FUZZ_CHECK_MSG(split[r].line == whole[r].line && split[r].fieldCount == whole[r].fieldCount &&
+                               split[r].fields == whole[r].fields && split[r].fault == whole[r].fault &&
+                               split[r].faultText == whole[r].faultText,
+                           "record %zu differs from the one read at once (buffer %zu)", r, bufferSize);
+        }
+        return 0;
+    }
+
     std::string input;
     std::vector<Expected> expected;
-    if (in.ConsumeBool()) {
+    if (mode == 0) {
         input = in.ConsumeRemainingBytesAsString();
         if (input.size() > 60000) return 0;
         expected = plainReading(input);
@@ -203,6 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (f > 0) input += ',';
                 input += quoted(rec.fields.back());
                 line += std::count(rec.fields.back().begin(), rec.fields.back().end(), '\n');
+                if (!validUtf8(rec.fields.back())) rec.invalidUtf8 = true;
             }
             input += crlf ? "\r\n" : "\n";
             ++line;
@@ -210,16 +278,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    Feeder feeder(input, pieces);
-    CsvReader reader(feeder.readFd(), [&feeder] { feeder.Feed(); }, bufferSize);
-    CsvReader::Record rec;
-    std::size_t got = 0;
-    while (reader.Next(rec)) {
-        FUZZ_CHECK_MSG(got < expected.size(), "record %zu at line %lld is one too many", got,
-                       static_cast<long long>(rec.line));
+    const std::vector<CsvReader::Record> records = readAll(input, pieces, bufferSize, InputEncoding::Utf8);
+    FUZZ_CHECK_MSG(records.size() == expected.size(), "%zu records, expected %zu (buffer %zu)", records.size(),
+                   expected.size(), bufferSize);
+    for (std::size_t got = 0; got < records.size(); ++got) {
+        const CsvReader::Record& rec = records[got];
         const Expected& e = expected[got];
         FUZZ_CHECK_MSG(rec.line == e.line, "record %zu: line %lld, expected %lld", got,
                        static_cast<long long>(rec.line), static_cast<long long>(e.line));
+        if (e.invalidUtf8) {
+            FUZZ_CHECK_MSG(rec.fault == CsvReader::Fault::InvalidText, "record %zu: not refused", got);
+            for (const std::string& f : rec.fields) FUZZ_CHECK(f.empty());
+            continue;
+        }
+        FUZZ_CHECK_MSG(rec.fault == CsvReader::Fault::None, "record %zu: refused: %s", got, rec.faultText.c_str());
         FUZZ_CHECK_MSG(rec.fieldCount == e.fields.size(), "record %zu: %zu fields, expected %zu", got, rec.fieldCount,
                        e.fields.size());
         for (std::size_t f = 0; f < CsvReader::kKeptFields; ++f) {
@@ -227,9 +299,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK_MSG(rec.fields[f] == want, "record %zu field %zu: \"%s\", expected \"%s\"", got, f,
                            rec.fields[f].c_str(), want.c_str());
         }
-        ++got;
     }
-    FUZZ_CHECK(reader.Error() == 0);
-    FUZZ_CHECK_MSG(got == expected.size(), "%zu records, expected %zu (buffer %zu)", got, expected.size(), bufferSize);
     return 0;
 }

@@ -42,6 +42,14 @@ constexpr MessageShapes kJapaneseMessages{{
     {"計算できません", ""},
 }};
 
+std::string messageFrom(const MessageShape& shape, ForwardFault fault, std::string_view field)
+{
+    std::string message(shape.before);
+    if (fault != ForwardFault::CannotCompute) message.append(field);
+    message.append(shape.after);
+    return message;
+}
+
 }  // namespace
 
 std::string forwardErrorMessage(ForwardError error, TUiLanguage language)
@@ -49,10 +57,12 @@ std::string forwardErrorMessage(ForwardError error, TUiLanguage language)
     const bool japanese = language == TUiLanguage::Japanese;
     const MessageShape& shape = (japanese ? kJapaneseMessages : kEnglishMessages)[static_cast<std::size_t>(error.fault)];
     const std::string_view field = (japanese ? kJapaneseFields : kEnglishFields)[static_cast<std::size_t>(error.field)];
-    std::string message(shape.before);
-    if (error.fault != ForwardFault::CannotCompute) message.append(field);
-    message.append(shape.after);
-    return message;
+    return messageFrom(shape, error.fault, field);
+}
+
+std::string forwardErrorMessage(ForwardError error, std::string_view fieldName)
+{
+    return messageFrom(kEnglishMessages[static_cast<std::size_t>(error.fault)], error.fault, fieldName);
 }
 
 }  // namespace vorkelan

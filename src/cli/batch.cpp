@@ -17,6 +17,10 @@
 namespace vorkelan::cli {
 namespace {
 
+// Fields of the blocks under way, at most (beyond one block): many long
+// records on many threads cost no more than this, whatever the input.
+constexpr std::size_t kMaxUnderWayBytes = 2 << 20;
+
 // Records read together and worked on by one thread, with what they became.
 struct Block {
     std::vector<CsvReader::Record> records;  // the first `count` are this block's
@@ -26,17 +30,23 @@ struct Block {
 
     std::string out;
     std::vector<RecordMessage> messages;
-    bool someRecordFailed = false;
+    std::size_t failedRecords = 0;
     std::exception_ptr error;  // thrown while working on it (out of memory)
     bool done = false;         // guarded by the pipeline's mutex while threads run
 
     void Reset()
     {
+        // Strings keep their buffers from one use to the next, except the
+        // large ones a rare long record left: those would otherwise stay,
+        // one in every slot they reach, for the rest of the run.
+        for (CsvReader::Record& rec : records)
+            for (std::string& field : rec.fields) GiveBackIfLarge(field);
+        GiveBackIfLarge(out);
         count = 0;
         fieldBytes = 0;
         out.clear();
         messages.clear();
-        someRecordFailed = false;
+        failedRecords = 0;
         error = nullptr;
         done = false;
     }
@@ -55,7 +65,7 @@ struct Block {
     {
         try {
             for (std::size_t i = 0; i < count; ++i)
-                if (!step.Run(records[i], out, messages)) someRecordFailed = true;
+                if (!step.Run(records[i], out, messages)) ++failedRecords;
         } catch (...) {
             error = std::current_exception();
         }
@@ -101,7 +111,9 @@ public:
     // waits for the oldest and writes it out.
     Block* FreshBlock()
     {
-        while (free_.empty() && blocks_.size() > maxUnderWay_) WriteOldest();
+        while (!underWay_.empty() &&
+               (underWayBytes_ > kMaxUnderWayBytes || (free_.empty() && blocks_.size() > maxUnderWay_)))
+            WriteOldest();
         if (free_.empty()) return blocks_.emplace_back(std::make_unique<Block>()).get();
         Block* b = free_.back();
         free_.pop_back();
@@ -112,6 +124,7 @@ public:
     void Submit(Block* b)
     {
         underWay_.push_back(b);
+        underWayBytes_ += b->fieldBytes;
         if (workers_.empty()) {
             b->Work(*ownStep_);
             b->done = true;
@@ -137,7 +150,8 @@ public:
     }
 
     bool OutputFailed() const { return outputFailed_; }
-    bool SomeRecordFailed() const { return someRecordFailed_; }
+    std::int64_t RecordsDone() const { return recordsDone_; }
+    std::int64_t FailedRecords() const { return failedRecords_; }
 
 private:
     bool IsDone(Block* b)
@@ -171,6 +185,7 @@ private:
         Block* b = underWay_.front();
         if (!workers_.empty()) AwaitDone(b);
         underWay_.pop_front();
+        underWayBytes_ -= b->fieldBytes;
         free_.push_back(b);
         if (b->error) std::rethrow_exception(b->error);
         // After a failed write nothing more goes out, messages included: the
@@ -178,7 +193,7 @@ private:
         if (outputFailed_) return;
         out_.Put(b->out);
         for (const RecordMessage& m : b->messages) events_.RecordMessage(m.line, m.text);
-        if (b->someRecordFailed) someRecordFailed_ = true;
+        failedRecords_ += static_cast<std::int64_t>(b->failedRecords);
         recordsDone_ += static_cast<std::int64_t>(b->count);
         events_.Progress(recordsDone_, b->inputBytesAtEnd);
         if (out_.Error() != 0) outputFailed_ = true;
@@ -213,6 +228,7 @@ private:
     std::vector<std::unique_ptr<Block>> blocks_;  // every block ever made
     std::vector<Block*> free_;
     std::deque<Block*> underWay_;  // submitted and not yet written, in input order
+    std::size_t underWayBytes_ = 0;  // their fields' bytes
 
     std::mutex mutex_;
     std::condition_variable workReady_, blockDone_;
@@ -220,8 +236,8 @@ private:
     bool stopping_ = false;
 
     bool outputFailed_ = false;
-    bool someRecordFailed_ = false;
     std::int64_t recordsDone_ = 0;
+    std::int64_t failedRecords_ = 0;
 };
 
 // True when a read from fd could wait: a pipe or terminal with nothing in it
@@ -234,8 +250,8 @@ bool inputWouldWait(int fd)
 
 }  // namespace
 
-int RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, const BatchOptions& options,
-             BatchEvents& events, OutputBuffer& out)
+BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, const BatchOptions& options,
+                     BatchEvents& events, OutputBuffer& out)
 {
     // Before a read that could wait, every record already read is worked on
     // and written out, so results show as soon as their records are in, also
@@ -250,10 +266,12 @@ int RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, cons
         }
         pipeline->Drain();
         out.Flush();
-    });
+    }, 1 << 16, options.inputEncoding);
+    BatchResult result;
     const auto readFailed = [&] {
         events.Failure("cannot read " + inputName + ": " + std::strerror(reader.Error()));
-        return kExitFailure;
+        result.status = kExitFailure;
+        return result;
     };
     // An input that fails on its first read (a folder on standard input, a
     // device that refuses) is refused like one that cannot be opened, with
@@ -263,9 +281,9 @@ int RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, cons
         events.Finish();
         return readFailed();
     }
+    out.Put(mode.prologue);
     out.Put(mode.header);
 
-    bool someRecordFailed = false;
     {
         Pipeline p(mode, options.jobs, events, out);
         pipeline = &p;
@@ -273,7 +291,12 @@ int RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, cons
         const std::size_t blockRecords = std::max<std::size_t>(options.blockRecords, 1);
         CsvReader::Record record;
         bool first = true;
-        while (!p.OutputFailed() && !events.StopRequested() && reader.Next(record)) {
+        while (!p.OutputFailed()) {
+            if (events.StopRequested()) {
+                result.stopped = true;
+                break;
+            }
+            if (!reader.Next(record)) break;
             if (first) {
                 first = false;
                 if (mode.isHeaderRecord && mode.isHeaderRecord(record)) continue;
@@ -288,17 +311,27 @@ int RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, cons
         }
         if (current->count > 0) p.Submit(current);
         p.Drain();
-        someRecordFailed = p.SomeRecordFailed();
+        result.records = p.RecordsDone();
+        result.failedRecords = p.FailedRecords();
         pipeline = nullptr;
     }
 
     events.Finish();
     if (!out.Flush()) {
         events.Failure(std::string("cannot write the output: ") + std::strerror(out.Error()));
-        return kExitFailure;
+        result.status = kExitFailure;
+        return result;
     }
     if (reader.Error() != 0) return readFailed();
-    return someRecordFailed ? kExitRecordErrors : kExitOk;
+    result.status = result.failedRecords > 0 ? kExitRecordErrors : kExitOk;
+    return result;
+}
+
+std::string FormatRecordMessage(std::int64_t line, std::string_view text)
+{
+    std::string message = "line " + std::to_string(line) + ": ";
+    message.append(text);
+    return message;
 }
 
 unsigned ProcessorCount()

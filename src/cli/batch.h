@@ -31,6 +31,19 @@ struct RecordMessage {
     std::string text;  // one line, no line break
 };
 
+// A string buffer larger than this is given back once used rather than kept
+// for the next record: only records of hundreds of KiB need one, and kept
+// buffers would add up, one in every place such a record passed through.
+inline constexpr std::size_t kKeptBufferBytes = 256 * 1024;
+inline void GiveBackIfLarge(std::string& s)
+{
+    if (s.capacity() > kKeptBufferBytes) std::string().swap(s);
+}
+
+// The line a message about a record is shown as: "line N: TEXT". The command
+// line writes it after "vorkelan-cli: ".
+std::string FormatRecordMessage(std::int64_t line, std::string_view text);
+
 // What one record becomes: its output text and, when it cannot be read or
 // computed, messages. One step serves one thread; each thread gets its own.
 class RecordStep {
@@ -43,8 +56,9 @@ public:
 
 // A kind of batch run.
 struct BatchMode {
-    // Written before everything else once the input has proved readable;
-    // may be empty.
+    // Written first once the input has proved readable (a byte-order mark),
+    // then the header; either may be empty.
+    std::string prologue;
     std::string header;
     // Whether the input's first record is a header to skip.
     std::function<bool(const CsvReader::Record&)> isHeaderRecord;
@@ -61,7 +75,8 @@ public:
     virtual void RecordMessage(std::int64_t line, std::string_view text) = 0;
     // Records done so far and input bytes gone past, after every block.
     virtual void Progress(std::int64_t /*records*/, std::int64_t /*bytes*/) {}
-    // Asked between blocks: true ends the run as if the input ended there.
+    // Asked before each record is read: true ends the run as if the input
+    // ended there (the records read so far are still worked on and written).
     virtual bool StopRequested() { return false; }
     // The records are over; a failure message may follow.
     virtual void Finish() {}
@@ -79,15 +94,24 @@ struct BatchOptions {
     // follows the block size, not the input.
     std::size_t blockRecords = 256;
     std::size_t blockBytes = 64 * 1024;
+    // How the input's bytes are read as text (see InputDecoder).
+    InputEncoding inputEncoding = InputEncoding::Auto;
+};
+
+struct BatchResult {
+    // The exit status: 0, 1 when a step said a record could not be
+    // computed, 2 when the input could not be read (nothing is written when
+    // its first read fails) or the output could not be written.
+    int status = kExitOk;
+    std::int64_t records = 0;        // data records written out
+    std::int64_t failedRecords = 0;  // of those, the ones a step could not compute
+    bool stopped = false;            // StopRequested ended the run
 };
 
 // Reads every record from inFd and writes its output to out. inputName names
-// the input in a read-error message. Returns the exit status: 0, 1 when a
-// step said a record could not be computed, 2 when the input could not be
-// read (nothing is written when its first read fails) or the output could
-// not be written.
-int RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, const BatchOptions& options,
-             BatchEvents& events, OutputBuffer& out);
+// the input in a read-error message.
+BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, const BatchOptions& options,
+                     BatchEvents& events, OutputBuffer& out);
 
 // The number of processors this process may run on; at least 1.
 unsigned ProcessorCount();

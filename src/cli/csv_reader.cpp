@@ -1,10 +1,9 @@
 #include "cli/csv_reader.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstring>
+#include <deque>
 #include <utility>
-
-#include <unistd.h>
 
 #include "text/ascii.h"
 
@@ -17,31 +16,18 @@ bool isBlank(int c) { return c >= 0 && vorkelan::isBlank(static_cast<char>(c)); 
 
 }  // namespace
 
-CsvReader::CsvReader(int fd, std::function<void()> beforeRead, std::size_t bufferSize)
-    // The byte-order mark is looked at in one piece, so the buffer holds at
-    // least its three bytes.
-    : fd_(fd), beforeRead_(std::move(beforeRead)), size_(std::max<std::size_t>(bufferSize, 3)), buf_(new char[size_])
+CsvReader::CsvReader(int fd, std::function<void()> beforeRead, std::size_t bufferSize, InputEncoding encoding)
+    : decoder_(fd, encoding, std::move(beforeRead), bufferSize)
 {
 }
 
 bool CsvReader::Fill()
 {
-    if (eof_) return false;
-    if (beforeRead_) beforeRead_();
-    for (;;) {
-        const ssize_t n = ::read(fd_, buf_.get(), size_);
-        if (n > 0) {
-            pos_ = 0;
-            len_ = static_cast<std::size_t>(n);
-            bytesRead_ += n;
-            return true;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error_ = errno;
-        eof_ = true;
-        pos_ = len_ = 0;
-        return false;
-    }
+    const std::string_view piece = decoder_.Next();
+    buf_ = piece.data();
+    pos_ = 0;
+    len_ = piece.size();
+    return len_ > 0;
 }
 
 int CsvReader::GetSlow()
@@ -50,29 +36,27 @@ int CsvReader::GetSlow()
     return static_cast<unsigned char>(buf_[pos_++]);
 }
 
-void CsvReader::SkipByteOrderMark()
+bool CsvReader::SkipRestOfLine()
 {
-    // Nothing has been read yet. The three bytes may arrive over several
-    // reads from a pipe, so gather at least three first.
-    while (len_ < 3 && !eof_) {
-        if (beforeRead_) beforeRead_();
-        const ssize_t n = ::read(fd_, buf_.get() + len_, size_ - len_);
-        if (n > 0) {
-            len_ += static_cast<std::size_t>(n);
-            bytesRead_ += n;
-        } else if (n == 0 || errno != EINTR) {
-            if (n < 0) error_ = errno;
-            eof_ = true;
+    for (;;) {
+        const void* lf = pos_ < len_ ? std::memchr(buf_ + pos_, '\n', len_ - pos_) : nullptr;
+        if (lf != nullptr) {
+            pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_) + 1;
+            ++line_;
+            return true;
         }
+        pos_ = len_;
+        if (!Fill()) return false;
     }
-    if (len_ >= 3 && buf_[0] == '\xEF' && buf_[1] == '\xBB' && buf_[2] == '\xBF') pos_ = 3;
 }
 
-void CsvReader::Start()
+void CsvReader::Refuse(Record& rec, Fault fault)
 {
-    if (started_) return;
-    started_ = true;
-    SkipByteOrderMark();
+    // The strings give their memory back: a long record's would otherwise
+    // keep up to a MiB each for as long as they are reused.
+    for (std::string& f : rec.fields) std::string().swap(f);
+    rec.fieldCount = 0;
+    rec.fault = fault;
 }
 
 bool CsvReader::Next(Record& rec)
@@ -81,15 +65,24 @@ bool CsvReader::Next(Record& rec)
     for (;;) {
         for (std::string& f : rec.fields) f.clear();
         rec.fieldCount = 0;
+        rec.fault = Fault::None;
+        rec.faultText.clear();
         rec.line = line_;
+        const std::int64_t start = TextOffset();
+        // The record's bytes before c (read already, unless the input has
+        // ended) and before a CR that may turn out to end the line.
+        const auto tooLong = [&](int c, bool pendingCr) {
+            return TextOffset() - start - (c >= 0) - pendingCr > kMaxRecordBytes;
+        };
 
         // Blanks at the start of the line: part of the first field unless
-        // the line turns out to be blank or a comment.
+        // the line turns out to be blank or a comment. Past the record bound
+        // they are only counted: a line of blanks however long is skipped.
         std::string* cur = &rec.fields[0];
         int c = Get();
         if (c < 0) return false;
         while (isBlank(c) && c != '\n') {
-            cur->push_back(static_cast<char>(c));
+            if (cur->size() <= static_cast<std::size_t>(kMaxRecordBytes)) cur->push_back(static_cast<char>(c));
             c = Get();
         }
         if (c < 0) return false;
@@ -98,9 +91,7 @@ bool CsvReader::Next(Record& rec)
             continue;
         }
         if (c == '#') {
-            while (c >= 0 && c != '\n') c = Get();
-            if (c < 0) return false;
-            ++line_;
+            if (!SkipRestOfLine()) return false;
             continue;
         }
 
@@ -112,6 +103,14 @@ bool CsvReader::Next(Record& rec)
             if (cur) cur->push_back(static_cast<char>(ch));
         };
         for (;; c = Get()) {
+            if (tooLong(c, pendingCr)) {
+                // The rest of the line goes unread, quotes or not: the next
+                // record starts after the next line feed.
+                Refuse(rec, Fault::TooLong);
+                if (c != '\n' && !SkipRestOfLine()) return Error() == 0;
+                if (c == '\n') ++line_;
+                return true;
+            }
             if (quoted) {
                 if (c < 0) break;  // unterminated: the field runs to the end
                 if (c == '"') {
@@ -163,10 +162,23 @@ bool CsvReader::Next(Record& rec)
             // The ordinary characters that follow go over in one piece.
             std::size_t end = pos_;
             while (end < len_ && buf_[end] != ',' && buf_[end] != '\n' && buf_[end] != '\r') ++end;
-            if (cur) cur->append(buf_.get() + pos_, end - pos_);
+            if (cur) cur->append(buf_ + pos_, end - pos_);
             pos_ = end;
         }
+        // A record that a failed read cut short is not a record.
+        if (Error() != 0) return false;
         rec.fieldCount = index + 1;
+
+        // Sequences the decoder could not read: those before the record
+        // were on skipped lines; one inside refuses it.
+        std::deque<InputDecoder::Invalid>& invalids = decoder_.Invalids();
+        while (!invalids.empty() && invalids.front().offset < start) invalids.pop_front();
+        const std::int64_t end = TextOffset();
+        if (!invalids.empty() && invalids.front().offset < end) {
+            rec.faultText = InvalidTextMessage(invalids.front(), decoder_.Encoding(), decoder_.DecidedAtLine());
+            Refuse(rec, Fault::InvalidText);
+            while (!invalids.empty() && invalids.front().offset < end) invalids.pop_front();
+        }
         return true;
     }
 }

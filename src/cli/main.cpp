@@ -1,28 +1,33 @@
-// vorkelan-cli: distance and azimuths for many pairs of survey stations.
+// vorkelan-cli: distance and azimuths for many pairs of survey stations, or
+// the other point from a station, an azimuth and a distance.
 //
-//   vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [--jobs N] [FILE]
+//   vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]
+//                [--report] [--raw] [--input-encoding E] [--bom] [--jobs N] [FILE]
 //
-// Reads CSV records lat1,lon1,h1,lat2,lon2,h2 (the texts a user would type
-// into the window) and writes, per record, the nine results the window shows
-// after Calc. Exit status 0 when every record was computed, 1 when some
-// record could not be, 2 for bad usage or an input or output that fails.
+// Reads CSV records (the texts a user would type into the window) and writes,
+// per record, the results the window shows. Exit status 0 when every record
+// was computed, 1 when some record could not be, 2 for bad usage or an input
+// or output that fails. The arguments are read here; the run itself is the
+// batch engine's (cli/batch_job.h), which the window's file run shares.
 #include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "calc/captions.h"
 #include "cli/batch.h"
-#include "cli/inverse_mode.h"
+#include "cli/batch_job.h"
+#include "cli/csv_output.h"
 #include "cli/output_buffer.h"
 #include "cli/progress.h"
 #include "platform/version.h"
@@ -35,16 +40,27 @@ using namespace vorkelan;
 using namespace vorkelan::cli;
 
 constexpr std::string_view kUsage =
-    "Usage: vorkelan-cli [--angle-format F] [--unit U] [--report] [--raw] [--jobs N] [FILE]\n"
+    "Usage: vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]\n"
+    "                    [--report] [--raw] [--input-encoding E] [--bom] [--jobs N]\n"
+    "                    [FILE]\n"
     "\n"
-    "Distance and azimuths between pairs of survey stations on GRS80.\n"
+    "Distance and azimuths between pairs of survey stations on GRS80, or the\n"
+    "other point from a station, an azimuth and a distance.\n"
     "\n"
-    "Reads CSV records lat1,lon1,h1,lat2,lon2,h2 from FILE (or standard input\n"
-    "when FILE is absent or \"-\"), written as they would be typed into the\n"
-    "window, and writes per record the nine results the window shows:\n"
-    "ellipsoidal distance and azimuths, mark-to-mark distance and azimuths, and\n"
-    "their differences. A first record whose first field is \"lat1\" is a\n"
-    "header and is skipped, as are empty lines and lines starting with \"#\".\n"
+    "Reads CSV records from FILE (or standard input when FILE is absent or \"-\"),\n"
+    "written as they would be typed into the window, and writes per record the\n"
+    "input fields and the results:\n"
+    "  (default)        lat1,lon1,h1,lat2,lon2,h2: ellipsoidal distance and\n"
+    "                   azimuths, mark-to-mark distance and azimuths, and their\n"
+    "                   differences, as the window shows them\n"
+    "  --forward        lat1,lon1,h1,azimuth,distance,h2: lat2, lon2 and the back\n"
+    "                   azimuth along the ellipsoid (distance as the window's\n"
+    "                   ellipsoidal distance)\n"
+    "  --forward-space  lat1,lon1,h1,azimuth,zenith,distance: lat2, lon2 and h2\n"
+    "                   along the straight line in space (zenith distance from\n"
+    "                   the ellipsoid normal, slope distance)\n"
+    "A first record whose first field is \"lat1\" is a header and is skipped, as\n"
+    "are empty lines and lines starting with \"#\".\n"
     "\n"
     "Options:\n"
     "  --angle-format F  \"dd mm ss.ssss\" (dms, the default), \"dd.dddddddd\" (deg)\n"
@@ -53,7 +69,13 @@ constexpr std::string_view kUsage =
     "                    mile or nautical mile; heights are read in feet, miles\n"
     "                    and nautical miles for the last three, else in metres\n"
     "  --report          write the report text of every calculation instead of CSV\n"
+    "                    (not with --forward or --forward-space)\n"
     "  --raw             write the results as numbers: metres and decimal degrees\n"
+    "  --input-encoding E\n"
+    "                    auto (the default), utf-8 or cp932: auto reads the input\n"
+    "                    as UTF-8 when its first non-ASCII text is UTF-8, else as\n"
+    "                    CP932 (Shift-JIS as Japanese spreadsheets save it)\n"
+    "  --bom             start the output (always UTF-8) with a byte-order mark\n"
     "  --jobs N          work on N blocks of records at once (default: one per\n"
     "                    processor); the output is the same for every N\n"
     "  --help            show this help\n"
@@ -63,17 +85,17 @@ constexpr std::string_view kUsage =
     "pipe, a terminal on standard error shows a progress line.\n"
     "\n"
     "Exit status: 0 all records computed, 1 some record could not be computed,\n"
-    "2 bad usage or an input that cannot be read.\n";
+    "2 bad usage, an input that cannot be read or an output that cannot be\n"
+    "written.\n";
 
 struct Options {
-    std::string angleFormat = "dd mm ss.ssss";
-    std::string unit = "meter";
-    OutputMode mode = OutputMode::Texts;
+    BatchJob job;
+    bool forward = false;
+    bool forwardSpace = false;
     bool report = false;
     bool raw = false;
     bool help = false;
     bool version = false;
-    unsigned jobs = ProcessorCount();
     std::optional<std::string> file;
 };
 
@@ -88,6 +110,14 @@ std::optional<unsigned> jobsFromText(std::string_view text)
     const auto [end, ec] = std::from_chars(text.data(), last, n);
     if (ec != std::errc{} || end != last || n < 1 || n > kMaxJobs) return std::nullopt;
     return n;
+}
+
+std::optional<InputEncoding> encodingFromText(std::string_view text)
+{
+    if (equalIgnoringCase(text, "auto")) return InputEncoding::Auto;
+    if (equalIgnoringCase(text, "utf-8")) return InputEncoding::Utf8;
+    if (equalIgnoringCase(text, "cp932")) return InputEncoding::Cp932;
+    return std::nullopt;
 }
 
 // The list text of an angle format given by its list text or short name.
@@ -130,7 +160,7 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
                 name = arg.substr(0, eq);
                 value = arg.substr(eq + 1);
             }
-            if (name == "--angle-format" || name == "--unit" || name == "--jobs") {
+            if (name == "--angle-format" || name == "--unit" || name == "--jobs" || name == "--input-encoding") {
                 if (!value) {
                     if (i + 1 >= argc) return "option " + std::string(name) + " needs a value";
                     value = argv[++i];
@@ -138,33 +168,47 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
                 if (name == "--jobs") {
                     const auto jobs = jobsFromText(*value);
                     if (!jobs)
-                        return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
-                               std::string(*value) + "\"";
-                    opt.jobs = *jobs;
+                        return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " +
+                               QuoteForMessage(*value);
+                    opt.job.jobs = *jobs;
+                } else if (name == "--input-encoding") {
+                    const auto encoding = encodingFromText(*value);
+                    if (!encoding) return "unknown input encoding " + QuoteForMessage(*value) + " (auto, utf-8 or cp932)";
+                    opt.job.inputEncoding = *encoding;
                 } else if (name == "--unit") {
                     const auto text = unitText(*value);
-                    if (!text) return "unknown unit \"" + std::string(*value) + "\"";
-                    opt.unit = *text;
+                    if (!text) return "unknown unit " + QuoteForMessage(*value);
+                    opt.job.unit = *text;
                 } else {
                     const auto text = angleFormatText(*value);
-                    if (!text) return "unknown angle format \"" + std::string(*value) + "\"";
-                    opt.angleFormat = *text;
+                    if (!text) return "unknown angle format " + QuoteForMessage(*value);
+                    opt.job.angleFormat = *text;
                 }
                 continue;
             }
             if (!value) {
                 if (arg == "--report") { opt.report = true; continue; }
                 if (arg == "--raw") { opt.raw = true; continue; }
+                if (arg == "--forward") { opt.forward = true; continue; }
+                if (arg == "--forward-space") { opt.forwardSpace = true; continue; }
+                if (arg == "--bom") { opt.job.byteOrderMark = true; continue; }
                 if (arg == "--help") { opt.help = true; continue; }
                 if (arg == "--version") { opt.version = true; continue; }
             }
-            return "unknown option \"" + std::string(arg) + "\"";
+            return "unknown option " + QuoteForMessage(arg);
         }
-        if (opt.file) return "more than one input file: \"" + *opt.file + "\" and \"" + std::string(arg) + "\"";
+        if (opt.file) return "more than one input file: " + QuoteForMessage(*opt.file) + " and " + QuoteForMessage(arg);
         opt.file = std::string(arg);
     }
     if (opt.report && opt.raw) return "--report and --raw cannot be used together";
-    opt.mode = opt.report ? OutputMode::Report : opt.raw ? OutputMode::Raw : OutputMode::Texts;
+    if (opt.forward && opt.forwardSpace) return "--forward and --forward-space cannot be used together";
+    if (opt.report && (opt.forward || opt.forwardSpace))
+        return std::string(opt.forward ? "--forward" : "--forward-space") +
+               " has no report: --report goes with the distance between two stations only";
+    opt.job.output = opt.report ? OutputMode::Report : opt.raw ? OutputMode::Raw : OutputMode::Texts;
+    opt.job.calculation = opt.forward        ? Calculation::ForwardOnEllipsoid
+                          : opt.forwardSpace ? Calculation::ForwardInSpace
+                                             : Calculation::Inverse;
     return std::nullopt;
 }
 
@@ -194,10 +238,7 @@ public:
 
     void RecordMessage(std::int64_t line, std::string_view text) override
     {
-        std::string msg = "vorkelan-cli: line " + std::to_string(line) + ": ";
-        msg.append(text);
-        msg.push_back('\n');
-        progress_.Message(msg);
+        progress_.Message("vorkelan-cli: " + FormatRecordMessage(line, text) + "\n");
     }
 
     void Progress(std::int64_t records, std::int64_t bytes) override { progress_.Update(records, bytes); }
@@ -214,9 +255,7 @@ private:
     ProgressLine& progress_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     Options opt;
     if (const auto error = parseArguments(argc, argv, opt)) return fail(*error);
@@ -235,21 +274,36 @@ int main(int argc, char** argv)
     int fd = STDIN_FILENO;
     std::string inputName = "standard input";
     if (opt.file && *opt.file != "-") {
-        inputName = "\"" + *opt.file + "\"";
-        fd = ::open(opt.file->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return fail("cannot open " + inputName + ": " + std::strerror(errno));
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-            return fail("cannot open " + inputName + ": " + std::strerror(EISDIR));
+        const InputFile in = OpenInputFile(*opt.file);
+        if (in.fd < 0) return fail(in.failure);
+        fd = in.fd;
+        inputName = in.name;
     }
 
     std::optional<ProgressLine> progress = progressFor(fd);
     TerminalEvents events(progress ? &*progress : nullptr);
-    BatchOptions batch;
-    batch.jobs = opt.jobs;
-    const UnitSettlement settled = SettleUnits(opt.angleFormat, opt.unit);
     OutputBuffer out(STDOUT_FILENO);
-    const int status = RunBatch(fd, inputName, InverseBatchMode(settled.Units, opt.mode), batch, events, out);
+    const int status = RunBatchJob(opt.job, fd, inputName, events, out).status;
     if (fd != STDIN_FILENO) ::close(fd);
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Strings above this size (only records of hundreds of KiB have them)
+    // get memory of their own from the system and give it back when freed.
+    // Left to itself, the C library raises the limit after the first such
+    // free and keeps later ones in each thread's heap, so a file of records
+    // near the MiB bound would hold several MiB more for every job.
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Memory runs short only on a system short of it (a record takes at
+    // most a MiB or so): say so and fail like any other failed run.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("vorkelan-cli: out of memory\n", stderr);
+        return kExitFailure;
+    }
 }

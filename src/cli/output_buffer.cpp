@@ -45,6 +45,10 @@ void OutputBuffer::WriteAll(const char* data, std::size_t size)
             error_ = errno;
             return;
         }
+        if (n == 0) {
+            error_ = EIO;
+            return;
+        }
         data += n;
         size -= static_cast<std::size_t>(n);
     }

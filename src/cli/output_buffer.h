@@ -1,6 +1,8 @@
 // Buffered writing to a file descriptor: one system call per filled buffer
 // instead of one per field. A failed write is remembered, not thrown, so the
-// batch can stop and report it once.
+// batch can stop and report it once. A write that takes nothing without
+// reporting an error counts as failed (EIO) rather than being retried for
+// ever.
 #pragma once
 
 #include <cstddef>

@@ -332,6 +332,25 @@ void sweepStaleTempFiles(const std::string& path)
     ::closedir(dir);
 }
 
+int writeFileWhole(const std::string& path, const std::function<bool(int fd)>& writeContent)
+{
+    const std::string target = resolveLink(path);
+    struct stat original;
+    const bool exists = ::stat(target.c_str(), &original) == 0;
+    if (exists) {
+        if (S_ISDIR(original.st_mode)) return EISDIR;
+        if (!S_ISREG(original.st_mode)) return EINVAL;
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    }
+    NewFile newFile;
+    if (!newFile.create(target)) return errno;
+    if (exists && ::fchmod(newFile.get(), original.st_mode & 07777) != 0) return errno;
+    if (!writeContent(newFile.get())) return ECANCELED;
+    if (::fsync(newFile.get()) != 0) return errno;
+    if (!newFile.publish(target, true)) return errno;
+    return 0;
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {

@@ -74,6 +74,23 @@ bool replaceFileContents(const std::string& path, std::string_view bytes);
 // destination cannot be written.
 bool copyFile(const std::string& source, const std::string& destination);
 
+// Writes a new file through writeContent and, only when it returns true,
+// puts it in path's place in one step, replacing what is there: readers see
+// the old file or the whole new one, and a run that fails or is abandoned
+// leaves path as it was. A link at path is followed and its target replaced;
+// an existing file keeps its permission bits. The new file is made in the
+// target's folder without a name (O_TMPFILE) and flushed to disk before it
+// takes the name, so nothing is left behind on failure, nor by a killed
+// writer; where the file system has no unnamed files it has a temp name
+// ".<name>.<pid>.<n>.tmp" meanwhile, removed on failure (a killed writer
+// leaves it, see sweepStaleTempFiles). Never writes in place. An existing
+// file we may not write (read-only) is refused.
+// writeContent gets a descriptor open for writing at offset 0. Returns 0, or
+// the errno of the step that failed: ECANCELED when writeContent returned
+// false, EISDIR for a folder at path, EINVAL for something else that is not
+// a regular file.
+int writeFileWhole(const std::string& path, const std::function<bool(int fd)>& writeContent);
+
 // Absolute path of the running program file (/proc/self/exe); empty when the
 // system does not tell.
 std::string getProgramPath();

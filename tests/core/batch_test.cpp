@@ -86,7 +86,7 @@ Outcome run(const std::string& input, unsigned jobs, std::int64_t stopAfter = -1
     o.events.stopAfter = stopAfter;
     {
         OutputBuffer out(outFd);
-        o.status = RunBatch(in, "the input", mode, options, o.events, out);
+        o.status = RunBatch(in, "the input", mode, options, o.events, out).status;
     }
     ::close(in);
     ::close(outFd);

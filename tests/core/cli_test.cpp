@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 #include "calc/calculation.h"
+#include "calc/captions.h"
+#include "calc/forward.h"
 #include "cli/progress.h"
 #include "text/ascii.h"
 
@@ -59,19 +62,18 @@ std::string tempPath(const char* name)
     return testing::TempDir() + "vorkelan_cli_" + std::to_string(::getpid()) + "_" + name;
 }
 
-// Runs the command line with the given arguments, input on standard input
-// (or standard input opened on inFrom, when given); standard output goes to
+// Runs command (a program and its arguments), input on standard input (or
+// standard input opened on inFrom, when given); standard output goes to
 // outTo when given.
-CliRun runCli(const std::vector<std::string>& args, const std::string& input = "", const std::string& outTo = "",
-              const std::string& inFrom = "")
+CliRun runCommand(const std::vector<std::string>& command, const std::string& input = "",
+                  const std::string& outTo = "", const std::string& inFrom = "")
 {
     const std::string inPath = tempPath("in"), errPath = tempPath("err");
     const std::string outPath = outTo.empty() ? tempPath("out") : outTo;
     std::ofstream(inPath, std::ios::binary) << input;
 
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(kCli.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     const pid_t pid = fork();
@@ -82,7 +84,7 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     CliRun run;
@@ -99,6 +101,15 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
     std::remove(errPath.c_str());
     std::remove(inPath.c_str());
     return run;
+}
+
+// Runs the command line with the given arguments, as runCommand does.
+CliRun runCli(const std::vector<std::string>& args, const std::string& input = "", const std::string& outTo = "",
+              const std::string& inFrom = "")
+{
+    std::vector<std::string> command{kCli};
+    command.insert(command.end(), args.begin(), args.end());
+    return runCommand(command, input, outTo, inFrom);
 }
 
 std::string csvField(std::string_view text)
@@ -158,30 +169,46 @@ TEST(Cli, WritesWhatTheWindowShows)
     EXPECT_EQ(run.out, expected);
 }
 
-// The worked example of the README, kept as files: the program must write
+// The worked examples of the README, kept as files: the program must write
 // exactly the documented output, and the README must show exactly these
 // files, so that the two cannot drift apart.
-TEST(Cli, ReadmeExample)
+TEST(Cli, ReadmeExamples)
 {
-    const std::string input = readFile(kData + "pairs.csv");
-    const std::string expected = readFile(kData + "pairs.expected.csv");
-    const std::string message = "vorkelan-cli: line 6: cannot read lat1 \"abc\"\n";
-    for (const char* jobs : {"1", "2"}) {
-        SCOPED_TRACE(jobs);
-        const CliRun run = runCli({"--jobs", jobs, kData + "pairs.csv"});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.err, message);
-    }
-
+    struct Example {
+        const char* mode;  // option, or "" for the default
+        const char* name;
+        const char* message;
+    };
+    const Example examples[] = {
+        {"", "pairs", "vorkelan-cli: line 6: cannot read lat1 \"abc\"\n"},
+        {"--forward", "forward", "vorkelan-cli: line 5: distance \"5\" is shorter than the height difference\n"},
+        {"--forward-space", "forward-space", "vorkelan-cli: line 5: zenith \"190\" is outside 0° to 180°\n"},
+    };
     const std::string readme = readFile(std::string(VORKELAN_TEST_DATA) + "/../../README.md");
-    const std::size_t example = readme.find("With `pairs.csv`:");
-    ASSERT_NE(example, std::string::npos);
-    EXPECT_NE(readme.find("```\n" + input + "```\n", example), std::string::npos) << "README shows another input";
-    EXPECT_NE(readme.find("`vorkelan-cli pairs.csv` writes\n\n```\n" + expected + "```\n", example), std::string::npos)
-        << "README shows another output";
-    EXPECT_NE(readme.find("`" + message.substr(0, message.size() - 1) + "`", example), std::string::npos)
-        << "README shows another message";
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.name);
+        const std::string file = std::string(e.name) + ".csv";
+        const std::string input = readFile(kData + file);
+        const std::string expected = readFile(kData + e.name + ".expected.csv");
+        for (const char* jobs : {"1", "2"}) {
+            SCOPED_TRACE(jobs);
+            std::vector<std::string> args{"--jobs", jobs, kData + file};
+            if (*e.mode) args.insert(args.begin(), e.mode);
+            const CliRun run = runCli(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, expected);
+            EXPECT_EQ(run.err, e.message);
+        }
+
+        const std::size_t example = readme.find("With `" + file + "`:");
+        ASSERT_NE(example, std::string::npos);
+        EXPECT_NE(readme.find("```\n" + input + "```\n", example), std::string::npos) << "README shows another input";
+        const std::string command = std::string("vorkelan-cli ") + (*e.mode ? std::string(e.mode) + " " : "") + file;
+        EXPECT_NE(readme.find("`" + command + "` writes\n\n```\n" + expected + "```\n", example), std::string::npos)
+            << "README shows another output";
+        const std::string message(e.message, std::strlen(e.message) - 1);
+        EXPECT_NE(readme.find("`" + message + "`", example), std::string::npos) << "README shows another message";
+    }
 }
 
 TEST(Cli, ResultTextsAreTrimmedAndQuoted)
@@ -352,6 +379,11 @@ TEST(Cli, BadUsageWritesNothingToStandardOutput)
         {"--jobs", "+2"},
         {"--jobs", "257"},
         {"--jobs"},
+        {"--forward", "--report"},
+        {"--report", "--forward-space"},
+        {"--forward", "--forward-space"},
+        {"--input-encoding", "latin1"},
+        {"--input-encoding"},
         {"a.csv", "b.csv"},
         {kData + "no_such_file.csv"},
         {kData},
@@ -397,6 +429,97 @@ TEST(Cli, FailedOutputIsReported)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "vorkelan-cli: cannot write the output: No space left on device\n");
     }
+}
+
+// A system that takes nothing from a write without reporting an error is a
+// failed output, not a reason to try again for ever (strace makes every
+// write to the output file take nothing).
+TEST(Cli, OutputThatTakesNothingIsAFailure)
+{
+    const std::string out = tempPath("takes_nothing");
+    const CliRun run = runCommand({"timeout", "60", "strace", "-o", "/dev/null", "-P", out, "-e", "trace=write",
+                                   "-e", "inject=write:retval=0", kCli},
+                                  "35,139,0,35.1,139,0\n", out);
+    std::remove(out.c_str());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vorkelan-cli: cannot write the output: Input/output error\n");
+}
+
+// A read that fails in mid-file cuts the record it was in short: nothing is
+// written for that record, and the run fails (strace fails the third read
+// of the input file).
+TEST(Cli, RecordCutByAReadErrorIsNotWritten)
+{
+    const std::string path = tempPath("cut.csv");
+    const std::string good = "35,139,0,35.1,139,0\n";
+    {
+        std::ofstream f(path, std::ios::binary);
+        for (int i = 0; i < 20000; ++i) f << good;  // several reads' worth
+    }
+    const CliRun run = runCommand({"timeout", "60", "strace", "-o", "/dev/null", "-P", path, "-e", "trace=read",
+                                   "-e", "inject=read:error=EIO:when=3", kCli, "--jobs", "2", path});
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vorkelan-cli: cannot read " + ("\"" + path + "\"") + ": Input/output error\n");
+    ASSERT_EQ(run.out.rfind(kHeader, 0), 0u);
+    const std::string line = expectedLine("35,139,0,35.1,139,0", kPlain);
+    std::string_view rest = std::string_view(run.out).substr(kHeader.size());
+    std::size_t lines = 0;
+    for (; rest.starts_with(line); rest.remove_prefix(line.size())) ++lines;
+    EXPECT_EQ(rest, "") << "a line other than a whole result after " << lines << " results";
+    EXPECT_GT(lines, 0u);
+    EXPECT_LT(lines, 20000u);
+}
+
+// Running short of memory is a failed run with a message, at whatever point
+// it happens, never an abort: the program runs under a limit of its address
+// space from the least it starts with upwards, on a record of almost a MiB.
+TEST(Cli, OutOfMemoryIsAFailedRun)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space up front";
+#else
+    const auto underLimit = [](long kib, const std::vector<std::string>& args, const std::string& input) {
+        std::vector<std::string> command{"prlimit", "--as=" + std::to_string(kib * 1024), kCli};
+        command.insert(command.end(), args.begin(), args.end());
+        return runCommand(command, input);
+    };
+    // The least limit under which the program starts at all.
+    long low = 1024, high = 1 << 20;
+    while (high - low > 64) {
+        const long mid = (low + high) / 2;
+        (underLimit(mid, {"--version"}, "").status == 0 ? high : low) = mid;
+    }
+    const std::string input = "35,139,0,35.1,139," + std::string(1'000'000, '0') + "\n";
+    int failed = 0;
+    for (long kib = high; kib < high + 12 * 1024; kib += 512) {
+        SCOPED_TRACE(kib);
+        const CliRun run = underLimit(kib, {"--jobs", "2"}, input);
+        if (run.status == 2) {
+            EXPECT_EQ(run.err, "vorkelan-cli: out of memory\n");
+            ++failed;
+        } else {
+            EXPECT_EQ(run.status, 0) << run.err;
+        }
+    }
+    EXPECT_GT(failed, 0) << "no limit was tight enough to test";
+#endif
+}
+
+// Control characters from the input or the arguments reach the terminal
+// only as \xNN (CR and LF as \r and \n), so an escape sequence in a file
+// cannot reset or rewrite the user's terminal.
+TEST(Cli, ControlCharactersInMessagesAreShownAsEscapes)
+{
+    const CliRun run = runCli({}, "\"a\x1b" "c\x7f\x01\r\n\t\"\"\",1,0,2,3,0\n");
+    EXPECT_EQ(run.err, "vorkelan-cli: line 1: cannot read lat1 \"a\\x1bc\\x7f\\x01\\r\\n\\x09\"\"\"\n");
+    const CliRun usage = runCli({"--unit", "\x1b[2J"});
+    EXPECT_EQ(usage.err, "vorkelan-cli: unknown unit \"\\x1b[2J\"\n");
+    const CliRun file = runCli({kData + "no_such\x1b" "c.csv"});
+    EXPECT_EQ(file.err, "vorkelan-cli: cannot open \"" + kData + "no_such\\x1bc.csv\": No such file or directory\n");
+    // A field of any length shows its first hundred bytes in a message.
+    const CliRun long_ = runCli({}, std::string(300, 'x') + ",1,0,2,3,0\n");
+    EXPECT_EQ(long_.err, "vorkelan-cli: line 1: cannot read lat1 \"" + std::string(100, 'x') + "\"... (300 bytes)\n");
 }
 
 TEST(Cli, HelpAndVersion)
@@ -457,7 +580,8 @@ TEST(Cli, EveryNumberOfJobsWritesTheSame)
         input += '\n';
     }
     using Args = std::vector<std::string>;
-    for (const Args& mode : {Args{}, Args{"--report"}, Args{"--raw", "--unit", "feet"}}) {
+    for (const Args& mode : {Args{}, Args{"--report"}, Args{"--raw", "--unit", "feet"}, Args{"--forward"},
+                             Args{"--forward-space", "--angle-format", "deg"}}) {
         std::vector<std::string> one = mode;
         one.insert(one.end(), {"--jobs", "1"});
         const CliRun reference = runCli(one, input);
@@ -486,15 +610,84 @@ TEST(Cli, LongReportDoesNotGrowMemory)
     EXPECT_LT(run.maxRssKb, 24 * 1024);
 }
 
-// A record with millions of fields keeps only six: memory stays that of a
+// A record with a million fields keeps only six: memory stays that of a
 // short record.
 TEST(Cli, ManyFieldsDoNotGrowMemory)
 {
-    const std::string input = "35,139,0,35.1,139,0" + std::string(4'000'000, ',') + "\n";
+    const std::string input = "35,139,0,35.1,139,0" + std::string(1'000'000, ',') + "\n";
     const CliRun run = runCli({}, input);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "vorkelan-cli: line 1: expected 6 fields, found 4000006\n");
+    EXPECT_EQ(run.err, "vorkelan-cli: line 1: expected 6 fields, found 1000006\n");
     EXPECT_LT(run.maxRssKb, 32 * 1024);
+}
+
+// A record is at most a MiB. A longer one is refused whole: an empty line
+// keeps the output's lines beside the input's records, and reading goes on
+// after the next line feed, inside quotes or not.
+TEST(Cli, OverlongRecordsAreRefused)
+{
+    constexpr std::size_t kMax = 1 << 20;
+    const std::string good = "35,139,0,35.1,139,0";
+    // h2 padded with zeros to make the record exactly kMax bytes.
+    const std::string longest = "35,139,0,35.1,139," + std::string(kMax - good.size() + 1, '0');
+    ASSERT_EQ(longest.size(), kMax);
+    const std::string input = longest + "\n" +                  // line 1: just fits
+                              longest + "1\n" +                 // line 2: one byte too many
+                              "\"" + std::string(kMax, 'x') +  // line 3: a quote that never closes
+                              "\n" + good + "\n" +               // line 4: read as a record again
+                              "abc,139,0,35.1,139,0\n";         // line 5: its line number is right
+    const CliRun run = runCli({"--jobs", "2"}, input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "vorkelan-cli: line 2: record longer than 1048576 bytes\n"
+              "vorkelan-cli: line 3: record longer than 1048576 bytes\n"
+              "vorkelan-cli: line 5: cannot read lat1 \"abc\"\n");
+    const std::string empty = ",,,,,,,,,,,,,,\n";
+    EXPECT_TRUE(run.out == kHeader + expectedLine(longest, kPlain) + empty + empty + expectedLine(good, kPlain) +
+                               "abc,139,0,35.1,139,0,,,,,,,,,\n");
+    const CliRun report = runCli({"--report"}, longest + "1\n");
+    EXPECT_EQ(report.out, "# line 1\n");
+}
+
+// Whatever a line holds, memory stays a few MiB: a 64 MiB line of digits is
+// refused without being kept, and a line of 64 MiB of NUL bytes (blanks) is
+// skipped as blank.
+TEST(Cli, HugeLinesDoNotGrowMemory)
+{
+    // Written in pieces, so that the program is not started from a process
+    // that holds the input (its pages would count until the program starts).
+    const std::string path = tempPath("huge.csv");
+    {
+        std::ofstream f(path, std::ios::binary);
+        const std::string sevens(1 << 20, '7'), nuls(1 << 20, '\0');
+        for (int i = 0; i < 64; ++i) f << sevens;
+        f << '\n';
+        for (int i = 0; i < 64; ++i) f << nuls;
+        f << "\n35,139,0,35.1,139,0\n";
+    }
+    const CliRun run = runCli({}, "", "", path);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vorkelan-cli: line 1: record longer than 1048576 bytes\n");
+    EXPECT_EQ(run.out, kHeader + ",,,,,,,,,,,,,,\n" + expectedLine("35,139,0,35.1,139,0", kPlain));
+    // Against a run of one short record (sanitizer builds start larger).
+    const CliRun small = runCli({}, "35,139,0,35.1,139,0\n");
+    EXPECT_LT(run.maxRssKb, small.maxRssKb + 8 * 1024);
+
+    // Records just under the bound, on many threads: a few of them under way
+    // at once whatever the number of jobs, and their memory given back as
+    // they go (kept, it grew by several MiB for every job).
+    {
+        std::ofstream f(path, std::ios::binary);
+        const std::string record = std::string((1 << 20) - 20, '1') + ",139,0,35.1,139,0\n";
+        for (int i = 0; i < 24; ++i) f << record;
+    }
+    const CliRun near = runCli({"--jobs", "8"}, "", "/dev/null", path);
+    std::remove(path.c_str());
+    EXPECT_EQ(near.status, 1);
+#if !defined(__SANITIZE_ADDRESS__)  // which keeps freed memory aside to catch late uses
+    EXPECT_LT(near.maxRssKb, small.maxRssKb + 18 * 1024);
+#endif
 }
 
 // Results come out while the input is still open, as soon as their record
@@ -533,6 +726,233 @@ TEST(Cli, ResultsStreamBeforeTheInputEnds)
     close(fromCli[0]);
     EXPECT_EQ(got, kHeader + expectedLine("35,139,0,35.1,139,0", kPlain));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// --- The forward modes -------------------------------------------------------
+
+const std::string kForwardHeader = "lat1,lon1,h1,azimuth,distance,h2,lat2,lon2,back_azimuth\n";
+const std::string kForwardSpaceHeader = "lat1,lon1,h1,azimuth,zenith,distance,lat2,lon2,h2\n";
+
+// The destination as the forward calculation gives it, after the six fields
+// as the command line echoes them: texts, or numbers with raw.
+std::string expectedForwardLine(bool inSpace, const std::string& echoed, const std::array<std::string, 6>& f,
+                                const std::string& unit, const std::string& format, bool raw = false)
+{
+    const TUnitState units = SettleUnits(format, unit).Units;
+    std::array<std::string, 3> texts;
+    std::array<double, 3> values{};
+    if (inSpace) {
+        ForwardInSpaceOutput o;
+        calculateForwardInSpace({f[0], f[1], f[2], f[3], f[4], f[5]}, units, o);
+        texts = {o.lat2, o.lon2, o.h2};
+        values = {o.lat2Deg, o.lon2Deg, o.h2M};
+    } else {
+        ForwardOnEllipsoidOutput o;
+        calculateForwardOnEllipsoid({f[0], f[1], f[2], f[3], f[4], f[5]}, units, o);
+        texts = {o.lat2, o.lon2, o.backAzimuth};
+        values = {o.lat2Deg, o.lon2Deg, o.backAzimuthDeg};
+    }
+    std::string line = echoed;
+    for (std::size_t i = 0; i < 3; ++i) {
+        line += ',';
+        if (!raw) {
+            line += csvField(trimBlanks(texts[i]));
+        } else if (!std::isnan(values[i])) {
+            char buf[32];
+            line.append(buf, std::to_chars(buf, buf + sizeof buf, values[i]).ptr);
+        }
+    }
+    return line + "\n";
+}
+
+// Both forward modes in each angle format and in units whose heights are
+// read in metres and in the unit itself, from a file with a header, a
+// comment and quoted fields; and raw numbers.
+TEST(CliForward, WritesWhatTheForwardCalculationGives)
+{
+    struct Options {
+        std::vector<std::string> args;
+        const char* unit;
+        const char* format;
+        bool raw;
+    };
+    const Options options[] = {
+        {{}, "meter", "dd mm ss.ssss", false},
+        {{"--angle-format", "deg", "--unit", "kilometer"}, "kilometer", "dd.dddddddd", false},
+        {{"--angle-format=dm", "--unit=feet"}, "feet", "ddmm.mmmmmm", false},
+        {{"--raw", "--unit", "nautical mile"}, "nautical mile", "dd mm ss.ssss", true},
+    };
+    using Fields = std::array<std::string, 6>;
+    using Records = std::vector<std::pair<std::string, Fields>>;
+    const Records onEllipsoid = {
+        {"35 39 31.04,139 44 43.6,0,45 57 55.7767,8213.5161,0",
+         {"35 39 31.04", "139 44 43.6", "0", "45 57 55.7767", "8213.5161", "0"}},
+        {"S 33 52,\"151,12\",40,270,12.5,35", {"S 33 52", "151,12", "40", "270", "12.5", "35"}},
+        {"89.999,-179.9,0,0,3000,10", {"89.999", "-179.9", "0", "0", "3000", "10"}},
+    };
+    const Records inSpaceRecords = {
+        {"35 39 31.04,139 44 43.6,0,45 57 55.7767,88 30,8213.5161",
+         {"35 39 31.04", "139 44 43.6", "0", "45 57 55.7767", "88 30", "8213.5161"}},
+        {"S 33 52,\"151,12\",40,270,95.5,12.5", {"S 33 52", "151,12", "40", "270", "95.5", "12.5"}},
+        {"89.999,-179.9,0,0,0,3000", {"89.999", "-179.9", "0", "0", "0", "3000"}},
+    };
+    for (const bool inSpace : {false, true}) {
+        const Records& records = inSpace ? inSpaceRecords : onEllipsoid;
+        std::string input = "# origins\nlat1,lon1,h1,x,y,z\n";
+        for (const auto& r : records) input += r.first + "\r\n";
+        for (const Options& o : options) {
+            SCOPED_TRACE(std::string(inSpace ? "in space " : "on the ellipsoid ") + o.unit + " " + o.format);
+            std::vector<std::string> args = o.args;
+            args.push_back(inSpace ? "--forward-space" : "--forward");
+            const CliRun run = runCli(args, input);
+            std::string expected = inSpace ? kForwardSpaceHeader : kForwardHeader;
+            for (const auto& r : records)
+                expected += expectedForwardLine(inSpace, r.first, r.second, o.unit, o.format, o.raw);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.out, expected);
+        }
+    }
+}
+
+// Each record that gives no destination names its line, the column, the
+// text in it and the reason; its line is written with empty results.
+TEST(CliForward, RecordErrorsNameTheColumnAndTheReason)
+{
+    struct Case {
+        const char* mode;
+        const char* record;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--forward", "95,139,0,0,10,0", "lat1 \"95\" is outside ±90°"},
+        {"--forward", "35,x,0,0,10,0", "cannot read lon1 \"x\""},
+        {"--forward", "35,139,0,north,10,0", "cannot read azimuth \"north\""},
+        {"--forward", "35,139,0,0,,0", "cannot read distance \"\""},
+        {"--forward", "35,139,0,0,-1,0", "distance \"-1\" is negative"},
+        {"--forward", "35,139,0,0,5,100", "distance \"5\" is shorter than the height difference"},
+        {"--forward", "35,139,1e308,0,1e308,1e308", "cannot compute"},
+        {"--forward", "35,139,0,0,10", "expected 6 fields, found 5"},
+        {"--forward-space", "-90.5,139,0,0,90,10", "lat1 \"-90.5\" is outside ±90°"},
+        {"--forward-space", "35,139,0,0,180.1,10", "zenith \"180.1\" is outside 0° to 180°"},
+        {"--forward-space", "35,139,0,0,up,10", "cannot read zenith \"up\""},
+        {"--forward-space", "35,139,0,0,90,-0.5", "distance \"-0.5\" is negative"},
+        {"--forward-space", "35,139,0,0,90,\"1,5\"", "cannot read distance \"1,5\""},
+        {"--forward-space", "35,139,0,0,90,10,7", "expected 6 fields, found 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const std::string good = "35,139,0,0,10,0";
+        const CliRun run = runCli({c.mode}, good + "\n" + c.record + "\n" + good + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string("vorkelan-cli: line 2: ") + c.message + "\n");
+        const std::vector<std::string> lines = [&] {
+            std::vector<std::string> l;
+            std::istringstream s(run.out);
+            for (std::string line; std::getline(s, line);) l.push_back(line);
+            return l;
+        }();
+        ASSERT_EQ(lines.size(), 4u) << run.out;
+        EXPECT_EQ(lines[1], lines[3]);
+        EXPECT_TRUE(lines[2].ends_with(",,,")) << lines[2];
+    }
+}
+
+// --- Input encodings ---------------------------------------------------------
+
+// cp932.csv is cp932.utf8.csv converted by iconv: Japanese separators
+// (35度39分31.04秒), a comment, half-width katakana and a character whose
+// trail byte is a backslash (ソ, 83 5C). Read as CP932, by itself or when
+// told, it gives exactly what its UTF-8 text gives, all in UTF-8.
+TEST(CliEncoding, Cp932ReadsAsItsUtf8Text)
+{
+    const CliRun utf8 = runCli({kData + "cp932.utf8.csv"});
+    ASSERT_EQ(utf8.status, 0);
+    EXPECT_NE(utf8.out.find("\n35度39分31.04秒,139度44分43.6秒,0,"), std::string::npos) << utf8.out;
+    EXPECT_NE(utf8.out.find("\n35ｿ39ｿ31.04,139ソ44ソ43.6,0,"), std::string::npos) << utf8.out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--input-encoding", "cp932"}, {"--input-encoding=CP932", "--jobs", "1"}}) {
+        SCOPED_TRACE(args.empty() ? "auto" : args.front());
+        std::vector<std::string> withFile = args;
+        withFile.push_back(kData + "cp932.csv");
+        const CliRun run = runCli(withFile);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, utf8.out);
+    }
+    // Told that it is UTF-8, each record with Japanese text is refused.
+    const CliRun asUtf8 = runCli({"--input-encoding", "utf-8", kData + "cp932.csv"});
+    EXPECT_EQ(asUtf8.status, 1);
+    EXPECT_EQ(asUtf8.err,
+              "vorkelan-cli: line 3: byte \\x93 is not valid UTF-8\n"
+              "vorkelan-cli: line 4: byte \\x96 is not valid UTF-8\n"
+              "vorkelan-cli: line 5: byte \\xbf is not valid UTF-8\n");
+    const std::string refused = ",,,,,,,,,,,,,,\n";
+    EXPECT_EQ(asUtf8.out, kHeader + refused + refused + refused);
+}
+
+// Text valid in neither encoding: the first non-ASCII text decides, and a
+// later sequence not valid in that encoding refuses the record it is in,
+// named by its line, as an unreadable field would; the other records are
+// computed and the output stays UTF-8.
+TEST(CliEncoding, TextValidInNeitherEncodingRefusesItsRecord)
+{
+    const std::string good = "35,139,0,35.1,139,0\n";
+    const std::string result = expectedLine("35,139,0,35.1,139,0", kPlain);
+    const std::string refused = ",,,,,,,,,,,,,,\n";
+    struct Case {
+        const char* name;
+        std::string input, err, out;
+    };
+    const Case cases[] = {
+        {"UTF-8 from a comment, then CP932 and stray bytes",
+         "# \xE6\x9D\xB1\xE4\xBA\xAC\n" + good + "35\x93\x78,139,0,35.1,139,0\n" + good + "\"\xFF\",139,0,35.1,139,0\n" +
+             "# caf\xE9 (skipped)\n" + good,
+         "vorkelan-cli: line 3: byte \\x93 is not valid UTF-8 (the encoding of the first non-ASCII text, on line 1)\n"
+         "vorkelan-cli: line 5: byte \\xff is not valid UTF-8 (the encoding of the first non-ASCII text, on line 1)\n",
+         kHeader + result + refused + result + refused + result},
+        {"CP932 from a record, then bytes CP932 does not have",
+         good + "35\x93\x78,139,0,35.1,139,0\n" + "35\x81 ,139,0,35.1,139,0\n" + "35,139\x85\x40,0,35.1,139,0\n" +
+             "35,139,0,35.1,139,0\xFF\n" + good,
+         "vorkelan-cli: line 3: byte \\x81 is not valid CP932 (the encoding of the first non-ASCII text, on line 2)\n"
+         "vorkelan-cli: line 4: bytes \\x85\\x40 are not valid CP932 (the encoding of the first non-ASCII text, on line 2)\n"
+         "vorkelan-cli: line 5: byte \\xff is not valid CP932 (the encoding of the first non-ASCII text, on line 2)\n",
+         kHeader + result + expectedLine("35度,139,0,35.1,139,0", kPlain) + refused + refused + refused + result},
+        {"a sequence cut off by the end of the input", "# \xE6\x9D\xB1\n" + good + "35,139,0,35.1,139,0\xE6\x9D",
+         "vorkelan-cli: line 3: bytes \\xe6\\x9d are not valid UTF-8 (the encoding of the first non-ASCII text, on "
+         "line 1)\n",
+         kHeader + result + refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli({"--jobs", "2"}, c.input);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+// A byte-order mark on the input is not part of the first field; --bom puts
+// one on the output, ahead of everything else, in every mode.
+TEST(CliEncoding, ByteOrderMarks)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const char* encoding : {"auto", "utf-8"}) {
+        SCOPED_TRACE(encoding);
+        const CliRun run = runCli({"--input-encoding", encoding}, mark + "lat1,lon1,h1,lat2,lon2,h2\n" + "35,139,0,35.1,139,0\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, kHeader + expectedLine("35,139,0,35.1,139,0", kPlain));
+    }
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"--report"}, {"--forward", "--raw"},
+                                                 {"--forward-space"}}) {
+        SCOPED_TRACE(mode.empty() ? "default" : mode.front());
+        std::vector<std::string> args = mode;
+        const std::string input = "35,139,0,35.1,139,0\n";
+        const CliRun plain = runCli(args, input);
+        args.push_back("--bom");
+        EXPECT_EQ(runCli(args, input).out, mark + plain.out);
+        EXPECT_EQ(runCli(args, "").out, mode.size() == 1 && mode[0] == "--report" ? mark : mark + plain.out.substr(0, plain.out.find('\n') + 1));
+    }
 }
 
 // --- The progress line ------------------------------------------------------

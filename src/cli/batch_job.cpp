@@ -1,0 +1,62 @@
+#include "cli/batch_job.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "calc/captions.h"
+#include "cli/csv_output.h"
+#include "cli/forward_mode.h"
+
+namespace vorkelan::cli {
+
+InputFile OpenInputFile(const std::string& path)
+{
+    InputFile in;
+    in.name = QuoteForMessage(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = errno;
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = EISDIR;
+    } else if (fd >= 0) {
+        in.fd = fd;
+        return in;
+    }
+    in.failure = "cannot open " + in.name + ": " + std::strerror(error);
+    return in;
+}
+
+BatchMode MakeBatchMode(const BatchJob& job)
+{
+    const TUnitState units = SettleUnits(job.angleFormat, job.unit).Units;
+    BatchMode mode;
+    switch (job.calculation) {
+    case Calculation::Inverse:
+        mode = InverseBatchMode(units, job.output);
+        break;
+    case Calculation::ForwardOnEllipsoid:
+        mode = ForwardBatchMode(ForwardKind::OnEllipsoid, units, job.output == OutputMode::Raw);
+        break;
+    case Calculation::ForwardInSpace:
+        mode = ForwardBatchMode(ForwardKind::InSpace, units, job.output == OutputMode::Raw);
+        break;
+    }
+    if (job.byteOrderMark) mode.prologue = "\xEF\xBB\xBF";
+    return mode;
+}
+
+BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputName, BatchEvents& events,
+                        OutputBuffer& out)
+{
+    BatchOptions options;
+    options.jobs = job.jobs > 0 ? job.jobs : ProcessorCount();
+    options.inputEncoding = job.inputEncoding;
+    return RunBatch(inFd, inputName, MakeBatchMode(job), options, events, out);
+}
+
+}  // namespace vorkelan::cli

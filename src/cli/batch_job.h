@@ -1,0 +1,58 @@
+// One batch run as the command line and the window describe it: which
+// calculation, the angle format and unit, the form of the output and of the
+// input; and running it from an open input to an output. Both the command
+// line and the window's file run go through RunBatchJob, so they read and
+// write the same bytes.
+#pragma once
+
+#include <string>
+
+#include "cli/batch.h"
+#include "cli/inverse_mode.h"
+#include "cli/output_buffer.h"
+
+namespace vorkelan::cli {
+
+enum class Calculation {
+    Inverse,             // the main window's: lat1,lon1,h1,lat2,lon2,h2
+    ForwardOnEllipsoid,  // lat1,lon1,h1,azimuth,distance,h2
+    ForwardInSpace,      // lat1,lon1,h1,azimuth,zenith,distance
+};
+
+struct BatchJob {
+    Calculation calculation = Calculation::Inverse;
+    // The texts of the window's two lists, settled as the window settles
+    // them (an entry in any letter case selects it).
+    std::string angleFormat = "dd mm ss.ssss";
+    std::string unit = "meter";
+    // Texts, Raw, or (with Inverse only) Report.
+    OutputMode output = OutputMode::Texts;
+    // UTF-8 or CP932, decided by the input's first non-ASCII text, or given.
+    InputEncoding inputEncoding = InputEncoding::Auto;
+    // A UTF-8 byte-order mark at the start of the output, as spreadsheets
+    // want it to open UTF-8 CSV with the right characters.
+    bool byteOrderMark = false;
+    // Threads that work on records; 0 for one per processor.
+    unsigned jobs = 0;
+};
+
+// An input file opened for reading, or why it could not be.
+struct InputFile {
+    int fd = -1;          // open, or -1
+    std::string name;     // the path quoted for messages
+    std::string failure;  // `cannot open "PATH": reason` when fd is -1
+};
+
+// Opens the file at path to read from it; a folder is refused as one that
+// cannot be opened. The caller closes fd.
+InputFile OpenInputFile(const std::string& path);
+
+// The calculation's batch mode with the job's units and output form.
+BatchMode MakeBatchMode(const BatchJob& job);
+
+// Runs the job on the input open at inFd (named by inputName in messages,
+// already quoted) into out; see RunBatch.
+BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputName, BatchEvents& events,
+                        OutputBuffer& out);
+
+}  // namespace vorkelan::cli

@@ -1,0 +1,46 @@
+// Writing what the batch modes write: CSV fields and numbers, and the texts
+// of one-line messages about records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/csv_reader.h"
+
+namespace vorkelan::cli {
+
+// One field, in double quotes (inner ones doubled) only when it holds a
+// comma, a quote or a line break.
+void PutField(std::string& out, std::string_view text);
+
+// Shortest decimal text that reads back to the same double; nothing for NaN.
+void PutNumber(std::string& out, double value);
+
+// The kept fields of a record as read, comma-separated (no line end).
+void PutInputFields(std::string& out, const CsvReader::Record& rec);
+
+// "# line N" and a line feed: the heading of a record in a report.
+void PutLineMarker(std::string& out, std::int64_t line);
+
+// A text inside a one-line message, in double quotes with inner quotes
+// doubled as in CSV. Control characters cannot reach the terminal as they
+// are (an escape sequence could reset it or rewrite what it shows): CR and
+// LF are written as \r and \n, every other byte below 0x20 and DEL as \xNN.
+// A text longer than maxBytes shows its first maxBytes bytes (not cutting a
+// UTF-8 character), then `..." (N bytes)`.
+std::string QuoteForMessage(std::string_view text, std::size_t maxBytes = std::string_view::npos);
+
+// How much of a field a message about it shows: enough for any coordinate
+// text, and a message about a field of a MiB stays a line.
+inline constexpr std::size_t kMessageFieldBytes = 100;
+
+// For a record the reader refused (CsvReader::Record::fault), or one with
+// other than `fields` fields: the message saying so, and true. False for a
+// record to be computed.
+bool ExplainUnusableRecord(const CsvReader::Record& rec, std::size_t fields, std::vector<RecordMessage>& messages);
+
+}  // namespace vorkelan::cli

@@ -1,0 +1,141 @@
+#include "cli/forward_mode.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "calc/forward.h"
+#include "cli/csv_output.h"
+#include "text/ascii.h"
+
+namespace vorkelan::cli {
+namespace {
+
+using Columns = std::array<std::string_view, CsvReader::kKeptFields>;
+using ResultColumns = std::array<std::string_view, 3>;
+
+// Where each forward field sits in a record; None for a fault of no field.
+using FieldColumns = std::array<std::size_t, 8>;  // indexed by ForwardField
+constexpr std::size_t kNoColumn = CsvReader::kKeptFields;
+
+// What differs between the two calculations: their columns, and how a
+// record's texts go in and the results come out.
+struct OnEllipsoid {
+    using Output = ForwardOnEllipsoidOutput;
+    static constexpr Columns kInputs = {"lat1", "lon1", "h1", "azimuth", "distance", "h2"};
+    static constexpr ResultColumns kResults = {"lat2", "lon2", "back_azimuth"};
+    // In ForwardField order: None, OriginLatitude, OriginLongitude,
+    // OriginHeight, Azimuth, Distance, DestinationHeight, ZenithDistance.
+    static constexpr FieldColumns kFieldColumns = {kNoColumn, 0, 1, 2, 3, 4, 5, kNoColumn};
+
+    static void Calculate(const CsvReader::Record& r, const TUnitState& units, Output& out)
+    {
+        const auto& f = r.fields;
+        calculateForwardOnEllipsoid({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out);
+    }
+    static std::array<const std::string*, 3> Texts(const Output& o) { return {&o.lat2, &o.lon2, &o.backAzimuth}; }
+    static std::array<double, 3> Values(const Output& o) { return {o.lat2Deg, o.lon2Deg, o.backAzimuthDeg}; }
+};
+
+struct InSpace {
+    using Output = ForwardInSpaceOutput;
+    static constexpr Columns kInputs = {"lat1", "lon1", "h1", "azimuth", "zenith", "distance"};
+    static constexpr ResultColumns kResults = {"lat2", "lon2", "h2"};
+    static constexpr FieldColumns kFieldColumns = {kNoColumn, 0, 1, 2, 3, 5, kNoColumn, 4};
+
+    static void Calculate(const CsvReader::Record& r, const TUnitState& units, Output& out)
+    {
+        const auto& f = r.fields;
+        calculateForwardInSpace({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out);
+    }
+    static std::array<const std::string*, 3> Texts(const Output& o) { return {&o.lat2, &o.lon2, &o.h2}; }
+    static std::array<double, 3> Values(const Output& o) { return {o.lat2Deg, o.lon2Deg, o.h2M}; }
+};
+
+template <typename Kind>
+std::string header()
+{
+    std::string h;
+    for (const std::string_view column : Kind::kInputs) {
+        if (!h.empty()) h += ',';
+        h += column;
+    }
+    for (const std::string_view column : Kind::kResults) {
+        h += ',';
+        h += column;
+    }
+    h += '\n';
+    return h;
+}
+
+template <typename Kind>
+class ForwardStep : public RecordStep {
+public:
+    ForwardStep(const TUnitState& units, bool raw) : units_(units), raw_(raw) {}
+
+    bool Run(const CsvReader::Record& rec, std::string& out, std::vector<RecordMessage>& messages) override
+    {
+        PutInputFields(out, rec);
+        if (ExplainUnusableRecord(rec, Kind::kInputs.size(), messages)) {
+            out.append(Kind::kResults.size(), ',');
+            out.push_back('\n');
+            return false;
+        }
+        Kind::Calculate(rec, units_, result_);
+        if (result_.error) {
+            messages.push_back({rec.line, message(rec)});
+            out.append(Kind::kResults.size(), ',');
+            out.push_back('\n');
+            return false;
+        }
+        if (raw_) {
+            for (const double value : Kind::Values(result_)) {
+                out.push_back(',');
+                PutNumber(out, value);
+            }
+        } else {
+            for (const std::string* text : Kind::Texts(result_)) {
+                out.push_back(',');
+                PutField(out, trimBlanks(*text));
+            }
+        }
+        out.push_back('\n');
+        return true;
+    }
+
+private:
+    // The reason, naming the column and quoting its text.
+    std::string message(const CsvReader::Record& rec) const
+    {
+        const std::size_t column = Kind::kFieldColumns[static_cast<std::size_t>(result_.error.field)];
+        std::string field;
+        if (column != kNoColumn)
+            field = std::string(Kind::kInputs[column]) + " " + QuoteForMessage(rec.fields[column], kMessageFieldBytes);
+        return forwardErrorMessage(result_.error, field);
+    }
+
+    const TUnitState units_;
+    const bool raw_;
+    typename Kind::Output result_;
+};
+
+template <typename Kind>
+BatchMode makeMode(const TUnitState& units, bool raw)
+{
+    BatchMode mode;
+    mode.header = header<Kind>();
+    mode.isHeaderRecord = [](const CsvReader::Record& rec) {
+        return equalIgnoringCase(trimBlanks(rec.fields[0]), Kind::kInputs[0]);
+    };
+    mode.makeStep = [units, raw] { return std::make_unique<ForwardStep<Kind>>(units, raw); };
+    return mode;
+}
+
+}  // namespace
+
+BatchMode ForwardBatchMode(ForwardKind kind, const TUnitState& units, bool raw)
+{
+    return kind == ForwardKind::OnEllipsoid ? makeMode<OnEllipsoid>(units, raw) : makeMode<InSpace>(units, raw);
+}
+
+}  // namespace vorkelan::cli

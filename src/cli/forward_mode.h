@@ -1,0 +1,28 @@
+// The batch modes of the two forward calculations: from an origin, an
+// azimuth and a distance to the other point.
+//
+//  - Along the ellipsoid: records lat1,lon1,h1,azimuth,distance,h2 (the
+//    distance in the sense of the window's ellipsoidal column); the output
+//    adds lat2,lon2,back_azimuth.
+//  - In space: records lat1,lon1,h1,azimuth,zenith,distance (zenith distance
+//    from the origin's ellipsoid normal, slope distance); the output adds
+//    lat2,lon2,h2.
+//
+// Each output line repeats the six input fields. A record that cannot be
+// computed gets empty results and a message naming the column, its text and
+// the reason. A first record whose first field is "lat1" (blanks and letter
+// case aside) is a header and is skipped.
+#pragma once
+
+#include "cli/batch.h"
+#include "text/units.h"
+
+namespace vorkelan::cli {
+
+enum class ForwardKind { OnEllipsoid, InSpace };
+
+// raw: the results as shortest round-trip numbers (degrees, metres) in
+// place of the texts in the angle format and unit in force.
+BatchMode ForwardBatchMode(ForwardKind kind, const TUnitState& units, bool raw);
+
+}  // namespace vorkelan::cli

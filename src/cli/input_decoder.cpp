@@ -1,0 +1,284 @@
+#include "cli/input_decoder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <iconv.h>
+#include <unistd.h>
+
+namespace vorkelan::cli {
+namespace {
+
+constexpr std::size_t kLongestSequence = 4;  // UTF-8; CP932 needs two
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// The UTF-8 sequence at p (p[0] above 0x7F), n bytes at hand: its length
+// when valid; 0 when valid so far but cut off by the end of the bytes at
+// hand; minus the length of its invalid start otherwise (the lead byte and
+// the continuation bytes that fitted). Overlong forms, surrogates and code
+// points beyond U+10FFFF are invalid (RFC 3629).
+int utf8Sequence(const unsigned char* p, std::size_t n)
+{
+    const unsigned c = p[0];
+    int continuations = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) {
+        continuations = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        continuations = 2;
+        if (c == 0xE0) lo = 0xA0;  // no overlong three-byte forms
+        if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        continuations = 3;
+        if (c == 0xF0) lo = 0x90;  // no overlong four-byte forms
+        if (c == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return -1;
+    }
+    for (int k = 1; k <= continuations; ++k) {
+        if (static_cast<std::size_t>(k) >= n) return 0;
+        const unsigned b = p[k];
+        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return -k;
+    }
+    return continuations + 1;
+}
+
+// The first byte at or after i (before end) above 0x7F, or end; eight bytes
+// at a time while none is.
+std::size_t skipAscii(const unsigned char* bytes, std::size_t i, std::size_t end)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    for (std::uint64_t word; i + sizeof word <= end; i += sizeof word) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (i < end && bytes[i] < 0x80) ++i;
+    return i;
+}
+
+// Line feeds in [from, to), a line at a time.
+std::int64_t countLineFeeds(const char* from, const char* to)
+{
+    std::int64_t n = 0;
+    while (from < to) {
+        const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(to - from));
+        if (lf == nullptr) break;
+        from = static_cast<const char*>(lf) + 1;
+        ++n;
+    }
+    return n;
+}
+
+// CP932: a lead byte and a trail byte make one double-byte character; every
+// other byte above 0x7F stands alone (the half-width katakana, and a few
+// bytes the code page leaves unassigned).
+bool isCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isCp932Trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+std::string hexBytes(std::string_view bytes)
+{
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += "\\x";
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0xF]);
+    }
+    return out;
+}
+
+}  // namespace
+
+InputDecoder::InputDecoder(int fd, InputEncoding encoding, std::function<void()> beforeRead, std::size_t bufferSize)
+    : fd_(fd), encoding_(encoding), given_(encoding != InputEncoding::Auto), beforeRead_(std::move(beforeRead)),
+      size_(std::max(bufferSize, kLongestSequence)), raw_(new char[size_])
+{
+}
+
+InputDecoder::~InputDecoder()
+{
+    if (converter_ != nullptr) ::iconv_close(static_cast<iconv_t>(converter_));
+}
+
+bool InputDecoder::OpenConverter()
+{
+    if (converter_ != nullptr) return true;
+    const iconv_t cd = ::iconv_open("UTF-8", "CP932");
+    if (cd == kNoConverter) {
+        error_ = errno;
+        eof_ = true;
+        return false;
+    }
+    converter_ = cd;
+    // Each input byte gives at most three bytes of text: a double-byte
+    // character three, a half-width katakana or a replaced byte three.
+    text_.reset(new char[3 * size_]);
+    return true;
+}
+
+void InputDecoder::ReadMore()
+{
+    // What is left is the start of a sequence cut off by the end of the last
+    // read: it goes to the front, the next read after it.
+    std::memmove(raw_.get(), raw_.get() + rawPos_, rawLen_ - rawPos_);
+    rawLen_ -= rawPos_;
+    rawPos_ = 0;
+    if (beforeRead_) beforeRead_();
+    for (;;) {
+        const ssize_t n = ::read(fd_, raw_.get() + rawLen_, size_ - rawLen_);
+        if (n > 0) {
+            rawLen_ += static_cast<std::size_t>(n);
+            inputRead_ += n;
+            return;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error_ = errno;
+        eof_ = true;
+        return;
+    }
+}
+
+void InputDecoder::Start()
+{
+    if (started_) return;
+    started_ = true;
+    if (encoding_ == InputEncoding::Cp932 && !OpenConverter()) return;
+    // The mark's three bytes may arrive over several reads from a pipe.
+    while (rawLen_ < kByteOrderMark.size() && !eof_) ReadMore();
+    if (encoding_ != InputEncoding::Cp932 && std::string_view(raw_.get(), rawLen_).starts_with(kByteOrderMark)) {
+        rawPos_ = kByteOrderMark.size();
+        if (encoding_ == InputEncoding::Auto) {
+            encoding_ = InputEncoding::Utf8;
+            decidedAtLine_ = 1;
+        }
+    }
+}
+
+std::string_view InputDecoder::Next()
+{
+    Start();
+    for (;;) {
+        const std::string_view piece = DecodePending();
+        if (!piece.empty()) {
+            textBytes_ += static_cast<std::int64_t>(piece.size());
+            return piece;
+        }
+        if (eof_) return {};
+        ReadMore();
+    }
+}
+
+std::string_view InputDecoder::DecodePending()
+{
+    if (rawPos_ == rawLen_) return {};
+    if (encoding_ == InputEncoding::Cp932) return Convert();
+    return PassThrough();
+}
+
+std::string_view InputDecoder::PassThrough()
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw_.get());
+    const std::size_t start = rawPos_;
+    std::size_t i = start;
+    while (i < rawLen_) {
+        i = skipAscii(bytes, i, rawLen_);
+        if (i == rawLen_) break;
+        int length = utf8Sequence(bytes + i, rawLen_ - i);
+        if (length == 0) {
+            if (!eof_) break;  // the rest comes with the next read
+            length = -static_cast<int>(rawLen_ - i);
+        }
+        if (encoding_ == InputEncoding::Auto) {
+            linesBeforeDecision_ += countLineFeeds(raw_.get() + start, raw_.get() + i);
+            decidedAtLine_ = linesBeforeDecision_ + 1;
+            if (length < 0) {
+                // Not UTF-8: this sequence and all that follows is CP932. The
+                // ASCII text before it reads the same either way.
+                encoding_ = InputEncoding::Cp932;
+                OpenConverter();
+                break;
+            }
+            encoding_ = InputEncoding::Utf8;
+        }
+        if (length < 0) {
+            invalids_.push_back({textBytes_ + static_cast<std::int64_t>(i - start),
+                                 std::string(raw_.get() + i, static_cast<std::size_t>(-length))});
+            length = -length;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    if (encoding_ == InputEncoding::Auto) linesBeforeDecision_ += countLineFeeds(raw_.get() + start, raw_.get() + i);
+    rawPos_ = i;
+    if (i == start && encoding_ == InputEncoding::Cp932 && error_ == 0) return Convert();
+    return {raw_.get() + start, i - start};
+}
+
+std::string_view InputDecoder::Convert()
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw_.get());
+    char* const text = text_.get();
+    std::size_t out = 0;
+    std::size_t i = rawPos_;
+    while (i < rawLen_) {
+        // ASCII reads the same in CP932: copied as it is.
+        if (bytes[i] < 0x80) {
+            text[out++] = raw_[i++];
+            continue;
+        }
+        // A run of non-ASCII characters, each whole (a trail byte may be
+        // ASCII), goes to the converter in one call.
+        std::size_t end = i;
+        bool cutOff = false;
+        while (end < rawLen_ && bytes[end] >= 0x80) {
+            if (!isCp932Lead(bytes[end])) {
+                ++end;
+            } else if (end + 1 < rawLen_) {
+                end += isCp932Trail(bytes[end + 1]) ? 2 : 1;
+            } else {
+                cutOff = !eof_;  // its trail byte comes with the next read
+                if (!cutOff) ++end;
+                break;
+            }
+        }
+        char* in = raw_.get() + i;
+        std::size_t inLeft = end - i;
+        while (inLeft > 0) {
+            char* to = text + out;
+            std::size_t room = 3 * size_ - out;
+            const std::size_t done = ::iconv(static_cast<iconv_t>(converter_), &in, &inLeft, &to, &room);
+            out = static_cast<std::size_t>(to - text);
+            if (done != static_cast<std::size_t>(-1)) break;
+            // EILSEQ: not a CP932 character; EINVAL: a lead byte at the very
+            // end of the input. Either way the bytes are replaced.
+            const auto* bad = reinterpret_cast<const unsigned char*>(in);
+            const std::size_t length = inLeft >= 2 && isCp932Lead(bad[0]) && isCp932Trail(bad[1]) ? 2 : 1;
+            invalids_.push_back({textBytes_ + static_cast<std::int64_t>(out), std::string(in, length)});
+            std::memcpy(text + out, kReplacement.data(), kReplacement.size());
+            out += kReplacement.size();
+            in += length;
+            inLeft -= length;
+        }
+        i = end;
+        if (cutOff) break;
+    }
+    rawPos_ = i;
+    return {text, out};
+}
+
+std::string InvalidTextMessage(const InputDecoder::Invalid& invalid, InputEncoding encoding, std::int64_t decidedAtLine)
+{
+    std::string message = invalid.bytes.size() == 1 ? "byte " : "bytes ";
+    message += hexBytes(invalid.bytes);
+    message += invalid.bytes.size() == 1 ? " is not valid " : " are not valid ";
+    message += encoding == InputEncoding::Cp932 ? "CP932" : "UTF-8";
+    if (decidedAtLine > 0)
+        message += " (the encoding of the first non-ASCII text, on line " + std::to_string(decidedAtLine) + ")";
+    return message;
+}
+
+}  // namespace vorkelan::cli

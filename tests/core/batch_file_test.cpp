@@ -1,0 +1,259 @@
+// The window's file run: the output file is byte for byte what the command
+// line writes with --bom, the messages are its messages, cancel leaves
+// nothing behind, and the input is never written over.
+#include "cli/batch_file.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vorkelan::cli {
+namespace {
+
+const std::string kData = std::string(VORKELAN_TEST_DATA) + "/cli/";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// A folder of its own for each test, removed with what it holds.
+class Folder {
+public:
+    Folder()
+    {
+        std::string pattern = testing::TempDir() + "vorkelan_batch_file_XXXXXX";
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = ::opendir(path_.c_str())) {
+            while (const dirent* e = ::readdir(dir))
+                if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..") names.push_back(e->d_name);
+            ::closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+struct Cli {
+    int status = -1;
+    std::string out, err;
+};
+
+// vorkelan-cli with the arguments, standard output and error into files.
+Cli runCli(const Folder& folder, const std::vector<std::string>& args)
+{
+    const std::string out = folder / "cli.out", err = folder / "cli.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv{const_cast<char*>(VORKELAN_CLI)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Cli cli;
+    if (posix_spawn(&pid, VORKELAN_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        cli.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    cli.out = readFile(out);
+    cli.err = readFile(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return cli;
+}
+
+class Recorder : public BatchFileEvents {
+public:
+    void Started(std::int64_t bytes) override { inputBytes = bytes; }
+    void Progress(std::int64_t records, std::int64_t bytes) override
+    {
+        EXPECT_GE(bytes, lastBytes);
+        EXPECT_LE(bytes, inputBytes);
+        lastRecords = records;
+        lastBytes = bytes;
+        if (stopAfter >= 0 && records >= stopAfter && !stopped) {
+            stopped = true;
+            recordsAtStop = records;
+            stop.request_stop();
+        }
+    }
+    void RecordMessage(std::int64_t line, std::string_view text) override
+    {
+        stderrText += "vorkelan-cli: " + FormatRecordMessage(line, text) + "\n";
+    }
+
+    std::int64_t inputBytes = -1, lastRecords = 0, lastBytes = 0;
+    std::string stderrText;
+    std::stop_source stop;
+    std::int64_t stopAfter = -1, recordsAtStop = -1;
+    bool stopped = false;
+};
+
+BatchFileRequest request(const std::string& input, const std::string& output, Calculation calculation)
+{
+    BatchFileRequest r;
+    r.inputPath = input;
+    r.outputPath = output;
+    r.job.calculation = calculation;
+    r.job.byteOrderMark = true;
+    return r;
+}
+
+// Each mode on its README example (good records and one bad one), in the
+// formats and units the lists offer, against the command line with --bom.
+TEST(BatchFile, WritesWhatTheCommandLineWrites)
+{
+    struct Mode {
+        Calculation calculation;
+        const char* option;  // "" for the default
+        const char* file;
+        std::int64_t records;
+    };
+    const Mode modes[] = {
+        {Calculation::Inverse, "", "pairs.csv", 4},
+        {Calculation::ForwardOnEllipsoid, "--forward", "forward.csv", 3},
+        {Calculation::ForwardInSpace, "--forward-space", "forward-space.csv", 3},
+    };
+    const std::pair<const char*, const char*> lists[] = {
+        {"dd mm ss.ssss", "meter"}, {"dd.dddddddd", "kilometer"}, {"ddmm.mmmmmm", "feet"}};
+    Folder folder;
+    for (const Mode& m : modes) {
+        for (const auto& [format, unit] : lists) {
+            SCOPED_TRACE(std::string(m.file) + " " + format + " " + unit);
+            std::vector<std::string> args{"--angle-format", format, "--unit", unit, "--bom"};
+            if (*m.option) args.push_back(m.option);
+            args.push_back(kData + m.file);
+            const Cli cli = runCli(folder, args);
+            // One message for each bad record in these files.
+            const auto errors = std::count(cli.err.begin(), cli.err.end(), '\n');
+            EXPECT_EQ(cli.status, errors > 0 ? 1 : 0);
+
+            BatchFileRequest r = request(kData + m.file, folder / "results.csv", m.calculation);
+            r.job.angleFormat = format;
+            r.job.unit = unit;
+            Recorder events;
+            const BatchFileResult result = RunBatchFile(r, events);
+            EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Completed);
+            EXPECT_EQ(result.failure, "");
+            EXPECT_EQ(result.recordsComputed, m.records - errors);
+            EXPECT_EQ(result.recordsWithErrors, errors);
+            EXPECT_EQ(readFile(folder / "results.csv"), cli.out);
+            EXPECT_EQ(events.stderrText, cli.err);
+            EXPECT_EQ(events.inputBytes, static_cast<std::int64_t>(readFile(kData + m.file).size()));
+            EXPECT_EQ(events.lastBytes, events.inputBytes);
+            EXPECT_EQ(events.lastRecords, m.records);
+        }
+    }
+    // The output replaced the earlier one each time, and nothing else is there.
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"results.csv"});
+}
+
+// A long file, cancelled once the first records are written: the run stops
+// within the few blocks already under way, and the output path holds what
+// it held before, nothing or an earlier file, and no temp file.
+TEST(BatchFile, CancelLeavesNothingBehind)
+{
+    Folder folder;
+    {
+        std::ofstream f(folder / "long.csv", std::ios::binary);
+        for (int i = 0; i < 200000; ++i) f << "35." << i % 1000 << ",139,0,36,140." << i % 977 << ",12\n";
+    }
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "a new file");
+        if (earlier) std::ofstream(folder / "out.csv") << "earlier\n";
+        BatchFileRequest r = request(folder / "long.csv", folder / "out.csv", Calculation::Inverse);
+        r.job.jobs = 2;
+        Recorder events;
+        events.stopAfter = 1;
+        const BatchFileResult result = RunBatchFile(r, events, events.stop.get_token());
+        EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Cancelled);
+        // Written at the stop, plus the blocks under way: at most twice the
+        // jobs and the one being filled, 256 records each.
+        EXPECT_LE(result.recordsComputed, events.recordsAtStop + 5 * 256);
+        EXPECT_EQ(folder.Names(), earlier ? (std::vector<std::string>{"long.csv", "out.csv"})
+                                          : std::vector<std::string>{"long.csv"});
+        if (earlier) {
+            EXPECT_EQ(readFile(folder / "out.csv"), "earlier\n");
+        }
+    }
+    // Cancelled before it began: nothing read, nothing written.
+    std::stop_source stopped;
+    stopped.request_stop();
+    Recorder events;
+    const BatchFileResult result =
+        RunBatchFile(request(folder / "long.csv", folder / "new.csv", Calculation::Inverse), events, stopped.get_token());
+    EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Cancelled);
+    EXPECT_EQ(result.recordsComputed, 0);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"long.csv", "out.csv"}));
+}
+
+// The input is never written over, whatever path names it; an output that
+// cannot be written and an input that cannot be read are named in the
+// failure, and leave nothing behind.
+TEST(BatchFile, RefusalsAndFailures)
+{
+    Folder folder;
+    const std::string input = folder / "in.csv";
+    const std::string content = readFile(kData + "pairs.csv");
+    std::ofstream(input, std::ios::binary) << content;
+    ASSERT_EQ(::symlink(input.c_str(), (folder / "link.csv").c_str()), 0);
+    ASSERT_EQ(::link(input.c_str(), (folder / "hard.csv").c_str()), 0);
+    ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0777), 0);
+    const std::string inputName = "\"" + input + "\"";
+    const struct {
+        std::string in, out, failure;
+    } cases[] = {
+        {input, input, inputName + " is the input file"},
+        {input, folder / "sub/../in.csv", "\"" + (folder / "sub/../in.csv") + "\" is the input file"},
+        {input, folder / "link.csv", "\"" + (folder / "link.csv") + "\" is the input file"},
+        {folder / "link.csv", folder / "hard.csv", "\"" + (folder / "hard.csv") + "\" is the input file"},
+        {input, folder / "sub", "cannot write \"" + (folder / "sub") + "\": Is a directory"},
+        {input, folder / "missing/out.csv", "cannot write \"" + (folder / "missing/out.csv") + "\": No such file or directory"},
+        {folder / "missing.csv", folder / "out.csv", "cannot open \"" + (folder / "missing.csv") + "\": No such file or directory"},
+        {folder / "sub", folder / "out.csv", "cannot open \"" + (folder / "sub") + "\": Is a directory"},
+        {"/proc/self/mem", folder / "out.csv", "cannot read \"/proc/self/mem\": Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        Recorder events;
+        const BatchFileResult result = RunBatchFile(request(c.in, c.out, Calculation::Inverse), events);
+        EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Failed);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(readFile(input), content);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"hard.csv", "in.csv", "link.csv", "sub"}));
+    }
+}
+
+}  // namespace
+}  // namespace vorkelan::cli
