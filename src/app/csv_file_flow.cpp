@@ -23,10 +23,14 @@ namespace {
 // The line under the bar is redrawn this often; the bar itself moves with
 // each step of progress.
 constexpr int kRedrawMs = 250;
-// The dialog's width in average characters: room for a file name of about
-// forty characters before it is shortened in the middle.
-constexpr int kDialogWidthChars = 56;
-constexpr int kFileNameChars = 44;
+// The dialog's width in widths of the letter n (a Latin letter of average
+// width, also in a Japanese font, whose average character is a wide one):
+// room for a file name of about forty characters before it is shortened in
+// the middle.
+constexpr int kDialogWidthChars = 48;
+constexpr int kFileNameChars = 38;
+
+int letterWidths(const QWidget& widget, int count) { return widget.fontMetrics().horizontalAdvance(QLatin1Char('n')) * count; }
 
 // Buttons keep their English texts in both languages, as the windows' do.
 constexpr const char* kCancelButton = "Cancel";
@@ -51,7 +55,7 @@ CsvProgressDialog::CsvProgressDialog(int calculationIndex, const QString& inputP
     QFont bold = labelCalculation->font();
     bold.setBold(true);
     labelCalculation->setFont(bold);
-    const int nameWidth = fontMetrics().averageCharWidth() * kFileNameChars;
+    const int nameWidth = letterWidths(*this, kFileNameChars);
     auto fileLabel = [this, nameWidth](const QString& path) {
         auto* label = new QLabel(fontMetrics().elidedText(fileNameOf(path), Qt::ElideMiddle, nameWidth), this);
         label->setToolTip(QDir::toNativeSeparators(path));
@@ -79,7 +83,8 @@ CsvProgressDialog::CsvProgressDialog(int calculationIndex, const QString& inputP
     layout->addWidget(progressBar);
     layout->addWidget(labelProgress);
     layout->addLayout(buttons);
-    setMinimumWidth(fontMetrics().averageCharWidth() * kDialogWidthChars);
+    setMinimumWidth(letterWidths(*this, kDialogWidthChars));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     redraw_ = new QTimer(this);
     redraw_->setInterval(kRedrawMs);
