@@ -23,14 +23,17 @@ namespace {
 // The line under the bar is redrawn this often; the bar itself moves with
 // each step of progress.
 constexpr int kRedrawMs = 250;
-// The dialog's width in widths of the letter n (a Latin letter of average
+// The bar's width in widths of the letter n (a Latin letter of average
 // width, also in a Japanese font, whose average character is a wide one):
 // room for a file name of about forty characters before it is shortened in
 // the middle.
-constexpr int kDialogWidthChars = 48;
+constexpr int kBarWidthChars = 46;
 constexpr int kFileNameChars = 38;
 
-int letterWidths(const QWidget& widget, int count) { return widget.fontMetrics().horizontalAdvance(QLatin1Char('n')) * count; }
+int letterWidths(const QWidget& widget, int count)
+{
+    return widget.fontMetrics().horizontalAdvance(QLatin1Char('n')) * count;
+}
 
 // Buttons keep their English texts in both languages, as the windows' do.
 constexpr const char* kCancelButton = "Cancel";
@@ -83,7 +86,8 @@ CsvProgressDialog::CsvProgressDialog(int calculationIndex, const QString& inputP
     layout->addWidget(progressBar);
     layout->addWidget(labelProgress);
     layout->addLayout(buttons);
-    setMinimumWidth(letterWidths(*this, kDialogWidthChars));
+    // The dialog keeps the size its contents ask for; the bar sets its width.
+    progressBar->setMinimumWidth(letterWidths(*this, kBarWidthChars));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     redraw_ = new QTimer(this);

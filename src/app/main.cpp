@@ -45,8 +45,8 @@ void scheduleProgressScreenshot(vorkelan::TFormMain& form, const QString& path, 
         form.FormActivate();  // in case no activation reached the window
         vorkelan::CsvFileFlow& flow = *form.CsvFile;
         const QFileInfo in(input);
-        const QString results =
-            in.absolutePath() + "/" + QString::fromStdString(vorkelan::SuggestedResultsName(in.fileName().toStdString()));
+        const std::string name = vorkelan::SuggestedResultsName(in.fileName().toStdString());
+        const QString results = in.absolutePath() + "/" + QString::fromStdString(name);
         flow.run(input, results, vorkelan::cli::Calculation::Inverse);
         vorkelan::CsvProgressDialog* dialog = flow.progressDialog();
         auto shot = std::make_shared<QMetaObject::Connection>();
