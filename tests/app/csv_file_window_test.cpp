@@ -72,14 +72,21 @@ QStringList cliOption(cli::Calculation calculation)
     return {};
 }
 
-// A file of station pairs, each a little apart from the one before.
-void writePairs(const QString& path, int records)
+// A file of station pairs, each a little apart from the one before: for the
+// main window's calculation, or lines for the forward one along the
+// ellipsoid, which takes less than half the time (a quarter under the
+// sanitizers, which GeographicLib is built without).
+void writePairs(const QString& path, int records, cli::Calculation calculation = cli::Calculation::Inverse)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QByteArray chunk;
+    const bool forward = calculation == cli::Calculation::ForwardOnEllipsoid;
     for (int i = 0; i < records; ++i) {
-        chunk += "35." + QByteArray::number(i % 1000) + ",139,0,36,140." + QByteArray::number(i % 977) + ",12\n";
+        chunk += "35." + QByteArray::number(i % 1000) + ",139,0," +
+                 (forward ? QByteArray::number(i % 360) + "," + QByteArray::number(1000 + i % 977)
+                          : "36,140." + QByteArray::number(i % 977)) +
+                 ",12\n";
         if (chunk.size() > (1 << 20)) {
             f.write(chunk);
             chunk.clear();
@@ -464,12 +471,14 @@ private slots:
     // A file of a million records tells its progress a thousand times, once
     // per thousandth of the file, each step reaching the window's thread
     // while the run goes on, and the bar follows. The time between updates
-    // and the longest wait of the window's event loop are printed.
+    // and the longest wait of the window's event loop are printed. The
+    // records are forward lines: how often progress is told does not depend
+    // on the calculation, and they take the least time.
     void millionRecordsProgressSteadily()
     {
         constexpr int kRecords = 1000000;
         const QString input = path("million.csv");
-        writePairs(input, kRecords);
+        writePairs(input, kRecords, cli::Calculation::ForwardOnEllipsoid);
         using Clock = std::chrono::steady_clock;
         std::vector<qint64> records;
         std::vector<Clock::time_point> times;
@@ -485,7 +494,7 @@ private slots:
             lastBeat = now;
         });
 
-        flow().run(input, path("out.csv"), cli::Calculation::Inverse);
+        flow().run(input, path("out.csv"), cli::Calculation::ForwardOnEllipsoid);
         QSignalSpy bar(flow().progressDialog()->progressBar, &QProgressBar::valueChanged);
         connect(flow().currentRun(), &CsvFileRun::progressed, this, [&](int, qint64 done) {
             records.push_back(done);
