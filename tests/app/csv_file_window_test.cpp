@@ -299,11 +299,15 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("results");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("input gone") << "missing.csv" << "out.csv"
+        QTest::newRow("input gone") << "DIR/missing.csv" << "DIR/out.csv"
                                     << "cannot open \"DIR/missing.csv\": No such file or directory";
-        QTest::newRow("results folder missing") << "pairs.csv" << "missing/out.csv"
+        // Opens, and then cannot be read: the run has begun when it fails.
+        QTest::newRow("input unreadable") << "/proc/self/mem" << "DIR/out.csv"
+                                          << "cannot read \"/proc/self/mem\": Input/output error";
+        QTest::newRow("results folder missing") << "DIR/pairs.csv" << "DIR/missing/out.csv"
                                                 << "cannot write \"DIR/missing/out.csv\": No such file or directory";
-        QTest::newRow("results over the input") << "pairs.csv" << "pairs.csv" << "\"DIR/pairs.csv\" is the input file";
+        QTest::newRow("results over the input") << "DIR/pairs.csv" << "DIR/pairs.csv"
+                                                << "\"DIR/pairs.csv\" is the input file";
     }
     void failures()
     {
@@ -312,7 +316,8 @@ private slots:
         QFETCH(QString, reason);
         copyIn("pairs.csv");
         const QStringList before = namesIn(dir_->path());
-        flow().run(path(input), path(results), cli::Calculation::Inverse);
+        flow().run(input.replace("DIR", dir_->path()), results.replace("DIR", dir_->path()),
+                   cli::Calculation::Inverse);
         QVERIFY(waitForRun());
         QCOMPARE(boxText(), "The CSV file was not calculated:\n" + reason.replace("DIR", dir_->path()));
         QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
