@@ -6,21 +6,26 @@
 #include <QComboBox>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
 
 #include "app/about_box.h"
 #include "app/copy_print_menu.h"
+#include "app/csv_file_flow.h"
 #include "app/entry_list.h"
 #include "app/form_forward.h"
 #include "app/form_report.h"
@@ -45,6 +50,17 @@ constexpr int kRowCaptionHeight = 15;
 void setRowCaption(QLabel* label, const QString& text)
 {
     vorkelan::setRowCaption(label, text, kRowCaptionRightEdge, kRowCaptionHeight);
+}
+
+// The one local .csv file (letter case ignored) that a drag carries, or an
+// empty text for anything else: several files, a folder, a web address.
+QString draggedCsvFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls()) return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    const QString path = urls.front().toLocalFile();
+    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? path : QString();
 }
 
 }  // namespace
@@ -149,6 +165,17 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
     item(Printform1, "Printform1", "Print form");
     item(Cancel1, "Cancel1", "Cancel");
 
+    CsvFile = new CsvFileFlow(
+        *this, [this] { return state_.UiLanguage; },
+        [this] {
+            // The lists as a calculation would take them now.
+            UpdateUnitCaptions();
+            return CsvFileFlow::ListTexts{
+                std::string(kAngleFormatTexts[static_cast<std::size_t>(state_.Units.AngleFormatIndex)]),
+                std::string(lengthUnitEntries()[static_cast<std::size_t>(state_.Units.LengthUnitIndex)])};
+        });
+    setAcceptDrops(true);
+
     // Tab order: Calc first, then Exit, the inputs, the results row by row,
     // the two lists and the copy/print button.
     QWidget* const tabOrder[] = {ButtonCalc, ButtonExit,  EditLat1,   EditLon1,   EditAlt1,   EditLat2,   EditLon2,
@@ -176,6 +203,8 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
 
 TFormMain::~TFormMain()
 {
+    // A run still under way stops, and its thread ends, before anything goes.
+    CsvFile->abandon();
     // Focus moves while the children go; no list may start a calculation then.
     stopEntryList(ComboBoxDeg);
     stopEntryList(ComboBoxUnit);
@@ -200,6 +229,8 @@ void TFormMain::createMenuBar()
     };
     menu(File1, "File1");
     // Commands on files go above Exit, with a separator between.
+    item(CalculateCsvFile1, File1, "CalculateCsvFile1");
+    File1->addSeparator();
     item(Exit1, File1, "Exit1");
     menu(View1, "View1");
     item(Report1, View1, "Report1");
@@ -208,6 +239,7 @@ void TFormMain::createMenuBar()
     item(ForwardInSpace1, Calculation1, "ForwardInSpace1");
     menu(Help1, "Help1");
     item(About1, Help1, "About1");
+    connect(CalculateCsvFile1, &QAction::triggered, this, &TFormMain::CalculateCsvFile1Click);
     connect(Exit1, &QAction::triggered, this, &TFormMain::ButtonExitClick);
     connect(Report1, &QAction::triggered, this, &TFormMain::LabelReportClick);
     connect(ForwardOnEllipsoid1, &QAction::triggered, this, &TFormMain::ForwardOnEllipsoid1Click);
@@ -234,6 +266,7 @@ void TFormMain::applyMenuCaptions(TUiLanguage language)
 {
     const MenuCaptions& c = MenuCaptionsFor(language);
     File1->setTitle(qs(c.File));
+    CalculateCsvFile1->setText(qs(c.CalculateCsvFile));
     Exit1->setText(qs(c.Exit));
     View1->setTitle(qs(c.View));
     Report1->setText(qs(c.Report));
@@ -352,6 +385,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e)
         !state_.FirstActivationDone)
         QMetaObject::invokeMethod(this, &TFormMain::FormActivate, Qt::QueuedConnection);
     if (e->type() == QEvent::ToolTip && !showHint_) return true;
+    // A control that takes drops of text (an input box, a list) would take
+    // a file's path as text: a .csv file is the window's.
+    if (watched != this && watched->isWidgetType() && takeCsvDrop(e)) return true;
     if (e->type() == QEvent::KeyPress) {
         for (QLineEdit* input : {EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2}) {
             if (watched != input) continue;
@@ -391,8 +427,30 @@ void TFormMain::changeEvent(QEvent* e)
 
 void TFormMain::closeEvent(QCloseEvent* e)
 {
+    // A run under way is cancelled, and waited for (a fraction of a
+    // second), so that no partial file is left behind.
+    CsvFile->abandon();
     FormCloseQuery();
     e->accept();
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* e) { takeCsvDrop(e); }
+void TFormMain::dragMoveEvent(QDragMoveEvent* e) { takeCsvDrop(e); }
+void TFormMain::dropEvent(QDropEvent* e) { takeCsvDrop(e); }
+
+bool TFormMain::takeCsvDrop(QEvent* e)
+{
+    const QEvent::Type type = e->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(e);
+    const QString path = draggedCsvFile(drop->mimeData());
+    if (path.isEmpty() || CsvFile->isBusy()) {
+        drop->ignore();
+        return false;
+    }
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) CsvFile->chooseResults(path);
+    return true;
 }
 
 void TFormMain::FormCloseQuery() { SaveSettings(); }
@@ -401,6 +459,8 @@ void TFormMain::LabelReportClick()
 {
     if (FormReport) FormReport->ShowOver(*this);
 }
+
+void TFormMain::CalculateCsvFile1Click() { CsvFile->chooseInput(); }
 
 void TFormMain::ForwardOnEllipsoid1Click()
 {

@@ -30,6 +30,7 @@ class QPushButton;
 
 namespace vorkelan {
 
+class CsvFileFlow;
 class TFormReport;
 struct StationHandOver;
 
@@ -113,6 +114,10 @@ public:
     void CalcStations(const StationHandOver& line);
 
     void LabelReportClick();
+    // File, "Calculate a CSV file…": the input, the results and the
+    // calculation in two file dialogs, then the run (app/csv_file_flow.h).
+    // A .csv file dropped on the window starts the same at the second.
+    void CalculateCsvFile1Click();
     void ForwardOnEllipsoid1Click();
     void ForwardInSpace1Click();
     void About1Click();
@@ -128,7 +133,7 @@ public:
     // Help.
     QMenuBar* MainMenu1;
     QMenu *File1, *View1, *Calculation1, *Help1;
-    QAction *Exit1, *Report1, *ForwardOnEllipsoid1, *ForwardInSpace1, *About1;
+    QAction *CalculateCsvFile1, *Exit1, *Report1, *ForwardOnEllipsoid1, *ForwardInSpace1, *About1;
     // The client area below the menu bar, 525 x 243 at the design layout:
     // every control below lies in it, at its position there.
     QWidget* ClientArea;
@@ -147,12 +152,18 @@ public:
     QAction *Copytext1, *Printtext1, *Copyform1, *Printform1, *Cancel1;
     // Printer selection dialog; made by the printing code when first needed.
     QPrintDialog* PrintDialog1 = nullptr;
+    // The runs of CSV files, with their dialogs; the calculation chosen last
+    // is kept with the settings.
+    CsvFileFlow* CsvFile;
 
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void createMenuBar();
@@ -160,6 +171,9 @@ private:
     void FormCreate();
     void FormCloseQuery();
     void showSettlement(const UnitSettlement& settled, const UnitCaptions& captions);
+    // A drag or drop of one .csv file, on the window or any of its
+    // controls: taken for the CSV file run. False leaves it to the control.
+    bool takeCsvDrop(QEvent* e);
 
     TStartup startup_;
     TMainState state_;

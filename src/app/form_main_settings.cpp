@@ -1,6 +1,7 @@
 // First activation of the main window, and the settings it loads then and
 // saves when the window closes: the six inputs, the two lists, the window
-// position and the font, and the texts of the two forward windows.
+// position and the font, the texts of the two forward windows and the
+// calculation of the last CSV file run.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <clocale>
 #include <exception>
 
+#include "app/csv_file_flow.h"
+#include "app/csv_file_texts.h"
 #include "app/entry_list.h"
 #include "app/form_forward.h"
 #include "app/form_main.h"
@@ -153,6 +156,11 @@ void TFormMain::LoadSettings()
             forward->setFont(mainFont);
             forward->applyLanguage(state_.UiLanguage);
         }
+        // The calculation the last CSV file was run through.
+        if (haveFile) {
+            const std::string_view current = kCsvCalculations[CsvCalculationIndex(CsvFile->calculation)].key;
+            CsvFile->calculation = CsvCalculationFromKey(readCsvCalculation(ini, std::string(current)));
+        }
         fixNumberConventions();
     } catch (const std::exception&) {
         // Loading stops quietly at the step that failed; what was applied stays.
@@ -185,6 +193,7 @@ void TFormMain::SaveSettings()
             for (std::string& text : texts) text = firstLine(qs(text));
             s.Forward.push_back({&forward->keys(), std::move(texts)});
         }
+        s.CsvCalculation = std::string(kCsvCalculations[CsvCalculationIndex(CsvFile->calculation)].key);
         // A key that cannot be written ends the save there, without a word.
         saveSettingsToFile(state_.IniFileName, s);
     } catch (const std::exception&) {

@@ -6,13 +6,13 @@ namespace vorkelan {
 namespace {
 
 constexpr MenuCaptions kEnglishMenus{
-    "&File",        "E&xit",
+    "&File",        "&Calculate a CSV file…", "E&xit",
     "&View",        "&Report",
     "&Calculation", "Forward along the &ellipsoid…", "Forward in &space…",
     "&Help",        "&About"};
 
 constexpr MenuCaptions kJapaneseMenus{
-    "ファイル(&F)", "終了(&X)",
+    "ファイル(&F)", "CSVファイルの計算(&C)…", "終了(&X)",
     "表示(&V)",     "レポート(&R)",
     "計算(&C)",     "楕円体沿いの順算(&E)…", "空間の順算(&S)…",
     "ヘルプ(&H)",   "バージョン情報(&A)"};

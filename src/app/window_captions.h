@@ -15,7 +15,7 @@ namespace vorkelan {
 // The menu bar: each menu's title, then its entries. "&" marks the letter
 // that opens the entry with Alt; "…" ends an entry that opens a window.
 struct MenuCaptions {
-    std::string_view File, Exit;
+    std::string_view File, CalculateCsvFile, Exit;
     std::string_view View, Report;
     std::string_view Calculation, ForwardOnEllipsoid, ForwardInSpace;
     std::string_view Help, About;

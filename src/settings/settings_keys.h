@@ -47,6 +47,12 @@ inline constexpr ForwardKeys kForwardSpaceKeys = {
     "SpaceLat1",    "SpaceLon1",     "SpaceAlt1",     "SpaceAzimuth",
     "SpaceZenith",  "SpaceDistance", "SpaceAzFormat", "SpaceLengthUnit"};
 
+// Section CsvFile, after Forward: the calculation the window last ran a CSV
+// file through, named as the command line names it ("inverse", "forward" or
+// "forward-space").
+inline constexpr std::string_view kSectionCsvFile = "CsvFile";
+inline constexpr std::string_view kKeyCsvCalculation = "Calculation";
+
 // A window position that was never saved (the largest 32-bit integer).
 inline constexpr int kMissingPosition = 2147483647;
 

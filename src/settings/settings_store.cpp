@@ -53,6 +53,11 @@ ForwardTexts readForwardTexts(const std::string& iniFileName, const ForwardKeys&
     return out;
 }
 
+std::string readCsvCalculation(const std::string& iniFileName, const std::string& fallback)
+{
+    return readProfileString(iniFileName, kSectionCsvFile, kKeyCsvCalculation, fallback);
+}
+
 std::string readStoredVersion(const std::string& iniFileName, const std::string& versionText)
 {
     return readProfileString(iniFileName, kSectionOption, kKeyVersion, versionText);
@@ -85,6 +90,7 @@ bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& s)
     for (const SavedForwardTexts& window : s.Forward)
         for (std::size_t i = 0; i < kForwardTextCount; ++i)
             writes.push_back({kSectionForward, (*window.Keys)[i], window.Texts[i]});
+    if (s.CsvCalculation) writes.push_back({kSectionCsvFile, kKeyCsvCalculation, *s.CsvCalculation});
     return writeProfileStrings(iniFileName, writes);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ using ForwardTexts = std::array<std::string, kForwardTextCount>;
 // default (the box's current text) where the key is missing.
 ForwardTexts readForwardTexts(const std::string& iniFileName, const ForwardKeys& keys, const ForwardTexts& defaults);
 
+// The calculation the window last ran a CSV file through (section CsvFile),
+// fallback where the key is missing.
+std::string readCsvCalculation(const std::string& iniFileName, const std::string& fallback);
+
 // One forward window's texts as a save writes them, under its keys.
 struct SavedForwardTexts {
     const ForwardKeys* Keys;
@@ -76,20 +81,21 @@ struct SavedSettings : StationTexts {
     int MainTop = 0;
     int MainLeft = 0;
     std::vector<SavedForwardTexts> Forward;  // section Forward, in this order
+    std::optional<std::string> CsvCalculation;  // section CsvFile, when given
 };
 
 // Writes every key, changed or not, in this order: Option/Version, Lat1,
 // Lon1, Alt1, Lat2, Lon2, Alt2, AzFormat, LengthUnit; Font/Char_set,
 // Font_Name, Font_Size; Option/MainTop, MainLeft; then the keys of each
-// forward window in section Forward. Into a file holding only the UTF-16
-// mark this gives section Option with its eleven keys in table order, then
-// section Font, then section Forward; a file of an older version, without
-// section Forward, keeps its sections and keys where they are and gains
-// Forward at its end. The file is read once and replaced once, as one
-// atomic write. A key that cannot be stored in a line ends the save there:
-// the keys before it are written and the answer is false; so is the answer
-// when the file cannot be written (then nothing is). An empty file name
-// writes nothing and answers false.
+// forward window in section Forward, then CsvFile/Calculation when given.
+// Into a file holding only the UTF-16 mark this gives section Option with
+// its eleven keys in table order, then section Font, then sections Forward
+// and CsvFile; a file of an older version, without them, keeps its sections
+// and keys where they are and gains them at its end. The file is read once
+// and replaced once, as one atomic write. A key that cannot be stored in a
+// line ends the save there: the keys before it are written and the answer
+// is false; so is the answer when the file cannot be written (then nothing
+// is). An empty file name writes nothing and answers false.
 bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& settings);
 
 }  // namespace vorkelan

@@ -84,7 +84,8 @@ private slots:
         QCOMPARE(f_->View1->actions(), QList<QAction*>{f_->Report1});
     }
 
-    // The menus in their order, with their entries, in the caption language.
+    // The menus in their order, with their entries (a separator as an empty
+    // text), in the caption language.
     void menuCaptions_data()
     {
         QTest::addColumn<TUiLanguage>("language");
@@ -92,11 +93,11 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("English") << TUiLanguage::English
                                  << QStringList{"&File", "&View", "&Calculation", "&Help"}
-                                 << QStringList{"E&xit", "&Report", u8"Forward along the &ellipsoid…",
+                                 << QStringList{u8"&Calculate a CSV file…", "", "E&xit", "&Report", u8"Forward along the &ellipsoid…",
                                                 u8"Forward in &space…", "&About"};
         QTest::newRow("Japanese") << TUiLanguage::Japanese
                                   << QStringList{u8"ファイル(&F)", u8"表示(&V)", u8"計算(&C)", u8"ヘルプ(&H)"}
-                                  << QStringList{u8"終了(&X)", u8"レポート(&R)", u8"楕円体沿いの順算(&E)…",
+                                  << QStringList{u8"CSVファイルの計算(&C)…", "", u8"終了(&X)", u8"レポート(&R)", u8"楕円体沿いの順算(&E)…",
                                                  u8"空間の順算(&S)…", u8"バージョン情報(&A)"};
     }
     void menuCaptions()

@@ -13,6 +13,7 @@
 #include <clocale>
 #include <optional>
 
+#include "app/csv_file_flow.h"
 #include "app_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/version.h"
@@ -122,12 +123,14 @@ private slots:
                              "[Font]", "Char_set", "Font_Name", "Font_Size", "[Forward]"};
         for (const ForwardKeys* keys : {&kForwardEllipsoidKeys, &kForwardSpaceKeys})
             for (std::string_view name : *keys) expected << QString::fromUtf8(name.data(), name.size());
+        expected << "[CsvFile]" << "Calculation";
         QCOMPARE(namesInFile(ini_), expected);
         QCOMPARE(key("Option", "Version"), version);
         QCOMPARE(key("Option", "Lat2"), std::string("35.71006 N"));
         QCOMPARE(key("Font", "Char_set"), std::string("0"));
         QCOMPARE(key("Font", "Font_Name"), std::string("Tahoma"));
         QCOMPARE(key("Font", "Font_Size"), std::string("9"));
+        QCOMPARE(key("CsvFile", "Calculation"), std::string("inverse"));
     }
 
     void roundTrip_data()
@@ -201,6 +204,20 @@ private slots:
         QCOMPARE(text(forms_.FormForwardInSpace->comboBoxDeg), std::string("DDMM.MMMMMM"));
         QCOMPARE(text(forms_.FormForwardOnEllipsoid->boxCaptions[4]), std::string("Ellipsoidal dis.(km)"));
         QVERIFY(forms_.FormForwardOnEllipsoid->results[0]->text().isEmpty());
+    }
+
+    // The calculation of the last CSV file run comes back at the next start;
+    // a text that names none gives the main window's own.
+    void csvFileCalculationRoundTrip()
+    {
+        start();
+        forms_.FormMain->CsvFile->calculation = cli::Calculation::ForwardInSpace;
+        stop();
+        QCOMPARE(key("CsvFile", "Calculation"), std::string("forward-space"));
+        QCOMPARE(start().CsvFile->calculation, cli::Calculation::ForwardInSpace);
+        stop();
+        put("CsvFile", "Calculation", "sideways");
+        QCOMPARE(start().CsvFile->calculation, cli::Calculation::Inverse);
     }
 
     void fontKeys_data()

@@ -100,10 +100,11 @@ TEST(SaveSettings, StopsAtTheFirstKeyThatCannotBeWritten)
     EXPECT_EQ(readProfileString(path, "Option", "MainTop", "<none>"), "<none>");
 }
 
-// A file written before the forward windows had settings loads as it is:
-// their texts keep their defaults. The first save leaves its two sections
-// and fourteen keys in place and appends section Forward after them.
-TEST(SaveSettings, ForwardWindowsGetASectionOfTheirOwnAfterTheOthers)
+// A file written before the forward windows and the CSV file run had
+// settings loads as it is: their texts keep their defaults. The first save
+// leaves its two sections and fourteen keys in place and appends sections
+// Forward and CsvFile after them.
+TEST(SaveSettings, LaterWindowsGetSectionsOfTheirOwnAfterTheOthers)
 {
     ScratchDir dir;
     const std::string path = dir / "vorkelan.ini";
@@ -111,24 +112,28 @@ TEST(SaveSettings, ForwardWindowsGetASectionOfTheirOwnAfterTheOthers)
     writeBytes(path, older);
     const ForwardTexts defaults{"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
     EXPECT_EQ(readForwardTexts(path, kForwardEllipsoidKeys, defaults), defaults);
+    EXPECT_EQ(readCsvCalculation(path, "inverse"), "inverse");
 
     SavedSettings s = firstRunSettings();
     const ForwardTexts onEllipsoid{"35 39 31.04", "139 44 43.6", "0", "45", "8213.5161", "", "dd.dddddddd", "feet"};
     const ForwardTexts inSpace{"-1", "2", "3.5", "4", "90 00 01", "6", "ddmm.mmmmmm", "mile"};
     s.Forward = {{&kForwardEllipsoidKeys, onEllipsoid}, {&kForwardSpaceKeys, inSpace}};
+    s.CsvCalculation = "forward-space";
     ASSERT_TRUE(saveSettingsToFile(path, s));
     const std::string saved = readBytes(path);
     ASSERT_GT(saved.size(), older.size());
     EXPECT_EQ(saved.substr(0, older.size()), older);
 
-    std::string forward = "[Forward]\r\n";
+    std::string added = "[Forward]\r\n";
     for (const auto& [keys, texts] : {std::pair{&kForwardEllipsoidKeys, &onEllipsoid}, {&kForwardSpaceKeys, &inSpace}})
         for (std::size_t i = 0; i < kForwardTextCount; ++i)
-            forward += std::string((*keys)[i]) + "=" + (*texts)[i] + "\r\n";
-    std::string forwardUtf16;
-    for (char c : forward) forwardUtf16 += {c, '\0'};  // ASCII
-    EXPECT_EQ(saved.substr(older.size()), forwardUtf16);
+            added += std::string((*keys)[i]) + "=" + (*texts)[i] + "\r\n";
+    added += "[CsvFile]\r\nCalculation=forward-space\r\n";
+    std::string addedUtf16;
+    for (char c : added) addedUtf16 += {c, '\0'};  // ASCII
+    EXPECT_EQ(saved.substr(older.size()), addedUtf16);
     EXPECT_EQ(readForwardTexts(path, kForwardSpaceKeys, defaults), inSpace);
+    EXPECT_EQ(readCsvCalculation(path, "inverse"), "forward-space");
 }
 
 TEST(LoadSettings, TextsFallBackToTheControlsTexts)

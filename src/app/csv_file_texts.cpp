@@ -1,0 +1,112 @@
+#include "app/csv_file_texts.h"
+
+#include <cmath>
+
+#include "cli/progress.h"
+#include "text/ascii.h"
+
+namespace vorkelan {
+namespace {
+
+constexpr CsvFileCaptions kEnglish{
+    "Calculate a CSV file",
+    "Calculate a CSV file: the stations",
+    "Calculate a CSV file: save the results as",
+    "CSV files",
+    "All files",
+    "Calculation:",
+    {"Distance and azimuths", "Forward along the ellipsoid", "Forward in space"},
+    "Input:",
+    "Results:",
+    "Cancelling…",
+};
+
+constexpr CsvFileCaptions kJapanese{
+    "CSVファイルの計算",
+    "CSVファイルの計算: 観測点のファイル",
+    "CSVファイルの計算: 結果の保存先",
+    "CSVファイル",
+    "すべてのファイル",
+    "計算:",
+    {"距離と方位", "楕円体沿いの順算", "空間の順算"},
+    "入力:",
+    "結果:",
+    "中止しています…",
+};
+
+// Elapsed time in whole seconds, as a clock shows it: "0:07", "1:02:03".
+std::string elapsedText(double seconds) { return cli::FormatTimeLeft(std::floor(seconds)); }
+
+}  // namespace
+
+std::size_t CsvCalculationIndex(cli::Calculation calculation)
+{
+    for (std::size_t i = 0; i < kCsvCalculations.size(); ++i)
+        if (kCsvCalculations[i].calculation == calculation) return i;
+    return 0;
+}
+
+cli::Calculation CsvCalculationFromKey(std::string_view key)
+{
+    for (const CsvCalculationInfo& info : kCsvCalculations)
+        if (info.key == key) return info.calculation;
+    return cli::Calculation::Inverse;
+}
+
+std::string SuggestedResultsName(std::string_view inputFileName)
+{
+    constexpr std::string_view kSuffix = "-results";
+    const std::size_t dot = inputFileName.rfind('.');
+    if (dot == std::string_view::npos) return std::string(inputFileName) + std::string(kSuffix) + ".csv";
+    const std::string_view stem = inputFileName.substr(0, dot);
+    const std::string_view extension = inputFileName.substr(dot);
+    if (equalIgnoringCase(extension, ".csv")) return std::string(stem) + std::string(kSuffix) + std::string(extension);
+    return std::string(stem) + std::string(kSuffix) + ".csv";
+}
+
+const CsvFileCaptions& CsvFileCaptionsFor(TUiLanguage language)
+{
+    return language == TUiLanguage::Japanese ? kJapanese : kEnglish;
+}
+
+std::string CsvCalculationFilter(std::size_t index, TUiLanguage language)
+{
+    return std::string(CsvFileCaptionsFor(language).CalculationNames[index]) + ": " +
+           std::string(kCsvCalculations[index].columns) + " (*.csv)";
+}
+
+std::string CsvProgressText(std::int64_t records, double elapsedSeconds, TUiLanguage language)
+{
+    const std::string count = cli::GroupThousands(records);
+    if (language == TUiLanguage::Japanese) return count + " 件、経過 " + elapsedText(elapsedSeconds);
+    return count + (records == 1 ? " record, " : " records, ") + elapsedText(elapsedSeconds) + " elapsed";
+}
+
+std::string CsvSummaryText(const CsvRunSummary& s, TUiLanguage language)
+{
+    const bool japanese = language == TUiLanguage::Japanese;
+    std::string text = japanese ? "結果は " + s.resultsName + " にあります。\n\n"
+                                : "The results are in " + s.resultsName + ".\n\n";
+    text += (japanese ? "計算したレコード: " : "Records computed: ") + cli::GroupThousands(s.recordsComputed) + "\n";
+    text += (japanese ? "エラーのあったレコード: " : "Records with errors: ") +
+            cli::GroupThousands(s.recordsWithErrors) + "\n";
+    text += (japanese ? "所要時間: " : "Time taken: ") + elapsedText(s.elapsedSeconds);
+    if (!s.firstMessages.empty()) text += "\n";
+    for (const std::string& message : s.firstMessages) text += "\n" + message;
+    const std::int64_t more = s.messageCount - static_cast<std::int64_t>(s.firstMessages.size());
+    if (more > 0) {
+        const std::string count = cli::GroupThousands(more);
+        text += japanese ? "\nほか " + count + " 件のメッセージ"
+                         : "\nand " + count + (more == 1 ? " more message" : " more messages");
+    }
+    return text;
+}
+
+std::string CsvFailureText(std::string_view failure, TUiLanguage language)
+{
+    const std::string_view first =
+        language == TUiLanguage::Japanese ? "CSVファイルを計算できませんでした:\n" : "The CSV file was not calculated:\n";
+    return std::string(first) + std::string(failure);
+}
+
+}  // namespace vorkelan

@@ -1,0 +1,89 @@
+// Texts of the window's run of a CSV file through the batch engine: the
+// calculations it offers, the name it suggests for the results, and what its
+// dialogs say, in the two caption languages. No Qt: the dialogs copy these
+// into their widgets. The CSV file itself is the command line's in both
+// languages; only the dialogs around it change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch_job.h"
+#include "text/ui_language.h"
+
+namespace vorkelan {
+
+// A calculation a CSV file can be run through: its name in the settings
+// file (as the command line's options name it) and the columns its records
+// hold.
+struct CsvCalculationInfo {
+    cli::Calculation calculation;
+    std::string_view key;
+    std::string_view columns;
+};
+inline constexpr std::array<CsvCalculationInfo, 3> kCsvCalculations = {{
+    {cli::Calculation::Inverse, "inverse", "lat1,lon1,h1,lat2,lon2,h2"},
+    {cli::Calculation::ForwardOnEllipsoid, "forward", "lat1,lon1,h1,azimuth,distance,h2"},
+    {cli::Calculation::ForwardInSpace, "forward-space", "lat1,lon1,h1,azimuth,zenith,distance"},
+}};
+
+// The position of a calculation in kCsvCalculations.
+std::size_t CsvCalculationIndex(cli::Calculation calculation);
+// The calculation a settings text names; the main window's own (Inverse)
+// for a text that names none.
+cli::Calculation CsvCalculationFromKey(std::string_view key);
+
+// The name suggested for the results of inputFileName (a name without its
+// folder): "-results" before its ".csv" (any letter case), or in place of
+// whatever other extension it has, with ".csv" after it.
+//   stations.csv -> stations-results.csv, LIST.CSV -> LIST-results.CSV,
+//   points.txt -> points-results.csv, points -> points-results.csv
+std::string SuggestedResultsName(std::string_view inputFileName);
+
+// Captions of the dialogs, by caption language. Buttons keep their English
+// texts, as the windows' buttons do.
+struct CsvFileCaptions {
+    std::string_view Title;         // of the progress dialog and the message boxes
+    std::string_view OpenTitle;     // the file dialog for the input
+    std::string_view SaveTitle;     // the save dialog for the results
+    std::string_view CsvFiles;      // file type of the input dialog: "CSV files"
+    std::string_view AllFiles;      //                                 "All files"
+    std::string_view Calculation;   // beside the save dialog's list of calculations
+    std::array<std::string_view, kCsvCalculations.size()> CalculationNames;
+    std::string_view Input, Results;  // before the two file names
+    std::string_view Cancelling;      // once Cancel was pressed
+};
+const CsvFileCaptions& CsvFileCaptionsFor(TUiLanguage language);
+
+// The save dialog's entry for a calculation, a file type the dialog lists:
+//   Distance and azimuths: lat1,lon1,h1,lat2,lon2,h2 (*.csv)
+std::string CsvCalculationFilter(std::size_t index, TUiLanguage language);
+
+// The progress dialog's line under its bar:
+//   123,456 records, 0:07 elapsed
+std::string CsvProgressText(std::int64_t records, double elapsedSeconds, TUiLanguage language);
+
+// What a completed run leaves for the summary.
+struct CsvRunSummary {
+    std::string resultsName;          // the output file's name, without its folder
+    std::int64_t recordsComputed = 0;
+    std::int64_t recordsWithErrors = 0;
+    double elapsedSeconds = 0;
+    // The first messages about records, each "line N: …" as the command
+    // line writes it after "vorkelan-cli: ", and how many there were in all.
+    std::vector<std::string> firstMessages;
+    std::int64_t messageCount = 0;
+};
+
+// The summary box's text: where the results went, the two counts, the time
+// taken and the first messages, with how many more there were.
+std::string CsvSummaryText(const CsvRunSummary& summary, TUiLanguage language);
+
+// A run that failed as a whole: the engine's one-line reason after a first
+// line that says the file was not calculated.
+std::string CsvFailureText(std::string_view failure, TUiLanguage language);
+
+}  // namespace vorkelan
