@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -209,6 +210,13 @@ std::string quoted(std::string_view field)
     return out;
 }
 
+// UTF-16 text, refused as a whole: the reader hands out no record and
+// reports EILSEQ.
+bool startsWithUtf16Mark(std::string_view input)
+{
+    return input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF");
+}
+
 // Every record of the input, read through a pipe in the given pieces.
 std::vector<CsvReader::Record> readAll(const std::string& input, const std::vector<std::size_t>& pieces,
                                        std::size_t bufferSize, vorkelan::cli::InputEncoding encoding)
@@ -218,7 +226,9 @@ std::vector<CsvReader::Record> readAll(const std::string& input, const std::vect
     std::vector<CsvReader::Record> records;
     CsvReader::Record rec;
     while (reader.Next(rec)) records.push_back(rec);
-    FUZZ_CHECK(reader.Error() == 0);
+    const bool utf16 = startsWithUtf16Mark(input);
+    FUZZ_CHECK(reader.Error() == (utf16 ? EILSEQ : 0));
+    FUZZ_CHECK(!utf16 || records.empty());
     return records;
 }
 
@@ -256,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode == 0) {
         input = in.ConsumeRemainingBytesAsString();
         if (input.size() > 60000) return 0;
-        expected = plainReading(input);
+        if (!startsWithUtf16Mark(input)) expected = plainReading(input);
     } else {
         const bool crlf = in.ConsumeBool();
         if (in.ConsumeBool()) input = "\xEF\xBB\xBF";

@@ -269,7 +269,7 @@ BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mo
     }, 1 << 16, options.inputEncoding);
     BatchResult result;
     const auto readFailed = [&] {
-        events.Failure("cannot read " + inputName + ": " + std::strerror(reader.Error()));
+        events.Failure("cannot read " + inputName + ": " + reader.ErrorText());
         result.status = kExitFailure;
         return result;
     };

@@ -68,6 +68,8 @@ public:
 
     // errno of a failed read, 0 when the input ended normally.
     int Error() const { return decoder_.Error(); }
+    // Error in words (see InputDecoder::ErrorText).
+    std::string ErrorText() const { return decoder_.ErrorText(); }
 
     // Bytes of the input the reader has gone past so far, the byte-order
     // mark and skipped lines included: how far along the input is. Exact for

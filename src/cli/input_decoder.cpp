@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kLongestSequence = 4;  // UTF-8; CP932 needs two
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
@@ -150,7 +152,19 @@ void InputDecoder::Start()
     if (encoding_ == InputEncoding::Cp932 && !OpenConverter()) return;
     // The mark's three bytes may arrive over several reads from a pipe.
     while (rawLen_ < kByteOrderMark.size() && !eof_) ReadMore();
-    if (encoding_ != InputEncoding::Cp932 && std::string_view(raw_.get(), rawLen_).starts_with(kByteOrderMark)) {
+    const std::string_view head(raw_.get(), rawLen_);
+    // UTF-16 text, as Notepad's "Unicode" saves it. FF and FE are bytes that
+    // neither UTF-8 nor CP932 has, but the rest, read byte by byte, is ASCII
+    // between NUL bytes, which the coordinate reading takes for separators
+    // ("35" would read as 3° 5′): every record would give a wrong result.
+    if (head.starts_with(kUtf16LittleEndianMark) || head.starts_with(kUtf16BigEndianMark)) {
+        utf16_ = true;
+        error_ = EILSEQ;
+        eof_ = true;
+        rawPos_ = rawLen_;  // nothing of it is handed out
+        return;
+    }
+    if (encoding_ != InputEncoding::Cp932 && head.starts_with(kByteOrderMark)) {
         rawPos_ = kByteOrderMark.size();
         if (encoding_ == InputEncoding::Auto) {
             encoding_ = InputEncoding::Utf8;
@@ -268,6 +282,12 @@ std::string_view InputDecoder::Convert()
     }
     rawPos_ = i;
     return {text, out};
+}
+
+std::string InputDecoder::ErrorText() const
+{
+    if (utf16_) return "the input is UTF-16 text; save it as UTF-8 or CP932";
+    return std::strerror(error_);
 }
 
 std::string InvalidTextMessage(const InputDecoder::Invalid& invalid, InputEncoding encoding, std::int64_t decidedAtLine)

@@ -53,8 +53,12 @@ public:
     std::string_view Next();
 
     // errno of a failed read (or of a converter the C library lacks), 0 when
-    // the input ended normally.
+    // the input ended normally; EILSEQ for UTF-16 text, refused at the start.
     int Error() const { return error_; }
+
+    // Why the input could not be read, in one line: the system's words for
+    // Error, or what is wrong with the text.
+    std::string ErrorText() const;
 
     // Text bytes handed out so far, the last piece included.
     std::int64_t TextBytes() const { return textBytes_; }
@@ -92,6 +96,7 @@ private:
     bool started_ = false;
     bool eof_ = false;
     int error_ = 0;
+    bool utf16_ = false;  // the input starts with a UTF-16 byte-order mark
     std::int64_t inputRead_ = 0;
     std::int64_t textBytes_ = 0;
     std::int64_t linesBeforeDecision_ = 0;  // line feeds seen while undecided

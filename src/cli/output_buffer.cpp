@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <unistd.h>
+#include "platform/file_system.h"
 
 namespace vorkelan::cli {
 
@@ -38,20 +38,7 @@ void OutputBuffer::WriteAll(const char* data, std::size_t size)
 {
     // After a failure nothing more is written: the batch reports the error
     // and stops, and a half-written line must not follow it.
-    while (size > 0 && error_ == 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error_ = errno;
-            return;
-        }
-        if (n == 0) {
-            error_ = EIO;
-            return;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (error_ == 0 && !writeAll(fd_, std::string_view(data, size))) error_ = errno;
 }
 
 }  // namespace vorkelan::cli

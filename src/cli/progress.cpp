@@ -1,9 +1,10 @@
 #include "cli/progress.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include <unistd.h>
+
+#include "platform/file_system.h"
 
 namespace vorkelan::cli {
 namespace {
@@ -84,12 +85,7 @@ void ProgressLine::Write(std::string_view bytes) const
 {
     // The progress line is a courtesy: a terminal that refuses it changes
     // nothing about the run.
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    writeAll(fd_, bytes);
 }
 
 }  // namespace vorkelan::cli

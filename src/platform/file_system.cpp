@@ -359,7 +359,12 @@ bool writeAll(int fd, std::string_view bytes)
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) return false;
+        if (n == 0) {
+            // Nothing taken and no error reported: retrying could loop for
+            // ever, so it counts as an input/output error.
+            errno = EIO;
+            return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;

@@ -95,7 +95,9 @@ int writeFileWhole(const std::string& path, const std::function<bool(int fd)>& w
 // system does not tell.
 std::string getProgramPath();
 
-// Writes all of bytes to fd, retrying short writes; false on error.
+// Writes all of bytes to fd, retrying short writes and interrupted ones;
+// false on error, with errno set (EIO for a write that takes nothing
+// without reporting an error).
 bool writeAll(int fd, std::string_view bytes);
 
 }  // namespace vorkelan

@@ -932,6 +932,47 @@ TEST(CliEncoding, TextValidInNeitherEncodingRefusesItsRecord)
     }
 }
 
+// UTF-16 text (as Notepad's "Unicode" saves it) is neither UTF-8 nor CP932.
+// Read byte by byte, its ASCII characters are digits between NUL bytes,
+// which the coordinate reading takes for separators, so "35" would come out
+// as 3° 5′ and every record after the first as a wrong result. Its
+// byte-order mark, whose bytes neither encoding has, refuses the input as a
+// whole, whatever encoding was asked for, with nothing on standard output.
+TEST(CliEncoding, Utf16InputIsRefused)
+{
+    const std::string text = "lat1,lon1,h1,lat2,lon2,h2\n35,139,0,35.1,139,0\n";
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    for (const char c : text) {
+        le += {c, '\0'};
+        be += {'\0', c};
+    }
+    const std::string message = ": the input is UTF-16 text; save it as UTF-8 or CP932\n";
+    const std::string path = tempPath("utf16.csv");
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << le;
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input, err;
+    };
+    const Case cases[] = {
+        {"little-endian", {}, le, "vorkelan-cli: cannot read standard input" + message},
+        {"big-endian", {"--jobs", "2"}, be, "vorkelan-cli: cannot read standard input" + message},
+        {"told CP932", {"--input-encoding", "cp932", "--forward"}, le, "vorkelan-cli: cannot read standard input" + message},
+        {"told UTF-8, a file", {"--input-encoding", "utf-8", path}, "", "vorkelan-cli: cannot read \"" + path + "\"" + message},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli(c.args, c.input);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    std::remove(path.c_str());
+}
+
 // A byte-order mark on the input is not part of the first field; --bom puts
 // one on the output, ahead of everything else, in every mode.
 TEST(CliEncoding, ByteOrderMarks)
