@@ -5,26 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform_test_support.h"
+
 namespace vorkelan::cli {
 namespace {
 
 const std::string kData = std::string(VORKELAN_TEST_DATA) + "/cli/";
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using vorkelan::testing::readBytes;
 
 struct Read {
     std::vector<CsvReader::Record> records;
@@ -74,8 +68,8 @@ void expectSameRecords(const std::vector<CsvReader::Record>& got, const std::vec
 
 TEST(BatchEncoding, DecidedAsTheBytesArrive)
 {
-    const std::string utf8 = readFile(kData + "cp932.utf8.csv");
-    const std::string cp932 = readFile(kData + "cp932.csv");
+    const std::string utf8 = readBytes(kData + "cp932.utf8.csv");
+    const std::string cp932 = readBytes(kData + "cp932.csv");
     const Read whole = readInPieces(utf8, utf8.size(), InputEncoding::Auto);
     ASSERT_EQ(whole.records.size(), 4u);
     EXPECT_EQ(whole.records[1].fields[0], "35度39分31.04秒");

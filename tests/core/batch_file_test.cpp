@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,11 +13,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform_test_support.h"
 
 extern char** environ;
 
@@ -27,40 +26,9 @@ namespace {
 
 const std::string kData = std::string(VORKELAN_TEST_DATA) + "/cli/";
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// A folder of its own for each test, removed with what it holds.
-class Folder {
-public:
-    Folder()
-    {
-        std::string pattern = testing::TempDir() + "vorkelan_batch_file_XXXXXX";
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        if (DIR* dir = ::opendir(path_.c_str())) {
-            while (const dirent* e = ::readdir(dir))
-                if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..") names.push_back(e->d_name);
-            ::closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
+using vorkelan::testing::folderNames;
+using vorkelan::testing::readBytes;
+using vorkelan::testing::ScratchDir;
 
 struct Cli {
     int status = -1;
@@ -68,7 +36,7 @@ struct Cli {
 };
 
 // vorkelan-cli with the arguments, standard output and error into files.
-Cli runCli(const Folder& folder, const std::vector<std::string>& args)
+Cli runCli(const ScratchDir& folder, const std::vector<std::string>& args)
 {
     const std::string out = folder / "cli.out", err = folder / "cli.err";
     posix_spawn_file_actions_t actions;
@@ -86,8 +54,8 @@ Cli runCli(const Folder& folder, const std::vector<std::string>& args)
         cli.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    cli.out = readFile(out);
-    cli.err = readFile(err);
+    cli.out = readBytes(out);
+    cli.err = readBytes(err);
     std::remove(out.c_str());
     std::remove(err.c_str());
     return cli;
@@ -147,7 +115,7 @@ TEST(BatchFile, WritesWhatTheCommandLineWrites)
     };
     const std::pair<const char*, const char*> lists[] = {
         {"dd mm ss.ssss", "meter"}, {"dd.dddddddd", "kilometer"}, {"ddmm.mmmmmm", "feet"}};
-    Folder folder;
+    ScratchDir folder;
     for (const Mode& m : modes) {
         for (const auto& [format, unit] : lists) {
             SCOPED_TRACE(std::string(m.file) + " " + format + " " + unit);
@@ -168,15 +136,15 @@ TEST(BatchFile, WritesWhatTheCommandLineWrites)
             EXPECT_EQ(result.failure, "");
             EXPECT_EQ(result.recordsComputed, m.records - errors);
             EXPECT_EQ(result.recordsWithErrors, errors);
-            EXPECT_EQ(readFile(folder / "results.csv"), cli.out);
+            EXPECT_EQ(readBytes(folder / "results.csv"), cli.out);
             EXPECT_EQ(events.stderrText, cli.err);
-            EXPECT_EQ(events.inputBytes, static_cast<std::int64_t>(readFile(kData + m.file).size()));
+            EXPECT_EQ(events.inputBytes, static_cast<std::int64_t>(readBytes(kData + m.file).size()));
             EXPECT_EQ(events.lastBytes, events.inputBytes);
             EXPECT_EQ(events.lastRecords, m.records);
         }
     }
     // The output replaced the earlier one each time, and nothing else is there.
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"results.csv"});
+    EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"results.csv"});
 }
 
 // A long file, cancelled once the first records are written: the run stops
@@ -184,7 +152,7 @@ TEST(BatchFile, WritesWhatTheCommandLineWrites)
 // it held before, nothing or an earlier file, and no temp file.
 TEST(BatchFile, CancelLeavesNothingBehind)
 {
-    Folder folder;
+    ScratchDir folder;
     {
         std::ofstream f(folder / "long.csv", std::ios::binary);
         for (int i = 0; i < 200000; ++i) f << "35." << i % 1000 << ",139,0,36,140." << i % 977 << ",12\n";
@@ -201,10 +169,10 @@ TEST(BatchFile, CancelLeavesNothingBehind)
         // Written at the stop, plus the blocks under way: at most twice the
         // jobs and the one being filled, 256 records each.
         EXPECT_LE(result.recordsComputed, events.recordsAtStop + 5 * 256);
-        EXPECT_EQ(folder.Names(), earlier ? (std::vector<std::string>{"long.csv", "out.csv"})
+        EXPECT_EQ(folderNames(folder.path()), earlier ? (std::vector<std::string>{"long.csv", "out.csv"})
                                           : std::vector<std::string>{"long.csv"});
         if (earlier) {
-            EXPECT_EQ(readFile(folder / "out.csv"), "earlier\n");
+            EXPECT_EQ(readBytes(folder / "out.csv"), "earlier\n");
         }
     }
     // Cancelled before it began: nothing read, nothing written.
@@ -215,7 +183,7 @@ TEST(BatchFile, CancelLeavesNothingBehind)
         RunBatchFile(request(folder / "long.csv", folder / "new.csv", Calculation::Inverse), events, stopped.get_token());
     EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Cancelled);
     EXPECT_EQ(result.recordsComputed, 0);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"long.csv", "out.csv"}));
+    EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"long.csv", "out.csv"}));
 }
 
 // The input is never written over, whatever path names it; an output that
@@ -223,9 +191,9 @@ TEST(BatchFile, CancelLeavesNothingBehind)
 // failure, and leave nothing behind.
 TEST(BatchFile, RefusalsAndFailures)
 {
-    Folder folder;
+    ScratchDir folder;
     const std::string input = folder / "in.csv";
-    const std::string content = readFile(kData + "pairs.csv");
+    const std::string content = readBytes(kData + "pairs.csv");
     std::ofstream(input, std::ios::binary) << content;
     ASSERT_EQ(::symlink(input.c_str(), (folder / "link.csv").c_str()), 0);
     ASSERT_EQ(::link(input.c_str(), (folder / "hard.csv").c_str()), 0);
@@ -250,8 +218,8 @@ TEST(BatchFile, RefusalsAndFailures)
         const BatchFileResult result = RunBatchFile(request(c.in, c.out, Calculation::Inverse), events);
         EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Failed);
         EXPECT_EQ(result.failure, c.failure);
-        EXPECT_EQ(readFile(input), content);
-        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"hard.csv", "in.csv", "link.csv", "sub"}));
+        EXPECT_EQ(readBytes(input), content);
+        EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"hard.csv", "in.csv", "link.csv", "sub"}));
     }
 }
 

@@ -29,6 +29,7 @@
 #include "calc/forward.h"
 #include "cli/progress.h"
 #include "text/ascii.h"
+#include "platform_test_support.h"
 
 namespace vorkelan {
 namespace {
@@ -47,19 +48,13 @@ struct CliRun {
     long maxRssKb = 0;
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using vorkelan::testing::readBytes;
 
 // Test cases run as separate processes at the same time: each names its
 // scratch files after its own process.
 std::string tempPath(const char* name)
 {
-    return testing::TempDir() + "vorkelan_cli_" + std::to_string(::getpid()) + "_" + name;
+    return ::testing::TempDir() + "vorkelan_cli_" + std::to_string(::getpid()) + "_" + name;
 }
 
 // Runs command (a program and its arguments), input on standard input (or
@@ -94,10 +89,10 @@ CliRun runCommand(const std::vector<std::string>& command, const std::string& in
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.maxRssKb = usage.ru_maxrss;
     if (outTo.empty()) {
-        run.out = readFile(outPath);
+        run.out = readBytes(outPath);
         std::remove(outPath.c_str());
     }
-    run.err = readFile(errPath);
+    run.err = readBytes(errPath);
     std::remove(errPath.c_str());
     std::remove(inPath.c_str());
     return run;
@@ -184,12 +179,12 @@ TEST(Cli, ReadmeExamples)
         {"--forward", "forward", "vorkelan-cli: line 5: distance \"5\" is shorter than the height difference\n"},
         {"--forward-space", "forward-space", "vorkelan-cli: line 5: zenith \"190\" is outside 0° to 180°\n"},
     };
-    const std::string readme = readFile(std::string(VORKELAN_TEST_DATA) + "/../../README.md");
+    const std::string readme = readBytes(std::string(VORKELAN_TEST_DATA) + "/../../README.md");
     for (const Example& e : examples) {
         SCOPED_TRACE(e.name);
         const std::string file = std::string(e.name) + ".csv";
-        const std::string input = readFile(kData + file);
-        const std::string expected = readFile(kData + e.name + ".expected.csv");
+        const std::string input = readBytes(kData + file);
+        const std::string expected = readBytes(kData + e.name + ".expected.csv");
         for (const char* jobs : {"1", "2"}) {
             SCOPED_TRACE(jobs);
             std::vector<std::string> args{"--jobs", jobs, kData + file};
@@ -224,7 +219,7 @@ TEST(Cli, ResultTextsAreTrimmedAndQuoted)
 
 TEST(Cli, SameInputFromStandardInputOrFile)
 {
-    const std::string input = readFile(kData + "stations.csv");
+    const std::string input = readBytes(kData + "stations.csv");
     const CliRun fromFile = runCli({kData + "stations.csv"});
     EXPECT_EQ(runCli({}, input).out, fromFile.out);
     EXPECT_EQ(runCli({"-"}, input).out, fromFile.out);
@@ -1091,7 +1086,7 @@ TerminalRun runWithStderr(Stream err, Stream out, Stream in, const std::string& 
             int feed[2];
             if (pipe(feed) != 0) _exit(127);
             if (fork() == 0) {
-                const std::string input = readFile(path);
+                const std::string input = readBytes(path);
                 close(feed[0]);
                 for (std::size_t at = 0; at < input.size();) {
                     const ssize_t n = write(feed[1], input.data() + at, input.size() - at);
@@ -1128,7 +1123,7 @@ TerminalRun runWithStderr(Stream err, Stream out, Stream in, const std::string& 
     close(master);
     if (errPipe[0] >= 0) close(errPipe[0]);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (out == Stream::File) run.out = readFile(outPath);
+    if (out == Stream::File) run.out = readBytes(outPath);
     std::remove(outPath.c_str());
     return run;
 }
@@ -1161,7 +1156,7 @@ const char* const kLargeInputMessage = "vorkelan-cli: line 3002: cannot read lat
 
 // About 2 MiB of short-line pairs with an unreadable record well inside:
 // long enough to be drawn on, with a message to keep clear of it.
-class CliProgress : public testing::Test {
+class CliProgress : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {

@@ -176,14 +176,20 @@ private:
     int fd_;
 };
 
-// Names in a folder, sorted, joined with "|".
-inline std::string folderListing(const std::string& folder)
+// Names in a folder, sorted.
+inline std::vector<std::string> folderNames(const std::string& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Names in a folder, sorted, joined with "|".
+inline std::string folderListing(const std::string& folder)
+{
     std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : "|") + n;
+    for (const auto& n : folderNames(folder)) out += (out.empty() ? "" : "|") + n;
     return out;
 }
 
