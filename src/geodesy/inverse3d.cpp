@@ -23,8 +23,6 @@ constexpr double kNearlyVertical = 0.99985;
 // k·S/(2·Rα) = S/(14·Rα): 14 is 2/k.
 constexpr double kTwoOverRefractionCoefficient = 14;
 
-TrapDouble toDegrees(TrapDouble radians) { return radians * 180 / kPi; }
-
 void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lambda2, TrapDouble h1, TrapDouble h2,
            TInverse3DResult& r)
 {
@@ -75,10 +73,8 @@ void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lamb
         }
     }
 
-    r.forwardAzimuthDeg = toDegrees(faz).value();
-    r.backAzimuthDeg = toDegrees(baz).value();
-    r.forwardAzimuth = faz.value();
-    r.backAzimuth = baz.value();
+    r.forwardAzimuthDeg = DegreesFromRadians(faz.value());
+    r.backAzimuthDeg = DegreesFromRadians(baz.value());
     r.distanceM = s.value();
     r.heightDifferenceM = dh.value();
     r.chordM = d.value();
@@ -90,18 +86,18 @@ void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lamb
     r.du = du;
     r.hasZenith = hasZenith;
     if (hasZenith) {
-        r.zenithDeg = toDegrees(zd).value();
-        r.apparentZenithDeg = toDegrees(azd).value();
+        r.zenithDeg = DegreesFromRadians(zd.value());
+        r.apparentZenithDeg = DegreesFromRadians(azd.value());
     }
     r.reached = Reached::Chord;
 
-    r.lat1Deg = toDegrees(phi1).value();
+    r.lat1Deg = DegreesFromRadians(phi1.value());
     r.reached = Reached::FirstLatitude;
-    r.lon1Deg = toDegrees(lambda1).value();
+    r.lon1Deg = DegreesFromRadians(lambda1.value());
     r.reached = Reached::FirstLongitude;
-    r.lat2Deg = toDegrees(phi2).value();
+    r.lat2Deg = DegreesFromRadians(phi2.value());
     r.reached = Reached::SecondLatitude;
-    r.lon2Deg = toDegrees(lambda2).value();
+    r.lon2Deg = DegreesFromRadians(lambda2.value());
     r.reached = Reached::SecondLongitude;
 
     // The ellipsoidal distance less the equatorial arc over the entered
@@ -121,17 +117,10 @@ TInverse3DResult Inverse3DCore(double phi1, double lambda1, double phi2, double 
 
 TInverse3DResult Inverse3D(double lat1, double lon1, double lat2, double lon2, double h1, double h2)
 {
-    TInverse3DResult r;
-    double phi1, lambda1, phi2, lambda2;
-    try {
-        phi1 = RadiansFromDegrees(lat1);
-        lambda1 = RadiansFromDegrees(lon1);
-        phi2 = RadiansFromDegrees(lat2);
-        lambda2 = RadiansFromDegrees(lon2);
-    } catch (const ComputationFailure&) {
-        return r;
-    }
-    return Inverse3DCore(phi1, lambda1, phi2, lambda2, h1, h2);
+    return StopAtFailure<TInverse3DResult>([&](TInverse3DResult& r) {
+        solve(RadiansFromDegrees(lat1), RadiansFromDegrees(lon1), RadiansFromDegrees(lat2), RadiansFromDegrees(lon2),
+              h1, h2, r);
+    });
 }
 
 }  // namespace vorkelan

@@ -35,7 +35,6 @@ struct TInverse3DResult {
     // Azimuths of the ellipsoidal line in degrees, [0, 360]; both 0 for a line
     // shorter than 0.05 mm, whose direction means nothing.
     double forwardAzimuthDeg = 0, backAzimuthDeg = 0;
-    double forwardAzimuth = 0, backAzimuth = 0;  // the same in radians
     double distanceM = 0;          // S, along the ellipsoid (from gpnhri)
     double heightDifferenceM = 0;  // dh = h2 − h1, snapped to zero below 0.5 µm
     double chordM = 0;             // D, mark to mark
