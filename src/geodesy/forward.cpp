@@ -13,6 +13,7 @@
 
 #include "geodesy/computation_failure.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/get_length2.h"
 #include "geodesy/trapping_double.h"
 
 namespace vorkelan {
@@ -30,11 +31,8 @@ ForwardOnEllipsoidResult forwardOnEllipsoid(double lat1Deg, double lon1Deg, doub
 {
     const TrapDouble h1 = h1In, h2 = h2In, bigS = distanceIn;
 
-    // The ellipsoid the inverse works on: both semi-axes raised by the mean
-    // height, a′ = hm + a, f′ = 1 − (hm + b)/a′, formed as GetLength2 forms it.
-    const TrapDouble hm = (h1 + h2) / 2;
-    const TrapDouble a = hm + kGrs80.a;
-    const TrapDouble f = 1 - (hm + kGrs80.b) / a;
+    // The ellipsoid the inverse works on, to the last bit.
+    const TRaisedEllipsoid raised = RaisedEllipsoid(h1In, h2In);
 
     // The inverse returns S = √(s′² + (h1 − h2)²), so s′ = √(S² − (h2 − h1)²),
     // taken as √((S − |dh|)·(S + |dh|)): S − |dh| is exact when S is close to
@@ -47,7 +45,7 @@ ForwardOnEllipsoidResult forwardOnEllipsoid(double lat1Deg, double lon1Deg, doub
     try {
         // Karney's solution of the direct problem (J. Geodesy 87, 2013),
         // accurate to nanometres at any distance.
-        const GeographicLib::Geodesic geodesic(a.value(), f.value());
+        const GeographicLib::Geodesic geodesic(raised.a, raised.f);
         geodesic.Direct(lat1Deg, lon1Deg, azimuthDeg, sPrime.value(), lat2, lon2, azi2);
     } catch (const GeographicLib::GeographicErr&) {
         // A mean height at or below −b leaves a semi-axis that is not positive.
@@ -68,11 +66,10 @@ ForwardInSpaceResult forwardInSpace(double latDeg, double lonDeg, double hIn, do
 {
     const TEllipsoid& ellipsoid = kGrs80;
 
-    // Degrees to radians: multiply by π first, divide by 180 second.
-    const TrapDouble phi = TrapDouble(latDeg) * kPi / 180;
-    const TrapDouble lambda = TrapDouble(lonDeg) * kPi / 180;
-    const TrapDouble alpha = TrapDouble(azimuthDeg) * kPi / 180;
-    const TrapDouble zenith = TrapDouble(zenithDeg) * kPi / 180;
+    const TrapDouble phi = RadiansFromDegrees(latDeg);
+    const TrapDouble lambda = RadiansFromDegrees(lonDeg);
+    const TrapDouble alpha = RadiansFromDegrees(azimuthDeg);
+    const TrapDouble zenith = RadiansFromDegrees(zenithDeg);
     const TrapDouble d = slopeDistanceM;
 
     // The line in the origin's local frame: its horizontal part D·sin z in

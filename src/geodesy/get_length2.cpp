@@ -27,11 +27,9 @@ void solve(double lat1In, double lon1In, double lat2In, double lon2In, double h1
 {
     const TrapDouble h1 = h1In, h2 = h2In;
 
-    // Both semi-axes raised by the mean height of the stations; 1 − f′ is
-    // then the ratio of the raised semi-axes.
-    const TrapDouble hm = (h1 + h2) / 2;
-    const TrapDouble a = hm + kGrs80.a;
-    const TrapDouble f = 1 - (hm + kGrs80.b) / a;
+    const TRaisedEllipsoid raised = RaisedEllipsoid(h1In, h2In);
+    const TrapDouble a = raised.a;
+    const TrapDouble f = raised.f;
 
     const TrapDouble phi1 = RadiansFromDegrees(lat1In);
     const TrapDouble lambda1 = RadiansFromDegrees(lon1In);
@@ -121,6 +119,14 @@ void solve(double lat1In, double lon1In, double lat2In, double lon2In, double h1
 }
 
 }  // namespace
+
+TRaisedEllipsoid RaisedEllipsoid(double h1, double h2)
+{
+    const TrapDouble hm = (TrapDouble(h1) + h2) / 2;
+    const TrapDouble a = hm + kGrs80.a;
+    const TrapDouble f = 1 - (hm + kGrs80.b) / a;
+    return {a.value(), f.value()};
+}
 
 TGetLength2Result GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2)
 {

@@ -29,6 +29,15 @@ struct TGetLength2Result {
     double distanceM = 0;
 };
 
+// The ellipsoid the inverse works on: both semi-axes of GRS80 raised by the
+// mean height hm = (h1 + h2)/2, a′ = hm + a and f′ = 1 − (hm + b)/a′, so that
+// 1 − f′ is the ratio of the raised semi-axes. Throws ComputationFailure where
+// an operation overflows or a height is NaN.
+struct TRaisedEllipsoid {
+    double a, f;
+};
+TRaisedEllipsoid RaisedEllipsoid(double h1, double h2);
+
 // Latitudes and longitudes in degrees (north and east positive, any range),
 // heights in metres. Never throws: an arithmetic fault ends the computation
 // where trapping arithmetic would (a NaN coordinate fails before the
