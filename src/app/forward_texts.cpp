@@ -40,11 +40,8 @@ std::string BuildForwardSummary(std::string_view title, const std::array<Forward
 
 StationTexts MainWindowTexts(const StationHandOver& line, const TUnitState& units)
 {
-    // Heights the main window reads in a unit other than metres it
-    // multiplies by the unit's length; this gives them back in that unit.
-    const auto height = [&units](double metres) {
-        return shortestText(units.HeightsInMetres ? metres : metres / units.LengthUnitFactor);
-    };
+    // Heights in what the main window reads them in.
+    const auto height = [&units](double metres) { return shortestText(units.TypedHeight(metres)); };
     return {line.Lat1, line.Lon1, height(line.Alt1M),
             shortestText(line.Lat2Deg), shortestText(line.Lon2Deg), height(line.Alt2M)};
 }

@@ -11,11 +11,6 @@
 namespace vorkelan {
 namespace {
 
-// Azimuths in the result boxes: four decimals of seconds (or the matching
-// precision of the other formats), "+" or "-" in front.
-constexpr int kAzimuthDecimals = 4;
-constexpr std::string_view kAzimuthSigns = "+-";
-
 // The ellipsoidal distance box when the iteration did not settle.
 constexpr std::string_view kOutOfRangeText = " Out of range";
 
@@ -70,12 +65,8 @@ void Calculate(const StationTexts& stations, const TUnitState& units, CalcResult
 
     const double lat1 = ParseAngleText(stations.Lat1);
     const double lon1 = ParseAngleText(stations.Lon1);
-    double h1 = ParseNumberText(stations.Alt1);
-    double h2 = ParseNumberText(stations.Alt2);
-    if (!units.HeightsInMetres) {
-        h1 = h1 * units.LengthUnitFactor;
-        h2 = h2 * units.LengthUnitFactor;
-    }
+    const double h1 = units.HeightMetres(ParseNumberText(stations.Alt1));
+    const double h2 = units.HeightMetres(ParseNumberText(stations.Alt2));
     const double lat2 = ParseAngleText(stations.Lat2);
     const double lon2 = ParseAngleText(stations.Lon2);
 

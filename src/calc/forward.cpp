@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "calc/results.h"
 #include "geodesy/computation_failure.h"
 #include "geodesy/forward.h"
 #include "text/angle_format.h"
@@ -12,11 +13,8 @@
 namespace vorkelan {
 namespace {
 
-// Azimuths as the main window's boxes write them: four decimals of seconds
-// (or the matching precision of the other formats), "+" or "-" in front.
-constexpr int kAzimuthDecimals = 4;
-constexpr std::string_view kAzimuthSigns = "+-";
-// Positions one decimal finer: 0.00001″ is about 0.3 mm on the ground.
+// Positions one decimal finer than the azimuth boxes: 0.00001″ is about
+// 0.3 mm on the ground.
 constexpr int kPositionDecimals = kAzimuthDecimals + 1;
 constexpr std::string_view kLatitudeSigns = "NS";
 constexpr std::string_view kLongitudeSigns = "EW";
@@ -63,8 +61,7 @@ public:
     // calculation.
     double height(std::string_view text, ForwardField field)
     {
-        double h = ParseNumberText(text);
-        if (!units_.HeightsInMetres) h = h * units_.LengthUnitFactor;
+        const double h = units_.HeightMetres(ParseNumberText(text));
         if (!std::isfinite(h)) fail(ForwardFault::TooLarge, field);
         return h;
     }

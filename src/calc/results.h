@@ -22,6 +22,11 @@ enum class ResultBox : std::uint8_t {
 
 inline constexpr std::size_t kResultCount = 9;
 
+// Azimuths in the result boxes: four decimals of seconds (or the matching
+// precision of the other formats), "+" or "-" in front.
+inline constexpr int kAzimuthDecimals = 4;
+inline constexpr std::string_view kAzimuthSigns = "+-";
+
 struct ResultBoxInfo {
     ResultBox box;
     std::string_view editName;  // the window's box, e.g. "EditDistb"

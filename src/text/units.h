@@ -51,6 +51,10 @@ struct TUnitState {
     std::int32_t LengthUnitDecimals = 0;
     std::string_view UnitSuffix;
     bool HeightsInMetres = true;      // else heights are in the unit in force
+
+    // A height as typed, in metres; and a height in metres as it is typed.
+    double HeightMetres(double typed) const { return HeightsInMetres ? typed : typed * LengthUnitFactor; }
+    double TypedHeight(double metres) const { return HeightsInMetres ? metres : metres / LengthUnitFactor; }
 };
 
 // The state for a unit chosen from the list.
