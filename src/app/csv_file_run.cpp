@@ -15,11 +15,7 @@ class CsvFileRun::Relay : public cli::BatchFileEvents {
 public:
     explicit Relay(CsvFileRun& run) : run_(run) {}
 
-    void Started(std::int64_t inputBytes) override
-    {
-        inputBytes_ = inputBytes;
-        post([inputBytes](CsvFileRun& run) { emit run.started(inputBytes); });
-    }
+    void Started(std::int64_t inputBytes) override { inputBytes_ = inputBytes; }
 
     void Progress(std::int64_t records, std::int64_t inputBytesDone) override
     {
@@ -83,7 +79,6 @@ void CsvFileRun::start()
             [this, outcome = std::move(outcome)]() mutable {
                 if (abandoned_) return;
                 outcome_ = std::move(outcome);
-                finished_ = true;
                 emit finished();
             },
             Qt::QueuedConnection);

@@ -56,13 +56,10 @@ public:
     // Stops the run and waits for its thread to end. No finished() comes
     // after; for a window that is closing.
     void cancelAndWait();
-    bool isFinished() const { return finished_; }
     const Outcome& outcome() const { return outcome_; }
     const cli::BatchFileRequest& request() const { return request_; }
 
 signals:
-    // The input is open: its size in bytes.
-    void started(qint64 inputBytes);
     // Another step of kProgressSteps of the input's bytes is done, with the
     // records written so far.
     void progressed(int step, qint64 records);
@@ -74,7 +71,6 @@ private:
 
     cli::BatchFileRequest request_;
     Outcome outcome_;
-    bool finished_ = false;
     bool abandoned_ = false;
     std::jthread thread_;  // last: joined before the rest goes
 };

@@ -54,7 +54,6 @@ public:
 
     // Writes every caption in language; the main window decides it once.
     void applyLanguage(TUiLanguage language);
-    TUiLanguage language() const { return language_; }
 
     // What the settings file keeps, under keys(): the six inputs in order,
     // then the two list texts. Loading writes them and settles the lists;

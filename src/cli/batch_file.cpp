@@ -64,13 +64,11 @@ BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& e
     events.Started(static_cast<std::int64_t>(input.st_size));
     ForwardedEvents forwarded(events, cancel);
     BatchResult run;
-    bool outputFailed = false;
     try {
         const int error = writeFileWhole(request.outputPath, [&](int fd) {
             OutputBuffer out(fd);
             run = RunBatchJob(request.job, in.fd, in.name, forwarded, out);
-            outputFailed = out.Error() != 0;
-            if (outputFailed) forwarded.failure = "cannot write " + outputName + ": " + std::strerror(out.Error());
+            if (out.Error() != 0) forwarded.failure = "cannot write " + outputName + ": " + std::strerror(out.Error());
             return run.status != kExitFailure && !run.stopped;
         });
         if (error != 0 && error != ECANCELED)

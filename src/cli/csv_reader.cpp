@@ -1,6 +1,5 @@
 #include "cli/csv_reader.h"
 
-#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <utility>

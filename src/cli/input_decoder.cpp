@@ -97,7 +97,7 @@ std::string hexBytes(std::string_view bytes)
 }  // namespace
 
 InputDecoder::InputDecoder(int fd, InputEncoding encoding, std::function<void()> beforeRead, std::size_t bufferSize)
-    : fd_(fd), encoding_(encoding), given_(encoding != InputEncoding::Auto), beforeRead_(std::move(beforeRead)),
+    : fd_(fd), encoding_(encoding), beforeRead_(std::move(beforeRead)),
       size_(std::max(bufferSize, kLongestSequence)), raw_(new char[size_])
 {
 }

@@ -68,7 +68,6 @@ public:
 
     // Utf8 or Cp932 once decided (or given); Auto before.
     InputEncoding Encoding() const { return encoding_; }
-    bool Given() const { return given_; }
 
     // The line (1-based, by line feeds) of the first non-ASCII sequence that
     // decided the encoding; 0 while undecided or when the encoding was given.
@@ -86,7 +85,6 @@ private:
 
     int fd_;
     InputEncoding encoding_;
-    bool given_;
     std::function<void()> beforeRead_;
     std::size_t size_;
     std::unique_ptr<char[]> raw_;  // input bytes

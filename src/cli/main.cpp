@@ -10,7 +10,6 @@
 // or output that fails. The arguments are read here; the run itself is the
 // batch engine's (cli/batch_job.h), which the window's file run shares.
 #include <charconv>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +18,6 @@
 #include <string>
 #include <string_view>
 
-#include <fcntl.h>
 #include <malloc.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
