@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "app/form_main.h"
+#include "app/widget_helpers.h"
 
 namespace vorkelan {
 namespace {
@@ -33,8 +34,7 @@ ResultTextSource ResultTextSourceOf(const TFormMain& f)
                   textOf(f.EditLat2), textOf(f.EditLon2), textOf(f.EditAlt2)};
     // The result boxes are found by their names, in column order.
     for (const ResultBoxInfo& result : kResultBoxes) {
-        const QString name = QString::fromUtf8(result.editName.data(), static_cast<qsizetype>(result.editName.size()));
-        w.Results[static_cast<std::size_t>(result.box)] = textOf(f.findChild<const QLineEdit*>(name));
+        w.Results[static_cast<std::size_t>(result.box)] = textOf(f.findChild<const QLineEdit*>(qs(result.editName)));
     }
     return w;
 }

@@ -6,12 +6,11 @@
 
 #include <array>
 
+#include "app/widget_helpers.h"
 #include "text/units.h"
 
 namespace vorkelan {
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // What a list remembers beside its widget: the window's reaction, and
 // whether the program itself is writing the text.

@@ -27,8 +27,6 @@ constexpr int kBoxHeight = 20;
 constexpr int kCaptionAbove = 19;
 constexpr int kCaptionInset = 9;  // a caption is 18 pixels wider than its box, centred over it
 constexpr int kCaptionHeight = 16;
-constexpr int kRowCaptionRightEdge = 89;
-constexpr int kRowCaptionHeight = 15;
 constexpr QRect kErrorGeometry{92, 150, 403, 16};
 constexpr QRect kDegFormCaption{102, 170, 125, 16};
 constexpr QRect kDistUnitCaption{245, 170, 115, 16};
@@ -234,7 +232,7 @@ void FormForward::showCaptions()
     const ForwardCaptions c = ForwardCaptionsFor(mode_, units_, language_);
     setWindowTitle(qs(c.Title));
     for (std::size_t row = 0; row < kForwardRows; ++row)
-        setRowCaption(rowCaptions[row], qs(c.Rows[row]), kRowCaptionRightEdge, kRowCaptionHeight);
+        setRowCaption(rowCaptions[row], qs(c.Rows[row]));
     for (std::size_t cell = 0; cell < kForwardCells; ++cell) boxCaptions[cell]->setText(qs(c.Cells[cell]));
     labelDegForm->setText(qs(c.LabelDegForm));
     labelDistUnit->setText(qs(c.LabelDistUnit));

@@ -42,16 +42,6 @@ namespace {
 // Character code of Enter as the key handler sees it.
 constexpr int kEnterKey = 13;
 
-// Labels whose caption is right-aligned and whose width follows the text:
-// the right edge stays here, the label grows to the left.
-constexpr int kRowCaptionRightEdge = 89;
-constexpr int kRowCaptionHeight = 15;
-
-void setRowCaption(QLabel* label, const QString& text)
-{
-    vorkelan::setRowCaption(label, text, kRowCaptionRightEdge, kRowCaptionHeight);
-}
-
 // The one local .csv file (letter case ignored) that a drag carries, or an
 // empty text for anything else: several files, a folder, a web address.
 QString draggedCsvFile(const QMimeData* mime)

@@ -15,11 +15,11 @@ QFont designFont()
     return font;
 }
 
-void setRowCaption(QLabel* label, const QString& text, int rightEdge, int height)
+void setRowCaption(QLabel* label, const QString& text)
 {
     label->setText(text);
     const int width = std::max(label->sizeHint().width(), 3);
-    label->setGeometry(rightEdge - width, label->y(), width, height);
+    label->setGeometry(kRowCaptionRightEdge - width, label->y(), width, kRowCaptionHeight);
 }
 
 void keepFixedSize(QWidget& window)

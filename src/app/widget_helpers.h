@@ -22,8 +22,10 @@ inline std::string utf8(const QString& text) { return text.toStdString(); }
 QFont designFont();
 
 // Row captions are right-aligned and as wide as their text: the right edge
-// stays at rightEdge, the label grows to the left.
-void setRowCaption(QLabel* label, const QString& text, int rightEdge, int height);
+// stays at kRowCaptionRightEdge, the label grows to the left.
+inline constexpr int kRowCaptionRightEdge = 89;
+inline constexpr int kRowCaptionHeight = 15;
+void setRowCaption(QLabel* label, const QString& text);
 
 // Takes back a maximised or full-screen state of a window of fixed size:
 // some window systems (offscreen among them) ignore the size limits when
