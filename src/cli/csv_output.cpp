@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/ascii.h"
+
 namespace vorkelan::cli {
 namespace {
 
@@ -82,10 +84,7 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxBytes)
         } else if (c == '\n') {
             q += "\\n";
         } else if (byte < 0x20 || byte == 0x7F) {
-            constexpr char kHex[] = "0123456789abcdef";
-            q += "\\x";
-            q.push_back(kHex[byte >> 4]);
-            q.push_back(kHex[byte & 0xF]);
+            appendHexEscape(q, byte);
         } else {
             q.push_back(c);
         }

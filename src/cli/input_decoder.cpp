@@ -8,6 +8,8 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include "text/ascii.h"
+
 namespace vorkelan::cli {
 namespace {
 
@@ -83,14 +85,8 @@ bool isCp932Trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x
 
 std::string hexBytes(std::string_view bytes)
 {
-    constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += "\\x";
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0xF]);
-    }
+    for (const char c : bytes) appendHexEscape(out, static_cast<unsigned char>(c));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vorkelan {
@@ -29,6 +30,15 @@ constexpr bool equalIgnoringCase(std::string_view a, std::string_view b)
     for (std::size_t i = 0; i < a.size(); ++i)
         if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
     return true;
+}
+
+// A byte as messages show one that cannot be printed: \xNN, lower-case hex.
+inline void appendHexEscape(std::string& out, unsigned char byte)
+{
+    constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 0xF]);
 }
 
 }  // namespace vorkelan
