@@ -34,12 +34,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/csv_reader.h"
+#include "batch/csv_reader.h"
 #include "fuzz_check.h"
 
 namespace {
 
-using vorkelan::cli::CsvReader;
+using vorkelan::batch::CsvReader;
 
 struct Expected {
     std::int64_t line = 0;
@@ -219,7 +219,7 @@ bool startsWithUtf16Mark(std::string_view input)
 
 // Every record of the input, read through a pipe in the given pieces.
 std::vector<CsvReader::Record> readAll(const std::string& input, const std::vector<std::size_t>& pieces,
-                                       std::size_t bufferSize, vorkelan::cli::InputEncoding encoding)
+                                       std::size_t bufferSize, vorkelan::batch::InputEncoding encoding)
 {
     Feeder feeder(input, pieces);
     CsvReader reader(feeder.readFd(), [&feeder] { feeder.Feed(); }, bufferSize, encoding);
@@ -236,7 +236,7 @@ std::vector<CsvReader::Record> readAll(const std::string& input, const std::vect
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using vorkelan::cli::InputEncoding;
+    using vorkelan::batch::InputEncoding;
     FuzzedDataProvider in(data, size);
     static constexpr std::size_t kBufferSizes[] = {1, 2, 3, 4, 5, 7, 16, 64, 1 << 16};
     const std::size_t bufferSize = in.PickValueInArray(kBufferSizes);

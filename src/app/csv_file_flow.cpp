@@ -184,7 +184,7 @@ void CsvFileFlow::chooseResults(const QString& inputPath)
     });
     connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, filters, inputPath](const QString& results) {
         const qsizetype index = std::max<qsizetype>(filters.indexOf(dialog->selectedNameFilter()), 0);
-        const cli::Calculation chosen = kCsvCalculations[static_cast<std::size_t>(index)].calculation;
+        const batch::Calculation chosen = kCsvCalculations[static_cast<std::size_t>(index)].calculation;
         QMetaObject::invokeMethod(
             this, [this, inputPath, results, chosen] { run(inputPath, results, chosen); }, Qt::QueuedConnection);
     });
@@ -192,12 +192,12 @@ void CsvFileFlow::chooseResults(const QString& inputPath)
     dialog->open();
 }
 
-void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, cli::Calculation chosen)
+void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, batch::Calculation chosen)
 {
     if (run_) return;
     calculation = chosen;
     const ListTexts lists = lists_();
-    cli::BatchFileRequest request;
+    batch::BatchFileRequest request;
     request.inputPath = filePathBytes(inputPath);
     request.outputPath = filePathBytes(resultsPath);
     request.job.calculation = chosen;
@@ -230,13 +230,13 @@ void CsvFileFlow::finishRun()
     }
     const CsvFileRun::Outcome& outcome = run->outcome();
     switch (outcome.result.outcome) {
-    case cli::BatchFileResult::Outcome::Completed:
+    case batch::BatchFileResult::Outcome::Completed:
         showSummary(outcome, QFile::decodeName(run->request().outputPath.c_str()), elapsed);
         break;
-    case cli::BatchFileResult::Outcome::Failed:
+    case batch::BatchFileResult::Outcome::Failed:
         makeBox(CsvFailureText(outcome.result.failure, language_()), QMessageBox::Warning)->open();
         break;
-    case cli::BatchFileResult::Outcome::Cancelled:
+    case batch::BatchFileResult::Outcome::Cancelled:
         break;  // as asked: nothing written, nothing to say
     }
     run->deleteLater();

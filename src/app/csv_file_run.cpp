@@ -4,14 +4,14 @@
 #include <exception>
 #include <utility>
 
-#include "cli/batch.h"
+#include "batch/batch.h"
 
 namespace vorkelan {
 
 // The engine's events on the worker thread: progress thinned to the steps
 // of the bar and posted to the window's thread, messages kept as the first
 // few and counted.
-class CsvFileRun::Relay : public cli::BatchFileEvents {
+class CsvFileRun::Relay : public batch::BatchFileEvents {
 public:
     explicit Relay(CsvFileRun& run) : run_(run) {}
 
@@ -30,7 +30,7 @@ public:
 
     void RecordMessage(std::int64_t line, std::string_view text) override
     {
-        if (messages.size() < kKeptMessages) messages.push_back(cli::FormatRecordMessage(line, text));
+        if (messages.size() < kKeptMessages) messages.push_back(batch::FormatRecordMessage(line, text));
         ++messageCount;
     }
 
@@ -52,7 +52,7 @@ private:
     int lastStep_ = 0;  // where the bar starts
 };
 
-CsvFileRun::CsvFileRun(cli::BatchFileRequest request, QObject* parent) : QObject(parent), request_(std::move(request))
+CsvFileRun::CsvFileRun(batch::BatchFileRequest request, QObject* parent) : QObject(parent), request_(std::move(request))
 {
 }
 
@@ -64,12 +64,12 @@ void CsvFileRun::start()
         Relay relay(*this);
         Outcome outcome;
         try {
-            outcome.result = cli::RunBatchFile(request_, relay, stop);
+            outcome.result = batch::RunBatchFile(request_, relay, stop);
         } catch (const std::exception& error) {
             // The engine answers its own failures; whatever else escapes
             // (a thread that could not be started) fails the run, not the
             // program.
-            outcome.result.outcome = cli::BatchFileResult::Outcome::Failed;
+            outcome.result.outcome = batch::BatchFileResult::Outcome::Failed;
             outcome.result.failure = error.what();
         }
         outcome.firstMessages = std::move(relay.messages);

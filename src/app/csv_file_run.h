@@ -1,4 +1,4 @@
-// One CSV file run through the batch engine (cli/batch_file.h) on a thread
+// One CSV file run through the batch engine (batch/batch_file.h) on a thread
 // of its own, told to the window's thread as Qt signals. The engine's events
 // come on the worker thread; here they become queued calls on this object,
 // so every signal arrives on the thread this object lives on (the window's)
@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/batch_file.h"
+#include "batch/batch_file.h"
 
 namespace vorkelan {
 
@@ -36,14 +36,14 @@ public:
 
     // What the run came to, once finished() has come.
     struct Outcome {
-        cli::BatchFileResult result;
+        batch::BatchFileResult result;
         // The first messages, each "line N: …" as the command line writes it
         // after "vorkelan-cli: ", and how many there were in all.
         std::vector<std::string> firstMessages;
         std::int64_t messageCount = 0;
     };
 
-    explicit CsvFileRun(cli::BatchFileRequest request, QObject* parent = nullptr);
+    explicit CsvFileRun(batch::BatchFileRequest request, QObject* parent = nullptr);
     // Stops a run still under way and waits for its thread (a fraction of a
     // second); no signal comes after.
     ~CsvFileRun() override;
@@ -57,7 +57,7 @@ public:
     // after; for a window that is closing.
     void cancelAndWait();
     const Outcome& outcome() const { return outcome_; }
-    const cli::BatchFileRequest& request() const { return request_; }
+    const batch::BatchFileRequest& request() const { return request_; }
 
 signals:
     // Another step of kProgressSteps of the input's bytes is done, with the
@@ -69,7 +69,7 @@ signals:
 private:
     class Relay;
 
-    cli::BatchFileRequest request_;
+    batch::BatchFileRequest request_;
     Outcome outcome_;
     bool abandoned_ = false;
     std::jthread thread_;  // last: joined before the rest goes

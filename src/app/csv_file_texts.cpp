@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cli/progress.h"
+#include "batch/progress.h"
 #include "text/ascii.h"
 
 namespace vorkelan {
@@ -35,22 +35,22 @@ constexpr CsvFileCaptions kJapanese{
 };
 
 // Elapsed time in whole seconds, as a clock shows it: "0:07", "1:02:03".
-std::string elapsedText(double seconds) { return cli::FormatTimeLeft(std::floor(seconds)); }
+std::string elapsedText(double seconds) { return batch::FormatTimeLeft(std::floor(seconds)); }
 
 }  // namespace
 
-std::size_t CsvCalculationIndex(cli::Calculation calculation)
+std::size_t CsvCalculationIndex(batch::Calculation calculation)
 {
     for (std::size_t i = 0; i < kCsvCalculations.size(); ++i)
         if (kCsvCalculations[i].calculation == calculation) return i;
     return 0;
 }
 
-cli::Calculation CsvCalculationFromKey(std::string_view key)
+batch::Calculation CsvCalculationFromKey(std::string_view key)
 {
     for (const CsvCalculationInfo& info : kCsvCalculations)
         if (info.key == key) return info.calculation;
-    return cli::Calculation::Inverse;
+    return batch::Calculation::Inverse;
 }
 
 std::string SuggestedResultsName(std::string_view inputFileName)
@@ -77,7 +77,7 @@ std::string CsvCalculationFilter(std::size_t index, TUiLanguage language)
 
 std::string CsvProgressText(std::int64_t records, double elapsedSeconds, TUiLanguage language)
 {
-    const std::string count = cli::GroupThousands(records);
+    const std::string count = batch::GroupThousands(records);
     if (language == TUiLanguage::Japanese) return count + " 件、経過 " + elapsedText(elapsedSeconds);
     return count + (records == 1 ? " record, " : " records, ") + elapsedText(elapsedSeconds) + " elapsed";
 }
@@ -87,15 +87,15 @@ std::string CsvSummaryText(const CsvRunSummary& s, TUiLanguage language)
     const bool japanese = language == TUiLanguage::Japanese;
     std::string text = japanese ? "結果は " + s.resultsName + " にあります。\n\n"
                                 : "The results are in " + s.resultsName + ".\n\n";
-    text += (japanese ? "計算したレコード: " : "Records computed: ") + cli::GroupThousands(s.recordsComputed) + "\n";
+    text += (japanese ? "計算したレコード: " : "Records computed: ") + batch::GroupThousands(s.recordsComputed) + "\n";
     text += (japanese ? "エラーのあったレコード: " : "Records with errors: ") +
-            cli::GroupThousands(s.recordsWithErrors) + "\n";
+            batch::GroupThousands(s.recordsWithErrors) + "\n";
     text += (japanese ? "所要時間: " : "Time taken: ") + elapsedText(s.elapsedSeconds);
     if (!s.firstMessages.empty()) text += "\n";
     for (const std::string& message : s.firstMessages) text += "\n" + message;
     const std::int64_t more = s.messageCount - static_cast<std::int64_t>(s.firstMessages.size());
     if (more > 0) {
-        const std::string count = cli::GroupThousands(more);
+        const std::string count = batch::GroupThousands(more);
         text += japanese ? "\nほか " + count + " 件のメッセージ"
                          : "\nand " + count + (more == 1 ? " more message" : " more messages");
     }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch_job.h"
+#include "batch/batch_job.h"
 #include "text/ui_language.h"
 
 namespace vorkelan {
@@ -20,21 +20,21 @@ namespace vorkelan {
 // file (as the command line's options name it) and the columns its records
 // hold.
 struct CsvCalculationInfo {
-    cli::Calculation calculation;
+    batch::Calculation calculation;
     std::string_view key;
     std::string_view columns;
 };
 inline constexpr std::array<CsvCalculationInfo, 3> kCsvCalculations = {{
-    {cli::Calculation::Inverse, "inverse", "lat1,lon1,h1,lat2,lon2,h2"},
-    {cli::Calculation::ForwardOnEllipsoid, "forward", "lat1,lon1,h1,azimuth,distance,h2"},
-    {cli::Calculation::ForwardInSpace, "forward-space", "lat1,lon1,h1,azimuth,zenith,distance"},
+    {batch::Calculation::Inverse, "inverse", "lat1,lon1,h1,lat2,lon2,h2"},
+    {batch::Calculation::ForwardOnEllipsoid, "forward", "lat1,lon1,h1,azimuth,distance,h2"},
+    {batch::Calculation::ForwardInSpace, "forward-space", "lat1,lon1,h1,azimuth,zenith,distance"},
 }};
 
 // The position of a calculation in kCsvCalculations.
-std::size_t CsvCalculationIndex(cli::Calculation calculation);
+std::size_t CsvCalculationIndex(batch::Calculation calculation);
 // The calculation a settings text names; the main window's own (Inverse)
 // for a text that names none.
-cli::Calculation CsvCalculationFromKey(std::string_view key);
+batch::Calculation CsvCalculationFromKey(std::string_view key);
 
 // The name suggested for the results of inputFileName (a name without its
 // folder): "-results" before its ".csv" (any letter case), or in place of

@@ -47,7 +47,7 @@ void scheduleProgressScreenshot(vorkelan::TFormMain& form, const QString& path, 
         const QFileInfo in(input);
         const std::string name = vorkelan::SuggestedResultsName(in.fileName().toStdString());
         const QString results = in.absolutePath() + "/" + QString::fromStdString(name);
-        flow.run(input, results, vorkelan::cli::Calculation::Inverse);
+        flow.run(input, results, vorkelan::batch::Calculation::Inverse);
         vorkelan::CsvProgressDialog* dialog = flow.progressDialog();
         auto shot = std::make_shared<QMetaObject::Connection>();
         *shot = QObject::connect(flow.currentRun(), &vorkelan::CsvFileRun::progressed, dialog,

@@ -8,7 +8,7 @@
 // per record, the results the window shows. Exit status 0 when every record
 // was computed, 1 when some record could not be, 2 for bad usage or an input
 // or output that fails. The arguments are read here; the run itself is the
-// batch engine's (cli/batch_job.h), which the window's file run shares.
+// batch engine's (batch/batch_job.h), which the window's file run shares.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -23,11 +23,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli/batch.h"
-#include "cli/batch_job.h"
-#include "cli/csv_output.h"
-#include "cli/output_buffer.h"
-#include "cli/progress.h"
+#include "batch/batch.h"
+#include "batch/batch_job.h"
+#include "batch/csv_output.h"
+#include "batch/output_buffer.h"
+#include "batch/progress.h"
 #include "platform/version.h"
 #include "text/ascii.h"
 #include "text/units.h"
@@ -35,7 +35,7 @@
 namespace {
 
 using namespace vorkelan;
-using namespace vorkelan::cli;
+using namespace vorkelan::batch;
 
 constexpr std::string_view kUsage =
     "Usage: vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]\n"
@@ -210,7 +210,7 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
     return std::nullopt;
 }
 
-// The progress line for reading fd, when one is wanted (see cli/progress.h):
+// The progress line for reading fd, when one is wanted (see batch/progress.h):
 // FILE or standard input alike, as long as it is a regular file. What the
 // input holds is counted from where reading starts, which for standard input
 // need not be the beginning of the file.

@@ -211,13 +211,13 @@ private slots:
     void csvFileCalculationRoundTrip()
     {
         start();
-        forms_.FormMain->CsvFile->calculation = cli::Calculation::ForwardInSpace;
+        forms_.FormMain->CsvFile->calculation = batch::Calculation::ForwardInSpace;
         stop();
         QCOMPARE(key("CsvFile", "Calculation"), std::string("forward-space"));
-        QCOMPARE(start().CsvFile->calculation, cli::Calculation::ForwardInSpace);
+        QCOMPARE(start().CsvFile->calculation, batch::Calculation::ForwardInSpace);
         stop();
         put("CsvFile", "Calculation", "sideways");
-        QCOMPARE(start().CsvFile->calculation, cli::Calculation::Inverse);
+        QCOMPARE(start().CsvFile->calculation, batch::Calculation::Inverse);
     }
 
     void fontKeys_data()

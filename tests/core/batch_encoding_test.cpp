@@ -1,7 +1,7 @@
 // The input's encoding is decided as the bytes arrive: a pipe that brings
 // them one at a time, splitting the byte-order mark, the first non-ASCII
 // character and every later one, gives the same records as the whole file.
-#include "cli/csv_reader.h"
+#include "batch/csv_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "platform_test_support.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 const std::string kData = std::string(VORKELAN_TEST_DATA) + "/cli/";
@@ -104,4 +104,4 @@ TEST(BatchEncoding, InvalidSequencesSplitOverReads)
 }
 
 }  // namespace
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -1,7 +1,7 @@
 // The window's file run: the output file is byte for byte what the command
 // line writes with --bom, the messages are its messages, cancel leaves
 // nothing behind, and the input is never written over.
-#include "cli/batch_file.h"
+#include "batch/batch_file.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 const std::string kData = std::string(VORKELAN_TEST_DATA) + "/cli/";
@@ -224,4 +224,4 @@ TEST(BatchFile, RefusalsAndFailures)
 }
 
 }  // namespace
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -1,7 +1,7 @@
 // The batch engine on its own, with a step whose records take uneven time:
 // blocks finish out of order on several threads, yet everything comes out
 // in input order, exactly as one job writes it.
-#include "cli/batch.h"
+#include "batch/batch.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 // Echoes the first field; every seventh record fails with a message. Some
@@ -149,4 +149,4 @@ TEST(Batch, StopRequestedEndsTheRunLikeTheEndOfTheInput)
 }
 
 }  // namespace
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -27,7 +27,7 @@
 #include "calc/calculation.h"
 #include "calc/captions.h"
 #include "calc/forward.h"
-#include "cli/progress.h"
+#include "batch/progress.h"
 #include "text/ascii.h"
 #include "platform_test_support.h"
 
@@ -996,7 +996,7 @@ TEST(CliEncoding, ByteOrderMarks)
 TEST(CliProgressText, Line)
 {
     struct Case {
-        cli::ProgressState state;
+        batch::ProgressState state;
         std::size_t columns;
         const char* line;
     };
@@ -1012,7 +1012,7 @@ TEST(CliProgressText, Line)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(cli::FormatProgressLine(c.state, c.columns), c.line);
+        EXPECT_EQ(batch::FormatProgressLine(c.state, c.columns), c.line);
     }
 }
 
@@ -1022,15 +1022,15 @@ TEST(CliProgressText, TimeLeftAndDelay)
         {0, "0:00"},       {0.2, "0:01"},        {59.5, "1:00"},     {754, "12:34"},
         {3599.2, "1:00:00"}, {3723, "1:02:03"}, {1e12, "99:59:59"}, {std::nan(""), "0:00"},
     };
-    for (const auto& [seconds, text] : times) EXPECT_EQ(cli::FormatTimeLeft(seconds), text) << seconds;
+    for (const auto& [seconds, text] : times) EXPECT_EQ(batch::FormatTimeLeft(seconds), text) << seconds;
 
-    const double fallback = cli::ProgressPolicy::kDefaultDelaySeconds;
+    const double fallback = batch::ProgressPolicy::kDefaultDelaySeconds;
     const std::pair<const char*, double> delays[] = {
         {nullptr, fallback}, {"", fallback},  {"0", 0},          {"2.5", 2.5},      {"-1", fallback},
         {"soon", fallback},  {"1s", fallback}, {"inf", fallback}, {"nan", fallback},
     };
     for (const auto& [text, seconds] : delays)
-        EXPECT_EQ(cli::ProgressDelayFromText(text), seconds) << (text ? text : "(unset)");
+        EXPECT_EQ(batch::ProgressDelayFromText(text), seconds) << (text ? text : "(unset)");
 }
 
 struct TerminalRun {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 class OutputBuffer {
 public:
@@ -52,4 +52,4 @@ private:
     int error_ = 0;
 };
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

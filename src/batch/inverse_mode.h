@@ -4,10 +4,10 @@
 // numbers) or the report text.
 #pragma once
 
-#include "cli/batch.h"
+#include "batch/batch.h"
 #include "text/units.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 enum class OutputMode {
     Texts,   // CSV with the result texts as the window shows them
@@ -21,4 +21,4 @@ enum class OutputMode {
 // aside) is a header and is skipped.
 BatchMode InverseBatchMode(const TUnitState& units, OutputMode output);
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -1,4 +1,4 @@
-#include "cli/csv_reader.h"
+#include "batch/csv_reader.h"
 
 #include <cstring>
 #include <deque>
@@ -6,7 +6,7 @@
 
 #include "text/ascii.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 // A blank is a space or a control character, as in the coordinate boxes;
@@ -182,4 +182,4 @@ bool CsvReader::Next(Record& rec)
     }
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 enum class InputEncoding { Auto, Utf8, Cp932 };
 
@@ -107,4 +107,4 @@ private:
 // `byte \xff is not valid CP932 (the encoding of the first non-ASCII text, on line 2)`.
 std::string InvalidTextMessage(const InputDecoder::Invalid& invalid, InputEncoding encoding, std::int64_t decidedAtLine);
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

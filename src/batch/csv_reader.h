@@ -25,9 +25,9 @@
 #include <functional>
 #include <string>
 
-#include "cli/input_decoder.h"
+#include "batch/input_decoder.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 class CsvReader {
 public:
@@ -108,4 +108,4 @@ private:
     std::int64_t consumed_ = 0;
 };
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -1,14 +1,14 @@
-#include "cli/forward_mode.h"
+#include "batch/forward_mode.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "calc/forward.h"
-#include "cli/csv_output.h"
+#include "batch/csv_output.h"
 #include "text/ascii.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 using Columns = std::array<std::string_view, CsvReader::kKeptFields>;
@@ -138,4 +138,4 @@ BatchMode ForwardBatchMode(ForwardKind kind, const TUnitState& units, bool raw)
     return kind == ForwardKind::OnEllipsoid ? makeMode<OnEllipsoid>(units, raw) : makeMode<InSpace>(units, raw);
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

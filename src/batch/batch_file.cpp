@@ -1,4 +1,4 @@
-#include "cli/batch_file.h"
+#include "batch/batch_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli/csv_output.h"
+#include "batch/csv_output.h"
 #include "platform/file_system.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 // Passes the engine's events on to the window's, and its stop requests in.
@@ -91,4 +91,4 @@ BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& e
     return result;
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -1,11 +1,11 @@
-#include "cli/output_buffer.h"
+#include "batch/output_buffer.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/file_system.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 OutputBuffer::OutputBuffer(int fd, std::size_t capacity)
     : fd_(fd), capacity_(capacity), buf_(new char[capacity])
@@ -41,4 +41,4 @@ void OutputBuffer::WriteAll(const char* data, std::size_t size)
     if (error_ == 0 && !writeAll(fd_, std::string_view(data, size))) error_ = errno;
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -14,10 +14,10 @@
 // case aside) is a header and is skipped.
 #pragma once
 
-#include "cli/batch.h"
+#include "batch/batch.h"
 #include "text/units.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 enum class ForwardKind { OnEllipsoid, InSpace };
 
@@ -25,4 +25,4 @@ enum class ForwardKind { OnEllipsoid, InSpace };
 // place of the texts in the angle format and unit in force.
 BatchMode ForwardBatchMode(ForwardKind kind, const TUnitState& units, bool raw);
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -51,9 +51,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/batch_job.h"
+#include "batch/batch_job.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 struct BatchFileRequest {
     std::string inputPath;
@@ -95,4 +95,4 @@ struct BatchFileResult {
 
 BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& events, std::stop_token cancel = {});
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -1,4 +1,4 @@
-#include "cli/batch.h"
+#include "batch/batch.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -13,7 +13,7 @@
 #include <poll.h>
 #include <sched.h>
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 // Fields of the blocks under way, at most (beyond one block): many long
@@ -345,4 +345,4 @@ unsigned ProcessorCount()
     return n > 0 ? n : 1;
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 struct ProgressPolicy {
     // Seconds of work before the line first appears.
@@ -145,4 +145,4 @@ private:
     std::string shown_;  // the text on the terminal now; empty when none
 };
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

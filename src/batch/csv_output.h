@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch.h"
-#include "cli/csv_reader.h"
+#include "batch/batch.h"
+#include "batch/csv_reader.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 // One field, in double quotes (inner ones doubled) only when it holds a
 // comma, a quote or a line break.
@@ -43,4 +43,4 @@ inline constexpr std::size_t kMessageFieldBytes = 100;
 // record to be computed.
 bool ExplainUnusableRecord(const CsvReader::Record& rec, std::size_t fields, std::vector<RecordMessage>& messages);
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

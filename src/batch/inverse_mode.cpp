@@ -1,15 +1,15 @@
-#include "cli/inverse_mode.h"
+#include "batch/inverse_mode.h"
 
 #include <array>
 #include <cmath>
 #include <string_view>
 
 #include "calc/calculation.h"
-#include "cli/csv_output.h"
+#include "batch/csv_output.h"
 #include "text/angle_text.h"
 #include "text/ascii.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 // The input columns, in the order of the station texts.
@@ -115,4 +115,4 @@ BatchMode InverseBatchMode(const TUnitState& units, OutputMode output)
     return mode;
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

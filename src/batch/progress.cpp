@@ -1,4 +1,4 @@
-#include "cli/progress.h"
+#include "batch/progress.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 
 #include "platform/file_system.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 // A process in the background of its terminal does not draw: the line
@@ -88,4 +88,4 @@ void ProgressLine::Write(std::string_view bytes) const
     writeAll(fd_, bytes);
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/csv_reader.h"
-#include "cli/output_buffer.h"
+#include "batch/csv_reader.h"
+#include "batch/output_buffer.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 // Exit statuses of the command line.
 inline constexpr int kExitOk = 0;
@@ -116,4 +116,4 @@ BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mo
 // The number of processors this process may run on; at least 1.
 unsigned ProcessorCount();
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

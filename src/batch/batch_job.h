@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "cli/batch.h"
-#include "cli/inverse_mode.h"
-#include "cli/output_buffer.h"
+#include "batch/batch.h"
+#include "batch/inverse_mode.h"
+#include "batch/output_buffer.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 enum class Calculation {
     Inverse,             // the main window's: lat1,lon1,h1,lat2,lon2,h2
@@ -55,4 +55,4 @@ BatchMode MakeBatchMode(const BatchJob& job);
 BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputName, BatchEvents& events,
                         OutputBuffer& out);
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

@@ -1,4 +1,4 @@
-#include "cli/batch_job.h"
+#include "batch/batch_job.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "calc/captions.h"
-#include "cli/csv_output.h"
-#include "cli/forward_mode.h"
+#include "batch/csv_output.h"
+#include "batch/forward_mode.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 
 InputFile OpenInputFile(const std::string& path)
 {
@@ -59,4 +59,4 @@ BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputN
     return RunBatch(inFd, inputName, MakeBatchMode(job), options, events, out);
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

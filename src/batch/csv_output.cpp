@@ -1,4 +1,4 @@
-#include "cli/csv_output.h"
+#include "batch/csv_output.h"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 
 #include "text/ascii.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 // The bytes that put a field in double quotes: comma, quote, CR and LF.
@@ -113,4 +113,4 @@ bool ExplainUnusableRecord(const CsvReader::Record& rec, std::size_t fields, std
     return true;
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch

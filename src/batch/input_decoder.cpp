@@ -1,4 +1,4 @@
-#include "cli/input_decoder.h"
+#include "batch/input_decoder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 
 #include "text/ascii.h"
 
-namespace vorkelan::cli {
+namespace vorkelan::batch {
 namespace {
 
 constexpr std::size_t kLongestSequence = 4;  // UTF-8; CP932 needs two
@@ -297,4 +297,4 @@ std::string InvalidTextMessage(const InputDecoder::Invalid& invalid, InputEncodi
     return message;
 }
 
-}  // namespace vorkelan::cli
+}  // namespace vorkelan::batch
