@@ -10,7 +10,8 @@
 //
 // A GeoidModel is a plain value shared by every thread. A GeoidGrid holds a
 // PROJ context of its own and is used by one thread at a time: each thread
-// that looks up heights makes its own from the shared model.
+// that looks up heights makes its own from the shared model (some 30 µs for
+// EGM96; a height then costs about 0.1 µs).
 #pragma once
 
 #include <string>

@@ -14,8 +14,9 @@
 //
 // Threads: a PlaneProjection holds a PROJ context of its own and is used by
 // one thread at a time. Each thread that converts makes its own from the
-// shared PlaneSystem value; making one costs about a millisecond (no
-// database look-up), converting a point well under a microsecond.
+// shared PlaneSystem value; making one costs some 30 µs (no database
+// look-up), converting a point about 0.1 µs, 0.4 µs with the factors
+// (bench/projection_bench).
 #pragma once
 
 #include "projection/plane_system.h"

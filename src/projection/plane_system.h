@@ -13,8 +13,9 @@
 // Latitudes and longitudes belong to the system's own geodetic datum
 // (JGD2011 for jp1 … jp19); nothing here shifts between datums.
 //
-// A PlaneSystem is a plain value: resolve a name once, then hand copies to
-// as many threads as convert with it (plane_projection.h).
+// A PlaneSystem is a plain value: resolve a name once (an EPSG code costs a
+// look-up in PROJ's database, under a millisecond), then hand copies to as
+// many threads as convert with it (plane_projection.h).
 #pragma once
 
 #include <string>
