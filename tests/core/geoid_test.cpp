@@ -157,10 +157,10 @@ TEST(GeoidGrid, FilesThatCannotBeUsed)
 TEST(GeoidGrid, PathsAsTheUserMeansThem)
 {
     ScratchDir dir;
-    // Spaces reach PROJ whole.
-    testing::makeFolder(dir / "my grids", 0755);
-    writeBytes(dir / "my grids/tiny grid.gtx", tinyGrid());
-    GeoidGrid spaced(GeoidModelFromFile(dir / "my grids/tiny grid.gtx"));
+    // Spaces and UTF-8 names reach PROJ whole.
+    testing::makeFolder(dir / "ジオイド モデル", 0755);
+    writeBytes(dir / "ジオイド モデル/tiny grid.gtx", tinyGrid());
+    GeoidGrid spaced(GeoidModelFromFile(dir / "ジオイド モデル/tiny grid.gtx"));
     EXPECT_EQ(spaced.Model().name, "tiny grid.gtx");
     EXPECT_NEAR(spaced.HeightM(35, 139), 30, 1e-5);
 
