@@ -178,29 +178,41 @@ TEST(GeoidGrid, PathsAsTheUserMeansThem)
     EXPECT_GT(std::fabs(global - 30), 1);
 }
 
+struct PublishedHeight {
+    double lat, lon, heightM;
+};
+
+// Checks the grid against published heights within tolerance and says how
+// close it came.
+void expectPublishedHeights(GeoidGrid& grid, const std::vector<PublishedHeight>& points, double toleranceM,
+                            const char* what)
+{
+    double worst = 0;
+    for (const PublishedHeight& p : points) {
+        SCOPED_TRACE(::testing::Message() << p.lat << ", " << p.lon);
+        const double n = grid.HeightM(p.lat, p.lon);
+        EXPECT_NEAR(n, p.heightM, toleranceM);
+        worst = std::max(worst, std::fabs(n - p.heightM));
+    }
+    std::cout << what << ": within " << worst << " m\n";
+}
+
 // NGA's test values for EGM96 (the README of the 15′ grid WW15MGH.GRD: its
 // INPUT.DAT and OUTINTPT.DAT, also in GeographicLib's and others' test
 // suites). NGA interpolates the grid with a spline, PROJ bilinearly, which
 // differs by centimetres; a wrong model, sign or longitude seam is metres off.
 TEST(GeoidGrid, Egm96AtNgasTestPoints)
 {
-    struct Point {
-        double lat, lon, heightM;
-    };
-    const Point points[] = {
-        {38.6281550, 269.7791550, -31.628}, {-14.6212170, 305.0211140, -2.969}, {46.8743190, 102.4487290, -43.575},
-        {-23.6174460, 133.8747120, 15.871}, {38.6254730, 359.9995000, 50.066},  {-0.4667440, 0.0023000, 17.329},
-    };
     GeoidGrid egm96(DefaultGeoidModel());
     EXPECT_EQ(egm96.Model().name, "egm96_15.gtx");
-    double worst = 0;
-    for (const Point& p : points) {
-        SCOPED_TRACE(::testing::Message() << p.lat << ", " << p.lon);
-        const double n = egm96.HeightM(p.lat, p.lon);
-        EXPECT_NEAR(n, p.heightM, 0.1);
-        worst = std::max(worst, std::fabs(n - p.heightM));
-    }
-    std::cout << "EGM96 against NGA's test points: within " << worst << " m\n";
+    expectPublishedHeights(egm96,
+                           {{38.6281550, 269.7791550, -31.628},
+                            {-14.6212170, 305.0211140, -2.969},
+                            {46.8743190, 102.4487290, -43.575},
+                            {-23.6174460, 133.8747120, 15.871},
+                            {38.6254730, 359.9995000, 50.066},
+                            {-0.4667440, 0.0023000, 17.329}},
+                           0.1, "EGM96 against NGA's test points");
 }
 
 // GSI's published geoid heights on GSIGEO2011 (the points listed beside the
@@ -209,24 +221,17 @@ TEST(GeoidGrid, Gsigeo2011AtGsisReferencePoints)
 {
     const std::string path = VORKELAN_GSIGEO2011_GRID;
     if (::access(path.c_str(), R_OK) != 0) GTEST_SKIP() << "GSIGEO2011 grid not found at " << path;
-    struct Point {
-        double lat, lon, heightM;
-    };
-    const Point points[] = {
-        {34.290, 135.630, 39.8601}, {36.103, 140.087, 40.1817}, {43.217, 143.129, 30.6389},
-        {38.675, 139.886, 40.1281}, {36.344, 137.654, 42.8956}, {33.179, 130.063, 32.3036},
-        {39.801, 141.322, 41.8862},
-    };
     GeoidGrid gsigeo(GeoidModelFromFile(path));
     EXPECT_EQ(gsigeo.Model().name, "jp_gsi_gsigeo2011.tif");
-    double worst = 0;
-    for (const Point& p : points) {
-        SCOPED_TRACE(::testing::Message() << p.lat << ", " << p.lon);
-        const double n = gsigeo.HeightM(p.lat, p.lon);
-        EXPECT_NEAR(n, p.heightM, 0.001);
-        worst = std::max(worst, std::fabs(n - p.heightM));
-    }
-    std::cout << "GSIGEO2011 against GSI's reference points: within " << worst << " m\n";
+    expectPublishedHeights(gsigeo,
+                           {{34.290, 135.630, 39.8601},
+                            {36.103, 140.087, 40.1817},
+                            {43.217, 143.129, 30.6389},
+                            {38.675, 139.886, 40.1281},
+                            {36.344, 137.654, 42.8956},
+                            {33.179, 130.063, 32.3036},
+                            {39.801, 141.322, 41.8862}},
+                           0.001, "GSIGEO2011 against GSI's reference points");
 }
 
 }  // namespace
