@@ -347,10 +347,10 @@ void TFormMain::ButtonCalcClick()
     const CalcOutput out = Calculate(in, state_.Calc);
     showSettlement(out.Settled, out.Captions);
 
-    for (const ResultBoxInfo& result : kResultBoxes) {
-        QLineEdit* box = findChild<QLineEdit*>(qs(result.editName));
-        box->setText(qs(out[result.box].Text));
-        box->setCursorPosition(0);
+    const std::array<QLineEdit*, kResultCount> boxes = ResultBoxes();
+    for (std::size_t i = 0; i < kResultCount; ++i) {
+        boxes[i]->setText(qs(out.Fields[i].Text));
+        boxes[i]->setCursorPosition(0);
     }
 
     if (FormReport) {
@@ -358,6 +358,11 @@ void TFormMain::ButtonCalcClick()
         for (const std::string& line : state_.Calc.Report.Lines()) lines.push_back(qs(line));
         FormReport->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     }
+}
+
+std::array<QLineEdit*, kResultCount> TFormMain::ResultBoxes() const
+{
+    return {EditDistb, EditDir12b, EditDir21b, EditDist, EditDir12, EditDir21, EditDistd, EditDir12d, EditDir21d};
 }
 
 void TFormMain::EditLat1KeyPress(int& key)

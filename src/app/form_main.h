@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/form_forward.h"
 #include "calc/calculation.h"
 #include "calc/captions.h"
+#include "calc/results.h"
 #include "text/units.h"
 
 class QAction;
@@ -145,6 +147,8 @@ public:
     QLineEdit *EditDistb, *EditDist, *EditDistd;
     QLineEdit *EditDir12b, *EditDir12, *EditDir12d;
     QLineEdit *EditDir21b, *EditDir21, *EditDir21d;
+    // The nine result boxes in the order of ResultBox (column by column).
+    std::array<QLineEdit*, kResultCount> ResultBoxes() const;
     QLabel *LabelReport, *LabelDegForm, *LabelDistUnit;
     QPushButton *ButtonCalc, *ButtonExit, *Button1;
     QComboBox *ComboBoxDeg, *ComboBoxUnit;
