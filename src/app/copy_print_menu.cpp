@@ -48,6 +48,7 @@ TPrintHost PrintHostOf(TFormMain& form)
     host.PrintDialog1 = &form.PrintDialog1;
     host.ShowHint = [&form] { return form.ShowHint(); };
     host.SetShowHint = [&form](bool on) { form.SetShowHint(on); };
+    host.confirmPrinter = form.confirmPrinter;
     return host;
 }
 

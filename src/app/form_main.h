@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPrintDialog;
+class QPrinter;
 class QPushButton;
 
 namespace vorkelan {
@@ -156,6 +158,9 @@ public:
     QAction *Copytext1, *Printtext1, *Copyform1, *Printform1, *Cancel1;
     // Printer selection dialog; made by the printing code when first needed.
     QPrintDialog* PrintDialog1 = nullptr;
+    // Confirms the printer of a print job in PrintDialog1's place; empty,
+    // the dialog asks the user (TPrintHost::confirmPrinter).
+    std::function<bool(QPrinter& printer)> confirmPrinter;
     // The runs of CSV files, with their dialogs; the calculation chosen last
     // is kept with the settings.
     CsvFileFlow* CsvFile;
