@@ -164,6 +164,7 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
                 std::string(kAngleFormatTexts[static_cast<std::size_t>(state_.Units.AngleFormatIndex)]),
                 std::string(lengthUnitEntries()[static_cast<std::size_t>(state_.Units.LengthUnitIndex)])};
         });
+    AddSettingsSection(*CsvFile);
     setAcceptDrops(true);
 
     // Tab order: Calc first, then Exit, the inputs, the results row by row,
@@ -201,6 +202,8 @@ TFormMain::~TFormMain()
     FormReport = nullptr;
     FormForwardOnEllipsoid = FormForwardInSpace = nullptr;
 }
+
+void TFormMain::AddSettingsSection(SettingsSection& section) { settingsSections_.push_back(&section); }
 
 void TFormMain::createMenuBar()
 {
@@ -528,10 +531,15 @@ TForms CreateForms(TStartup startup)
     forms.FormMain->FormReport = forms.FormReport.get();
     forms.FormForwardOnEllipsoid = std::make_unique<FormForward>(ForwardMode::OnEllipsoid);
     forms.FormForwardInSpace = std::make_unique<FormForward>(ForwardMode::InSpace);
-    forms.FormMain->FormForwardOnEllipsoid = forms.FormForwardOnEllipsoid.get();
-    forms.FormMain->FormForwardInSpace = forms.FormForwardInSpace.get();
-    for (FormForward* forward : {forms.FormForwardOnEllipsoid.get(), forms.FormForwardInSpace.get()})
-        forward->formMain = forms.FormMain.get();
+    TFormMain* const main = forms.FormMain.get();
+    main->FormForwardOnEllipsoid = forms.FormForwardOnEllipsoid.get();
+    main->FormForwardInSpace = forms.FormForwardInSpace.get();
+    // Each forward window keeps its own settings section and hands its
+    // lines over to the main window, which computes them.
+    for (FormForward* forward : {forms.FormForwardOnEllipsoid.get(), forms.FormForwardInSpace.get()}) {
+        main->AddSettingsSection(*forward);
+        QObject::connect(forward, &FormForward::stationsHandedOver, main, &TFormMain::CalcStations);
+    }
     return forms;
 }
 

@@ -35,6 +35,7 @@ class QPushButton;
 namespace vorkelan {
 
 class CsvFileFlow;
+class SettingsSection;
 class TFormReport;
 struct StationHandOver;
 
@@ -75,6 +76,11 @@ public:
     TFormReport* FormReport = nullptr;
     FormForward* FormForwardOnEllipsoid = nullptr;
     FormForward* FormForwardInSpace = nullptr;
+
+    // A part with a settings section of its own: it reads its section when
+    // the settings are loaded and adds its keys to every save, in the order
+    // added. The part outlives the window.
+    void AddSettingsSection(SettingsSection& section);
 
     TMainState& State() { return state_; }
     const TMainState& State() const { return state_; }
@@ -187,6 +193,7 @@ private:
     TStartup startup_;
     TMainState state_;
     bool showHint_ = true;
+    std::vector<SettingsSection*> settingsSections_;
 };
 
 // The windows as the program starts them: the main window first, then the

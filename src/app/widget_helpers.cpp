@@ -8,6 +8,13 @@
 
 namespace vorkelan {
 
+std::string FirstLine(const QString& text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n' && text[end] != QChar(u'\0')) ++end;
+    return utf8(text.left(end));
+}
+
 QFont designFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

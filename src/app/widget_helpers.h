@@ -17,6 +17,12 @@ namespace vorkelan {
 inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string utf8(const QString& text) { return text.toStdString(); }
 
+// A settings value is one line, but an edit box keeps the line breaks pasted
+// into it (a spreadsheet cell on the clipboard ends in one). The value saved
+// is the box's first line, the part a single-line box of the system would
+// have taken from the paste, so the keys after it are still written.
+std::string FirstLine(const QString& text);
+
 // The windows' typeface before the settings choose one: the system's
 // sans-serif face at 9 points (12 pixels at 96 dpi).
 QFont designFont();
