@@ -181,6 +181,12 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The steps of construction: the controls of the client area from the
+    // layout table, the copy/print menu, the tab order, the connections.
+    void CreateControls();
+    void CreatePopupMenu();
+    void ChainTabOrder();
+    void ConnectControls();
     void createMenuBar();
     void applyMenuCaptions(TUiLanguage language);
     void FormCreate();
