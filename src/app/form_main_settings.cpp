@@ -17,6 +17,7 @@
 #include "app/entry_list.h"
 #include "app/form_main.h"
 #include "app/form_report.h"
+#include "app/qt_translations.h"
 #include "app/settings_section.h"
 #include "app/widget_helpers.h"
 #include "platform/ini_file.h"
@@ -111,6 +112,8 @@ void TFormMain::LoadSettings()
         }
 
         state_.UiLanguage = uiLanguageFromLcid(GetUserDefaultLCID());
+        // Qt's own dialogs and buttons speak the captions' language too.
+        UseQtTranslations(state_.UiLanguage);
         // With no file the reads answer their defaults.
         const FontChoice choice = readFontChoice(ini, state_.UiLanguage);
         state_.CharSet = choice.Char_set;
