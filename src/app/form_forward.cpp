@@ -190,7 +190,7 @@ FormForward::~FormForward()
     stopEntryList(comboBoxUnit);
 }
 
-void FormForward::showOver(const QWidget& owner) { vorkelan::showOver(*this, owner); }
+void FormForward::showOver(const QWidget& owner, const QWidget* beside) { vorkelan::showOver(*this, owner, beside); }
 
 const ForwardKeys& FormForward::keys() const { return *layoutOf(mode_).keys; }
 
@@ -311,6 +311,12 @@ bool FormForward::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void FormForward::keyPressEvent(QKeyEvent* e)
+{
+    if (ClosesOnEscape(*this, *e)) return;
+    QWidget::keyPressEvent(e);
 }
 
 void FormForward::changeEvent(QEvent* e)

@@ -46,9 +46,10 @@ public:
 
     ForwardMode mode() const { return mode_; }
 
-    // Shows the window without making it modal, centred over owner when it
-    // was hidden, and brings it to the front.
-    void showOver(const QWidget& owner);
+    // Shows the window without making it modal and brings it to the front.
+    // When it was hidden it opens beside the window beside if that shows (the
+    // other forward window), else centred over owner.
+    void showOver(const QWidget& owner, const QWidget* beside = nullptr);
 
     // Writes every caption in language; the main window decides it once.
     void applyLanguage(TUiLanguage language);
@@ -90,6 +91,8 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // Escape closes the window, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     const ForwardKeys& keys() const;

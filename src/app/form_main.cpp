@@ -523,12 +523,12 @@ void TFormMain::CalculateCsvFile1Click() { CsvFile->chooseInput(); }
 
 void TFormMain::ForwardOnEllipsoid1Click()
 {
-    if (FormForwardOnEllipsoid) FormForwardOnEllipsoid->showOver(*this);
+    if (FormForwardOnEllipsoid) FormForwardOnEllipsoid->showOver(*this, FormForwardInSpace);
 }
 
 void TFormMain::ForwardInSpace1Click()
 {
-    if (FormForwardInSpace) FormForwardInSpace->showOver(*this);
+    if (FormForwardInSpace) FormForwardInSpace->showOver(*this, FormForwardOnEllipsoid);
 }
 
 void TFormMain::About1Click()
