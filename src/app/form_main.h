@@ -79,7 +79,7 @@ public:
 
     // A part with a settings section of its own: it reads its section when
     // the settings are loaded and adds its keys to every save, in the order
-    // added. The part outlives the window.
+    // added. The part lives at least as long as the window.
     void AddSettingsSection(SettingsSection& section);
 
     TMainState& State() { return state_; }
