@@ -6,7 +6,6 @@
 #include <QMessageBox>
 
 #include "app/form_main.h"
-#include "app/widget_helpers.h"
 
 namespace vorkelan {
 namespace {
@@ -32,10 +31,8 @@ ResultTextSource ResultTextSourceOf(const TFormMain& f)
     w.LabelBackAzi = textOf(f.LabelBackAzi);
     w.Stations = {textOf(f.EditLat1), textOf(f.EditLon1), textOf(f.EditAlt1),
                   textOf(f.EditLat2), textOf(f.EditLon2), textOf(f.EditAlt2)};
-    // The result boxes are found by their names, in column order.
-    for (const ResultBoxInfo& result : kResultBoxes) {
-        w.Results[static_cast<std::size_t>(result.box)] = textOf(f.findChild<const QLineEdit*>(qs(result.editName)));
-    }
+    const std::array<QLineEdit*, kResultCount> boxes = f.ResultBoxes();
+    for (std::size_t i = 0; i < kResultCount; ++i) w.Results[i] = textOf(boxes[i]);
     return w;
 }
 
@@ -51,6 +48,7 @@ TPrintHost PrintHostOf(TFormMain& form)
     host.PrintDialog1 = &form.PrintDialog1;
     host.ShowHint = [&form] { return form.ShowHint(); };
     host.SetShowHint = [&form](bool on) { form.SetShowHint(on); };
+    host.confirmPrinter = form.confirmPrinter;
     return host;
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/csv_file_texts.h"
 #include "app/widget_helpers.h"
+#include "settings/settings_store.h"
 
 namespace vorkelan {
 namespace {
@@ -133,6 +134,18 @@ CsvFileFlow::CsvFileFlow(QWidget& window, std::function<TUiLanguage()> language,
 }
 
 CsvFileFlow::~CsvFileFlow() = default;
+
+void CsvFileFlow::LoadSettings(const LoadedSettings& loaded)
+{
+    if (loaded.iniFileName.empty()) return;
+    const std::string_view current = kCsvCalculations[CsvCalculationIndex(calculation)].key;
+    calculation = CsvCalculationFromKey(readCsvCalculation(loaded.iniFileName, std::string(current)));
+}
+
+void CsvFileFlow::SaveSettings(SavedSettings& settings) const
+{
+    settings.CsvCalculation = std::string(kCsvCalculations[CsvCalculationIndex(calculation)].key);
+}
 
 bool CsvFileFlow::isBusy() const { return fileDialog_ || run_; }
 

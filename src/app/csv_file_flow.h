@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/csv_file_run.h"
+#include "app/settings_section.h"
 #include "batch/batch_job.h"
 #include "text/ui_language.h"
 
@@ -72,7 +73,7 @@ private:
     bool cancelling_ = false;
 };
 
-class CsvFileFlow : public QObject {
+class CsvFileFlow : public QObject, public SettingsSection {
     Q_OBJECT
 
 public:
@@ -88,8 +89,10 @@ public:
     ~CsvFileFlow() override;
 
     // The calculation chosen last, offered first by the save dialog; the
-    // settings file keeps it between runs of the program.
+    // settings file keeps it between runs of the program (section CsvFile).
     batch::Calculation calculation = batch::Calculation::Inverse;
+    void LoadSettings(const LoadedSettings& loaded) override;
+    void SaveSettings(SavedSettings& settings) const override;
 
     // The file dialog for the input; the save dialog follows.
     void chooseInput();

@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include "app/entry_list.h"
-#include "app/form_main.h"
 #include "app/widget_helpers.h"
 #include "calc/captions.h"
 #include "calc/forward_errors.h"
@@ -191,7 +190,7 @@ FormForward::~FormForward()
     stopEntryList(comboBoxUnit);
 }
 
-void FormForward::showOver(const QWidget& owner) { vorkelan::showOver(*this, owner); }
+void FormForward::showOver(const QWidget& owner, const QWidget* beside) { vorkelan::showOver(*this, owner, beside); }
 
 const ForwardKeys& FormForward::keys() const { return *layoutOf(mode_).keys; }
 
@@ -204,12 +203,24 @@ ForwardTexts FormForward::storedTexts() const
     return out;
 }
 
-void FormForward::loadStoredTexts(const ForwardTexts& texts)
+void FormForward::LoadSettings(const LoadedSettings& loaded)
 {
-    for (std::size_t i = 0; i < kInputCount; ++i) inputs[i]->setText(qs(texts[i]));
-    setEntryListText(comboBoxDeg, texts[kInputCount]);
-    setEntryListText(comboBoxUnit, texts[kInputCount + 1]);
-    settleUnits();
+    if (!loaded.iniFileName.empty()) {
+        const ForwardTexts texts = readForwardTexts(loaded.iniFileName, keys(), storedTexts());
+        for (std::size_t i = 0; i < kInputCount; ++i) inputs[i]->setText(qs(texts[i]));
+        setEntryListText(comboBoxDeg, texts[kInputCount]);
+        setEntryListText(comboBoxUnit, texts[kInputCount + 1]);
+        settleUnits();
+    }
+    setFont(loaded.font);
+    applyLanguage(loaded.language);
+}
+
+void FormForward::SaveSettings(SavedSettings& settings) const
+{
+    ForwardTexts texts = storedTexts();
+    for (std::string& text : texts) text = FirstLine(qs(text));
+    settings.Forward.push_back({&keys(), std::move(texts)});
 }
 
 void FormForward::applyLanguage(TUiLanguage language)
@@ -286,7 +297,7 @@ void FormForward::copyText() { QGuiApplication::clipboard()->setText(summaryText
 void FormForward::toMainWindow()
 {
     calculate();
-    if (line_ && formMain) formMain->CalcStations(*line_);
+    if (line_) emit stationsHandedOver(*line_);
 }
 
 bool FormForward::eventFilter(QObject* watched, QEvent* e)
@@ -300,6 +311,12 @@ bool FormForward::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void FormForward::keyPressEvent(QKeyEvent* e)
+{
+    if (ClosesOnEscape(*this, *e)) return;
+    QWidget::keyPressEvent(e);
 }
 
 void FormForward::changeEvent(QEvent* e)

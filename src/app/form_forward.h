@@ -8,8 +8,10 @@
 //  - the destination: its latitude and longitude found, and its altitude,
 //    typed along the ellipsoid and found in space.
 // It has angle-format and length-unit lists of its own, which the settings
-// file keeps with its inputs. The window only copies texts between its
-// widgets and the forward calculations (calc/forward.h).
+// file keeps with its inputs, in the window's own keys of section Forward.
+// The window only copies texts between its widgets and the forward
+// calculations (calc/forward.h); "To main window" hands the line found over
+// by a signal, which the main window takes where the windows are created.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "app/forward_texts.h"
+#include "app/settings_section.h"
 #include "app/window_captions.h"
 #include "calc/forward.h"
 #include "settings/settings_store.h"
@@ -31,9 +34,7 @@ class QPushButton;
 
 namespace vorkelan {
 
-class TFormMain;
-
-class FormForward : public QWidget {
+class FormForward : public QWidget, public SettingsSection {
     Q_OBJECT
 
 public:
@@ -44,23 +45,20 @@ public:
     ~FormForward() override;
 
     ForwardMode mode() const { return mode_; }
-    // The main window that "To main window" fills and computes; set when
-    // the windows are created.
-    TFormMain* formMain = nullptr;
 
-    // Shows the window without making it modal, centred over owner when it
-    // was hidden, and brings it to the front.
-    void showOver(const QWidget& owner);
+    // Shows the window without making it modal and brings it to the front.
+    // When it was hidden it opens beside the window beside if that shows (the
+    // other forward window), else centred over owner.
+    void showOver(const QWidget& owner, const QWidget* beside = nullptr);
 
     // Writes every caption in language; the main window decides it once.
     void applyLanguage(TUiLanguage language);
 
-    // What the settings file keeps, under keys(): the six inputs in order,
-    // then the two list texts. Loading writes them and settles the lists;
-    // it computes nothing.
-    const ForwardKeys& keys() const;
-    ForwardTexts storedTexts() const;
-    void loadStoredTexts(const ForwardTexts& texts);
+    // The window's keys in section Forward: the six inputs in order, then
+    // the two list texts. Loading writes them and settles the lists, with
+    // the typeface and the language given; it computes nothing.
+    void LoadSettings(const LoadedSettings& loaded) override;
+    void SaveSettings(SavedSettings& settings) const override;
 
     // Calc, Return in any box, a change of either list: the destination or
     // the error of the calculation.
@@ -68,8 +66,8 @@ public:
     // The summary of inputs and results as shown, onto the clipboard.
     void copyText();
     QString summaryText() const;
-    // Computes, and when that gives a destination, puts the origin and the
-    // destination into the main window's six boxes and computes there.
+    // Computes, and when that gives a destination, hands the line over to
+    // the main window (stationsHandedOver), which computes it.
     void toMainWindow();
 
     // The inputs in the calculation's order: origin latitude, longitude,
@@ -85,11 +83,21 @@ public:
     QComboBox *comboBoxDeg, *comboBoxUnit;
     QPushButton *buttonCalc, *buttonToMainWindow, *buttonCopyText, *buttonClose;
 
+signals:
+    // The origin and the destination of the latest calculation, for the
+    // main window's six boxes.
+    void stationsHandedOver(const StationHandOver& line);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // Escape closes the window, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    const ForwardKeys& keys() const;
+    // The texts the settings file keeps, in the order of keys().
+    ForwardTexts storedTexts() const;
     // Settles the list texts and writes the captions that carry the unit.
     void settleUnits();
     void showCaptions();

@@ -53,6 +53,100 @@ QString draggedCsvFile(const QMimeData* mime)
     return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? path : QString();
 }
 
+// The client area's layout at 96 pixels per inch: each control with its
+// object name, its rectangle and what it shows before the settings are read.
+template <typename Control>
+struct ControlLayout {
+    Control* TFormMain::*member;
+    const char* name;
+    QRect place;
+};
+
+constexpr Qt::Alignment kCentredBottom = Qt::AlignHCenter | Qt::AlignBottom;
+constexpr Qt::Alignment kRightCentred = Qt::AlignRight | Qt::AlignVCenter;
+
+// Captions: over the columns centred at the bottom; the row captions right-
+// aligned, 3 pixels wide until their text widens them to the left
+// (setRowCaption); the two lists' captions.
+struct LabelLayout : ControlLayout<QLabel> {
+    Qt::Alignment alignment;
+};
+const LabelLayout kLabels[] = {
+    {{&TFormMain::LabelLat, "LabelLat", {84, 13, 149, 16}}, kCentredBottom},
+    {{&TFormMain::LabelLon, "LabelLon", {224, 13, 149, 16}}, kCentredBottom},
+    {{&TFormMain::LabelAlt, "LabelAlt", {360, 13, 149, 16}}, kCentredBottom},
+    {{&TFormMain::LabelFirstSt, "LabelFirstSt", {86, 34, 3, 15}}, kRightCentred},
+    {{&TFormMain::LabelSecondSt, "LabelSecondSt", {86, 61, 3, 15}}, kRightCentred},
+    {{&TFormMain::LabelElliDist, "LabelElliDist", {84, 88, 149, 16}}, kCentredBottom},
+    {{&TFormMain::LabelM2MDist, "LabelM2MDist", {224, 88, 149, 16}}, kCentredBottom},
+    {{&TFormMain::LabelDiff, "LabelDiff", {360, 88, 149, 16}}, kCentredBottom},
+    {{&TFormMain::LabelLen, "LabelLen", {86, 109, 3, 15}}, kRightCentred},
+    {{&TFormMain::LabelForwardAzi, "LabelForwardAzi", {86, 136, 3, 15}}, kRightCentred},
+    {{&TFormMain::LabelBackAzi, "LabelBackAzi", {86, 163, 3, 15}}, kRightCentred},
+    {{&TFormMain::LabelReport, "LabelReport", {8, 187, 80, 16}}, Qt::AlignCenter},
+    {{&TFormMain::LabelDegForm, "LabelDegForm", {102, 191, 125, 16}}, kCentredBottom},
+    {{&TFormMain::LabelDistUnit, "LabelDistUnit", {245, 191, 115, 16}}, kCentredBottom},
+};
+
+// The six inputs with the default line, then the nine result boxes row by row.
+struct EditLayout : ControlLayout<QLineEdit> {
+    const char* text;
+};
+constexpr int kBoxWidth = 131, kBoxHeight = 20;
+const EditLayout kEdits[] = {
+    {{&TFormMain::EditLat1, "EditLat1", {92, 32, kBoxWidth, kBoxHeight}}, "35 39 31.04"},
+    {{&TFormMain::EditLon1, "EditLon1", {228, 32, kBoxWidth, kBoxHeight}}, "139 44 43.6"},
+    {{&TFormMain::EditAlt1, "EditAlt1", {364, 32, kBoxWidth, kBoxHeight}}, "0"},
+    {{&TFormMain::EditLat2, "EditLat2", {92, 59, kBoxWidth, kBoxHeight}}, "35.71006 N"},
+    {{&TFormMain::EditLon2, "EditLon2", {228, 59, kBoxWidth, kBoxHeight}}, "139.810697 E"},
+    {{&TFormMain::EditAlt2, "EditAlt2", {365, 58, kBoxWidth, kBoxHeight}}, "0"},
+    {{&TFormMain::EditDistb, "EditDistb", {92, 107, kBoxWidth, kBoxHeight}}, ""},
+    {{&TFormMain::EditDist, "EditDist", {228, 107, kBoxWidth, kBoxHeight}}, ""},
+    {{&TFormMain::EditDistd, "EditDistd", {364, 107, kBoxWidth, kBoxHeight}}, ""},
+    {{&TFormMain::EditDir12b, "EditDir12b", {92, 134, kBoxWidth, kBoxHeight}}, ""},
+    {{&TFormMain::EditDir12, "EditDir12", {228, 134, kBoxWidth, kBoxHeight}}, ""},
+    {{&TFormMain::EditDir12d, "EditDir12d", {364, 134, kBoxWidth, kBoxHeight}}, ""},
+    {{&TFormMain::EditDir21b, "EditDir21b", {92, 161, kBoxWidth, kBoxHeight}}, ""},
+    {{&TFormMain::EditDir21, "EditDir21", {228, 161, kBoxWidth, kBoxHeight}}, ""},
+    {{&TFormMain::EditDir21d, "EditDir21d", {364, 161, kBoxWidth, kBoxHeight}}, ""},
+};
+
+// Buttons keep their English captions in both languages.
+struct ButtonLayout : ControlLayout<QPushButton> {
+    const char* text;
+};
+const ButtonLayout kButtons[] = {
+    {{&TFormMain::ButtonCalc, "ButtonCalc", {381, 207, 50, 25}}, "Calc"},
+    {{&TFormMain::ButtonExit, "ButtonExit", {445, 207, 50, 25}}, "Exit"},
+    {{&TFormMain::Button1, "Button1", {8, 210, 80, 20}}, "Copy/print"},
+};
+
+// The angle-format and length-unit lists, under their captions.
+constexpr QRect kDegFormList{102, 210, 125, 23};
+constexpr QRect kDistUnitList{245, 210, 115, 23};
+
+// The copy/print menu's items, in menu order.
+struct MenuItemLayout {
+    QAction* TFormMain::*member;
+    const char* name;
+    const char* text;
+};
+const MenuItemLayout kPopupItems[] = {
+    {&TFormMain::Copytext1, "Copytext1", "Copy text"},   {&TFormMain::Printtext1, "Printtext1", "Print text"},
+    {&TFormMain::Copyform1, "Copyform1", "Copy form"},   {&TFormMain::Printform1, "Printform1", "Print form"},
+    {&TFormMain::Cancel1, "Cancel1", "Cancel"},
+};
+
+// Settles both lists of the window as a calculation would, so that the
+// window shows what a CSV file run then takes, and gives their texts.
+CsvFileFlow::ListTexts SettleListsForRun(TFormMain& form)
+{
+    form.UpdateUnitCaptions();
+    const TUnitState& units = form.State().Units;
+    return {std::string(kAngleFormatTexts[static_cast<std::size_t>(units.AngleFormatIndex)]),
+            std::string(lengthUnitEntries()[static_cast<std::size_t>(units.LengthUnitIndex)])};
+}
+
 }  // namespace
 
 TStartup StartupOfThisProcess()
@@ -75,119 +169,14 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
     createMenuBar();
     ClientArea = new QWidget(this);
     ClientArea->setObjectName("ClientArea");
-    QWidget* const client = ClientArea;
-
-    auto label = [client](QLabel*& member, const char* name, int x, int y, int w, int h, Qt::Alignment align) {
-        member = new QLabel(client);
-        member->setObjectName(name);
-        member->setGeometry(x, y, w, h);
-        member->setAlignment(align);
-    };
-    const Qt::Alignment centredBottom = Qt::AlignHCenter | Qt::AlignBottom;
-    const Qt::Alignment rightCentred = Qt::AlignRight | Qt::AlignVCenter;
-    auto edit = [client](QLineEdit*& member, const char* name, int x, int y, const char* text) {
-        member = new QLineEdit(QString::fromUtf8(text), client);
-        member->setObjectName(name);
-        member->setGeometry(x, y, 131, 20);
-    };
-
-    label(LabelLat, "LabelLat", 84, 13, 149, 16, centredBottom);
-    label(LabelLon, "LabelLon", 224, 13, 149, 16, centredBottom);
-    label(LabelAlt, "LabelAlt", 360, 13, 149, 16, centredBottom);
-    label(LabelFirstSt, "LabelFirstSt", 86, 34, 3, 15, rightCentred);
-    label(LabelSecondSt, "LabelSecondSt", 86, 61, 3, 15, rightCentred);
-    edit(EditLat1, "EditLat1", 92, 32, "35 39 31.04");
-    edit(EditLon1, "EditLon1", 228, 32, "139 44 43.6");
-    edit(EditAlt1, "EditAlt1", 364, 32, "0");
-    edit(EditLat2, "EditLat2", 92, 59, "35.71006 N");
-    edit(EditLon2, "EditLon2", 228, 59, "139.810697 E");
-    edit(EditAlt2, "EditAlt2", 365, 58, "0");
-    label(LabelElliDist, "LabelElliDist", 84, 88, 149, 16, centredBottom);
-    label(LabelM2MDist, "LabelM2MDist", 224, 88, 149, 16, centredBottom);
-    label(LabelDiff, "LabelDiff", 360, 88, 149, 16, centredBottom);
-    label(LabelLen, "LabelLen", 86, 109, 3, 15, rightCentred);
-    label(LabelForwardAzi, "LabelForwardAzi", 86, 136, 3, 15, rightCentred);
-    label(LabelBackAzi, "LabelBackAzi", 86, 163, 3, 15, rightCentred);
-    edit(EditDistb, "EditDistb", 92, 107, "");
-    edit(EditDist, "EditDist", 228, 107, "");
-    edit(EditDistd, "EditDistd", 364, 107, "");
-    edit(EditDir12b, "EditDir12b", 92, 134, "");
-    edit(EditDir12, "EditDir12", 228, 134, "");
-    edit(EditDir12d, "EditDir12d", 364, 134, "");
-    edit(EditDir21b, "EditDir21b", 92, 161, "");
-    edit(EditDir21, "EditDir21", 228, 161, "");
-    edit(EditDir21d, "EditDir21d", 364, 161, "");
-    label(LabelReport, "LabelReport", 8, 187, 80, 16, Qt::AlignCenter);
-    LabelReport->setText("Report");
-    LabelReport->setCursor(Qt::PointingHandCursor);
-    LabelReport->hide();
-    label(LabelDegForm, "LabelDegForm", 102, 191, 125, 16, centredBottom);
-    label(LabelDistUnit, "LabelDistUnit", 245, 191, 115, 16, centredBottom);
-
-    auto button = [client](QPushButton*& member, const char* name, int x, int y, int w, int h, const char* text) {
-        member = new QPushButton(QString::fromUtf8(text), client);
-        member->setObjectName(name);
-        member->setGeometry(x, y, w, h);
-        // Return and Enter press the focused button, as Space does. Outside a
-        // dialog no button becomes the default, so Return elsewhere (an
-        // input box) still reaches its own handler.
-        member->setAutoDefault(true);
-    };
-    button(ButtonCalc, "ButtonCalc", 381, 207, 50, 25, "Calc");
-    button(ButtonExit, "ButtonExit", 445, 207, 50, 25, "Exit");
-    button(Button1, "Button1", 8, 210, 80, 20, "Copy/print");
-
-    // A change of either list computes.
-    ComboBoxDeg = makeEntryList(client, "ComboBoxDeg", QRect(102, 210, 125, 23), kAngleFormatTexts, "dd mm ss.ssss",
-                                [this] { ButtonCalcClick(); });
-    ComboBoxUnit = makeEntryList(client, "ComboBoxUnit", QRect(245, 210, 115, 23), lengthUnitEntries(), "meter",
-                                 [this] { ButtonCalcClick(); });
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    auto item = [this](QAction*& member, const char* name, const char* text) {
-        member = PopupMenu1->addAction(QString::fromUtf8(text));
-        member->setObjectName(name);
-    };
-    item(Copytext1, "Copytext1", "Copy text");
-    item(Printtext1, "Printtext1", "Print text");
-    item(Copyform1, "Copyform1", "Copy form");
-    item(Printform1, "Printform1", "Print form");
-    item(Cancel1, "Cancel1", "Cancel");
-
+    CreateControls();
+    CreatePopupMenu();
     CsvFile = new CsvFileFlow(
-        *this, [this] { return state_.UiLanguage; },
-        [this] {
-            // The lists as a calculation would take them now.
-            UpdateUnitCaptions();
-            return CsvFileFlow::ListTexts{
-                std::string(kAngleFormatTexts[static_cast<std::size_t>(state_.Units.AngleFormatIndex)]),
-                std::string(lengthUnitEntries()[static_cast<std::size_t>(state_.Units.LengthUnitIndex)])};
-        });
+        *this, [this] { return state_.UiLanguage; }, [this] { return SettleListsForRun(*this); });
+    AddSettingsSection(*CsvFile);
     setAcceptDrops(true);
-
-    // Tab order: Calc first, then Exit, the inputs, the results row by row,
-    // the two lists and the copy/print button.
-    QWidget* const tabOrder[] = {ButtonCalc, ButtonExit,  EditLat1,   EditLon1,   EditAlt1,   EditLat2,   EditLon2,
-                                 EditAlt2,   EditDistb,   EditDist,   EditDistd,  EditDir12b, EditDir12,  EditDir12d,
-                                 EditDir21b, EditDir21,   EditDir21d, ComboBoxDeg, ComboBoxUnit, Button1};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    ButtonCalc->setFocus();
-
-    connect(ButtonCalc, &QPushButton::clicked, this, &TFormMain::ButtonCalcClick);
-    connect(ButtonExit, &QPushButton::clicked, this, &TFormMain::ButtonExitClick);
-    connect(Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
-    connect(Copytext1, &QAction::triggered, this, &TFormMain::Copytext1Click);
-    connect(Printtext1, &QAction::triggered, this, &TFormMain::Printtext1Click);
-    connect(Copyform1, &QAction::triggered, this, &TFormMain::Copyform1Click);
-    connect(Printform1, &QAction::triggered, this, &TFormMain::Printform1Click);
-    for (QLineEdit* input : {EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2})
-        input->installEventFilter(this);
-    LabelReport->installEventFilter(this);
-    // Tool tips of every control pass through the hint switch.
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-
+    ChainTabOrder();
+    ConnectControls();
     FormCreate();
 }
 
@@ -201,6 +190,81 @@ TFormMain::~TFormMain()
     FormReport = nullptr;
     FormForwardOnEllipsoid = FormForwardInSpace = nullptr;
 }
+
+void TFormMain::CreateControls()
+{
+    for (const LabelLayout& layout : kLabels) {
+        QLabel* label = new QLabel(ClientArea);
+        label->setObjectName(layout.name);
+        label->setGeometry(layout.place);
+        label->setAlignment(layout.alignment);
+        this->*layout.member = label;
+    }
+    // The label that would open the report stays hidden: View, Report does.
+    LabelReport->setText("Report");
+    LabelReport->setCursor(Qt::PointingHandCursor);
+    LabelReport->hide();
+    for (const EditLayout& layout : kEdits) {
+        QLineEdit* edit = new QLineEdit(QString::fromUtf8(layout.text), ClientArea);
+        edit->setObjectName(layout.name);
+        edit->setGeometry(layout.place);
+        this->*layout.member = edit;
+    }
+    for (const ButtonLayout& layout : kButtons) {
+        QPushButton* button = new QPushButton(QString::fromUtf8(layout.text), ClientArea);
+        button->setObjectName(layout.name);
+        button->setGeometry(layout.place);
+        // Return and Enter press the focused button, as Space does. Outside a
+        // dialog no button becomes the default, so Return elsewhere (an
+        // input box) still reaches its own handler.
+        button->setAutoDefault(true);
+        this->*layout.member = button;
+    }
+    // A change of either list computes.
+    ComboBoxDeg = makeEntryList(ClientArea, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, "dd mm ss.ssss",
+                                [this] { ButtonCalcClick(); });
+    ComboBoxUnit = makeEntryList(ClientArea, "ComboBoxUnit", kDistUnitList, lengthUnitEntries(), "meter",
+                                 [this] { ButtonCalcClick(); });
+}
+
+void TFormMain::CreatePopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    for (const MenuItemLayout& layout : kPopupItems) {
+        QAction* action = PopupMenu1->addAction(QString::fromUtf8(layout.text));
+        action->setObjectName(layout.name);
+        this->*layout.member = action;
+    }
+}
+
+void TFormMain::ChainTabOrder()
+{
+    // Calc first, then Exit, the inputs, the results row by row, the two
+    // lists and the copy/print button.
+    QWidget* const tabOrder[] = {ButtonCalc, ButtonExit,  EditLat1,   EditLon1,   EditAlt1,   EditLat2,   EditLon2,
+                                 EditAlt2,   EditDistb,   EditDist,   EditDistd,  EditDir12b, EditDir12,  EditDir12d,
+                                 EditDir21b, EditDir21,   EditDir21d, ComboBoxDeg, ComboBoxUnit, Button1};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    ButtonCalc->setFocus();
+}
+
+void TFormMain::ConnectControls()
+{
+    connect(ButtonCalc, &QPushButton::clicked, this, &TFormMain::ButtonCalcClick);
+    connect(ButtonExit, &QPushButton::clicked, this, &TFormMain::ButtonExitClick);
+    connect(Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
+    connect(Copytext1, &QAction::triggered, this, &TFormMain::Copytext1Click);
+    connect(Printtext1, &QAction::triggered, this, &TFormMain::Printtext1Click);
+    connect(Copyform1, &QAction::triggered, this, &TFormMain::Copyform1Click);
+    connect(Printform1, &QAction::triggered, this, &TFormMain::Printform1Click);
+    // Enter in the inputs and a click on the report label reach eventFilter;
+    // so do the tool tips of every control, through the hint switch.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void TFormMain::AddSettingsSection(SettingsSection& section) { settingsSections_.push_back(&section); }
 
 void TFormMain::createMenuBar()
 {
@@ -347,10 +411,10 @@ void TFormMain::ButtonCalcClick()
     const CalcOutput out = Calculate(in, state_.Calc);
     showSettlement(out.Settled, out.Captions);
 
-    for (const ResultBoxInfo& result : kResultBoxes) {
-        QLineEdit* box = findChild<QLineEdit*>(qs(result.editName));
-        box->setText(qs(out[result.box].Text));
-        box->setCursorPosition(0);
+    const std::array<QLineEdit*, kResultCount> boxes = ResultBoxes();
+    for (std::size_t i = 0; i < kResultCount; ++i) {
+        boxes[i]->setText(qs(out.Fields[i].Text));
+        boxes[i]->setCursorPosition(0);
     }
 
     if (FormReport) {
@@ -358,6 +422,11 @@ void TFormMain::ButtonCalcClick()
         for (const std::string& line : state_.Calc.Report.Lines()) lines.push_back(qs(line));
         FormReport->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     }
+}
+
+std::array<QLineEdit*, kResultCount> TFormMain::ResultBoxes() const
+{
+    return {EditDistb, EditDir12b, EditDir21b, EditDist, EditDir12, EditDir21, EditDistd, EditDir12d, EditDir21d};
 }
 
 void TFormMain::EditLat1KeyPress(int& key)
@@ -454,12 +523,12 @@ void TFormMain::CalculateCsvFile1Click() { CsvFile->chooseInput(); }
 
 void TFormMain::ForwardOnEllipsoid1Click()
 {
-    if (FormForwardOnEllipsoid) FormForwardOnEllipsoid->showOver(*this);
+    if (FormForwardOnEllipsoid) FormForwardOnEllipsoid->showOver(*this, FormForwardInSpace);
 }
 
 void TFormMain::ForwardInSpace1Click()
 {
-    if (FormForwardInSpace) FormForwardInSpace->showOver(*this);
+    if (FormForwardInSpace) FormForwardInSpace->showOver(*this, FormForwardOnEllipsoid);
 }
 
 void TFormMain::About1Click()
@@ -523,10 +592,15 @@ TForms CreateForms(TStartup startup)
     forms.FormMain->FormReport = forms.FormReport.get();
     forms.FormForwardOnEllipsoid = std::make_unique<FormForward>(ForwardMode::OnEllipsoid);
     forms.FormForwardInSpace = std::make_unique<FormForward>(ForwardMode::InSpace);
-    forms.FormMain->FormForwardOnEllipsoid = forms.FormForwardOnEllipsoid.get();
-    forms.FormMain->FormForwardInSpace = forms.FormForwardInSpace.get();
-    for (FormForward* forward : {forms.FormForwardOnEllipsoid.get(), forms.FormForwardInSpace.get()})
-        forward->formMain = forms.FormMain.get();
+    TFormMain* const main = forms.FormMain.get();
+    main->FormForwardOnEllipsoid = forms.FormForwardOnEllipsoid.get();
+    main->FormForwardInSpace = forms.FormForwardInSpace.get();
+    // Each forward window keeps its own settings section and hands its
+    // lines over to the main window, which computes them.
+    for (FormForward* forward : {forms.FormForwardOnEllipsoid.get(), forms.FormForwardInSpace.get()}) {
+        main->AddSettingsSection(*forward);
+        QObject::connect(forward, &FormForward::stationsHandedOver, main, &TFormMain::CalcStations);
+    }
     return forms;
 }
 

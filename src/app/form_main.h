@@ -9,7 +9,9 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "app/form_forward.h"
 #include "calc/calculation.h"
 #include "calc/captions.h"
+#include "calc/results.h"
 #include "text/units.h"
 
 class QAction;
@@ -26,11 +29,13 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPrintDialog;
+class QPrinter;
 class QPushButton;
 
 namespace vorkelan {
 
 class CsvFileFlow;
+class SettingsSection;
 class TFormReport;
 struct StationHandOver;
 
@@ -71,6 +76,11 @@ public:
     TFormReport* FormReport = nullptr;
     FormForward* FormForwardOnEllipsoid = nullptr;
     FormForward* FormForwardInSpace = nullptr;
+
+    // A part with a settings section of its own: it reads its section when
+    // the settings are loaded and adds its keys to every save, in the order
+    // added. The part lives at least as long as the window.
+    void AddSettingsSection(SettingsSection& section);
 
     TMainState& State() { return state_; }
     const TMainState& State() const { return state_; }
@@ -145,6 +155,8 @@ public:
     QLineEdit *EditDistb, *EditDist, *EditDistd;
     QLineEdit *EditDir12b, *EditDir12, *EditDir12d;
     QLineEdit *EditDir21b, *EditDir21, *EditDir21d;
+    // The nine result boxes in the order of ResultBox (column by column).
+    std::array<QLineEdit*, kResultCount> ResultBoxes() const;
     QLabel *LabelReport, *LabelDegForm, *LabelDistUnit;
     QPushButton *ButtonCalc, *ButtonExit, *Button1;
     QComboBox *ComboBoxDeg, *ComboBoxUnit;
@@ -152,6 +164,9 @@ public:
     QAction *Copytext1, *Printtext1, *Copyform1, *Printform1, *Cancel1;
     // Printer selection dialog; made by the printing code when first needed.
     QPrintDialog* PrintDialog1 = nullptr;
+    // Confirms the printer of a print job in PrintDialog1's place; empty,
+    // the dialog asks the user (TPrintHost::confirmPrinter).
+    std::function<bool(QPrinter& printer)> confirmPrinter;
     // The runs of CSV files, with their dialogs; the calculation chosen last
     // is kept with the settings.
     CsvFileFlow* CsvFile;
@@ -166,6 +181,12 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The steps of construction: the controls of the client area from the
+    // layout table, the copy/print menu, the tab order, the connections.
+    void CreateControls();
+    void CreatePopupMenu();
+    void ChainTabOrder();
+    void ConnectControls();
     void createMenuBar();
     void applyMenuCaptions(TUiLanguage language);
     void FormCreate();
@@ -178,6 +199,7 @@ private:
     TStartup startup_;
     TMainState state_;
     bool showHint_ = true;
+    std::vector<SettingsSection*> settingsSections_;
 };
 
 // The windows as the program starts them: the main window first, then the

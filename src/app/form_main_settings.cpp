@@ -1,7 +1,7 @@
 // First activation of the main window, and the settings it loads then and
 // saves when the window closes: the six inputs, the two lists, the window
-// position and the font, the texts of the two forward windows and the
-// calculation of the last CSV file run.
+// position and the font, and with them the sections of the other parts
+// (app/settings_section.h).
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,12 +14,11 @@
 #include <clocale>
 #include <exception>
 
-#include "app/csv_file_flow.h"
-#include "app/csv_file_texts.h"
 #include "app/entry_list.h"
-#include "app/form_forward.h"
 #include "app/form_main.h"
 #include "app/form_report.h"
+#include "app/qt_translations.h"
+#include "app/settings_section.h"
 #include "app/widget_helpers.h"
 #include "platform/ini_file.h"
 #include "platform/locale_id.h"
@@ -32,17 +31,6 @@
 
 namespace vorkelan {
 namespace {
-
-// A settings value is one line, but an edit box keeps the line breaks
-// pasted into it (a spreadsheet cell on the clipboard ends in one). The value
-// saved is the box's first line, the part a single-line box of the system
-// would have taken from the paste, so the keys after it are still written.
-std::string firstLine(const QString& text)
-{
-    qsizetype end = 0;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n' && text[end] != QChar(u'\0')) ++end;
-    return utf8(text.left(end));
-}
 
 WorkRect workRectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
@@ -124,6 +112,8 @@ void TFormMain::LoadSettings()
         }
 
         state_.UiLanguage = uiLanguageFromLcid(GetUserDefaultLCID());
+        // Qt's own dialogs and buttons speak the captions' language too.
+        UseQtTranslations(state_.UiLanguage);
         // With no file the reads answer their defaults.
         const FontChoice choice = readFontChoice(ini, state_.UiLanguage);
         state_.CharSet = choice.Char_set;
@@ -148,19 +138,10 @@ void TFormMain::LoadSettings()
 
         UpdateUnitCaptions();
 
-        // The forward windows: their texts from section Forward, the main
-        // window's typeface and the language.
-        for (FormForward* forward : {FormForwardOnEllipsoid, FormForwardInSpace}) {
-            if (!forward) continue;
-            if (haveFile) forward->loadStoredTexts(readForwardTexts(ini, forward->keys(), forward->storedTexts()));
-            forward->setFont(mainFont);
-            forward->applyLanguage(state_.UiLanguage);
-        }
-        // The calculation the last CSV file was run through.
-        if (haveFile) {
-            const std::string_view current = kCsvCalculations[CsvCalculationIndex(CsvFile->calculation)].key;
-            CsvFile->calculation = CsvCalculationFromKey(readCsvCalculation(ini, std::string(current)));
-        }
+        // The sections of the other parts (the forward windows, the CSV
+        // file runs), which take the typeface and the language from here.
+        const LoadedSettings loaded{haveFile ? ini : std::string(), mainFont, state_.UiLanguage};
+        for (SettingsSection* section : settingsSections_) section->LoadSettings(loaded);
         fixNumberConventions();
     } catch (const std::exception&) {
         // Loading stops quietly at the step that failed; what was applied stays.
@@ -173,27 +154,21 @@ void TFormMain::SaveSettings()
     try {
         SavedSettings s;
         s.Version = state_.VersionText;
-        s.Lat1 = firstLine(EditLat1->text());
-        s.Lon1 = firstLine(EditLon1->text());
-        s.Alt1 = firstLine(EditAlt1->text());
-        s.Lat2 = firstLine(EditLat2->text());
-        s.Lon2 = firstLine(EditLon2->text());
-        s.Alt2 = firstLine(EditAlt2->text());
-        s.AzFormat = firstLine(ComboBoxDeg->currentText());
-        s.LengthUnit = firstLine(ComboBoxUnit->currentText());
+        s.Lat1 = FirstLine(EditLat1->text());
+        s.Lon1 = FirstLine(EditLon1->text());
+        s.Alt1 = FirstLine(EditAlt1->text());
+        s.Lat2 = FirstLine(EditLat2->text());
+        s.Lon2 = FirstLine(EditLon2->text());
+        s.Alt2 = FirstLine(EditAlt2->text());
+        s.AzFormat = FirstLine(ComboBoxDeg->currentText());
+        s.LengthUnit = FirstLine(ComboBoxUnit->currentText());
         s.Char_set = state_.CharSet & 0xFF;
         s.Font_Name = utf8(font().family());
         s.Font_Size = state_.FontSize;
         const QRect frame = frameGeometry();
         s.MainTop = frame.top();
         s.MainLeft = frame.left();
-        for (const FormForward* forward : {FormForwardOnEllipsoid, FormForwardInSpace}) {
-            if (!forward) continue;
-            ForwardTexts texts = forward->storedTexts();
-            for (std::string& text : texts) text = firstLine(qs(text));
-            s.Forward.push_back({&forward->keys(), std::move(texts)});
-        }
-        s.CsvCalculation = std::string(kCsvCalculations[CsvCalculationIndex(CsvFile->calculation)].key);
+        for (const SettingsSection* section : settingsSections_) section->SaveSettings(s);
         // A key that cannot be written ends the save there, without a word.
         saveSettingsToFile(state_.IniFileName, s);
     } catch (const std::exception&) {

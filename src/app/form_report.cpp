@@ -1,6 +1,7 @@
 #include "app/form_report.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -36,5 +37,11 @@ TFormReport::TFormReport(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 void TFormReport::ShowOver(const QWidget& owner) { showOver(*this, owner); }
+
+void TFormReport::keyPressEvent(QKeyEvent* e)
+{
+    if (ClosesOnEscape(*this, *e)) return;
+    QWidget::keyPressEvent(e);
+}
 
 }  // namespace vorkelan

@@ -21,6 +21,10 @@ public:
     void ShowOver(const QWidget& owner);
 
     QPlainTextEdit* Memo1;
+
+protected:
+    // Escape closes the window, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace vorkelan

@@ -19,12 +19,6 @@
 namespace vorkelan {
 namespace {
 
-PrintDialogHook& dialogHook()
-{
-    static PrintDialogHook hook;
-    return hook;
-}
-
 // The printer and its surface font live exactly as long as the dialog that
 // selects the printer; the holder comes first so it is built before the
 // dialog that is handed its printer, and outlives it.
@@ -57,11 +51,12 @@ TPrintDialog& printDialog(const TPrintHost& host)
     return *dialog;
 }
 
-// Shows PrintDialog1; true when the user confirmed a printer.
+// Shows PrintDialog1, or asks confirmPrinter in its place; true when a
+// printer was confirmed.
 bool executePrintDialog(const TPrintHost& host)
 {
     TPrintDialog& dialog = printDialog(host);
-    if (dialogHook()) return dialogHook()(*dialog.QPrintDialog::printer());
+    if (host.confirmPrinter) return host.confirmPrinter(*dialog.QPrintDialog::printer());
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -115,8 +110,6 @@ void printImage(QPrinter& printer, const QImage& bitmap)
 }
 
 }  // namespace
-
-void SetPrintDialogHook(PrintDialogHook hook) { dialogHook() = std::move(hook); }
 
 QPrinter& PrinterOf(const TPrintHost& host) { return *printDialog(host).QPrintDialog::printer(); }
 

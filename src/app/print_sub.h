@@ -38,6 +38,11 @@ struct TPrintHost {
     QPrintDialog** PrintDialog1 = nullptr;
     std::function<bool()> ShowHint;  // the window's tool-tip switch
     std::function<void(bool)> SetShowHint;
+    // Asks for the printer of a job and answers whether the job goes ahead.
+    // Empty: PrintDialog1 asks the user. Set, it answers in the dialog's
+    // place with the printer the job would go to, which it may set up as
+    // the user would in the dialog (tests print to a PDF file so).
+    std::function<bool(QPrinter& printer)> confirmPrinter;
 };
 
 // The printer could not take the job (it cannot begin, or drawing failed).
@@ -49,12 +54,12 @@ public:
 
 // Prints text (LF new line, CR ends a run, FF new page, tabs every eight
 // average character widths, long runs wrapped) in the main window's typeface,
-// after the user confirmed PrintDialog1. An empty text does nothing, not even
-// ask. Throws PrintFailure.
+// once the printer was confirmed (see confirmPrinter). An empty text does
+// nothing, not even ask. Throws PrintFailure.
 void PrintText(const TPrintHost& host, const QString& text);
 
 // Captures the main window onto the clipboard; unless copyOnly, then asks
-// PrintDialog1 and prints the image, or says "Capture error!!" when no image
+// for the printer and prints the image, or says "Capture error!!" when no image
 // could be had. Shows the busy cursor while it waits for and takes the
 // image (not while a dialog asks the user) and keeps tool-tips off until it
 // ends; both are put back also on failure. Throws PrintFailure.
@@ -80,10 +85,5 @@ QPoint GetPrinterOffset(const QPrinter& printer);
 // the main window's and puts it back afterwards). Both made on first use.
 QPrinter& PrinterOf(const TPrintHost& host);
 QFont& PrinterCanvasFont(const TPrintHost& host);
-
-// Tests: when set, called instead of showing PrintDialog1, with the printer
-// the job would go to; true confirms the dialog, false cancels it.
-using PrintDialogHook = std::function<bool(QPrinter& printer)>;
-void SetPrintDialogHook(PrintDialogHook hook);
 
 }  // namespace vorkelan

@@ -1,14 +1,18 @@
 // Small pieces the windows share: text conversion, the design font, row
 // captions that grow to the left, and showing a second window over the main
-// window.
+// window or beside another.
 #pragma once
 
 #include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <string>
 #include <string_view>
 
+class QKeyEvent;
 class QLabel;
 class QWidget;
 
@@ -16,6 +20,12 @@ namespace vorkelan {
 
 inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string utf8(const QString& text) { return text.toStdString(); }
+
+// A settings value is one line, but an edit box keeps the line breaks pasted
+// into it (a spreadsheet cell on the clipboard ends in one). The value saved
+// is the box's first line, the part a single-line box of the system would
+// have taken from the paste, so the keys after it are still written.
+std::string FirstLine(const QString& text);
 
 // The windows' typeface before the settings choose one: the system's
 // sans-serif face at 9 points (12 pixels at 96 dpi).
@@ -32,8 +42,25 @@ void setRowCaption(QLabel* label, const QString& text);
 // maximising. For the window's change event on a state change.
 void keepFixedSize(QWidget& window);
 
-// Shows window without making it modal, centred over owner when it was
-// hidden, and brings it to the front.
-void showOver(QWidget& window, const QWidget& owner);
+// Escape (the key that cancels a dialog) closes window: true when key was
+// Escape and the window closed, for the window's key handler.
+bool ClosesOnEscape(QWidget& window, QKeyEvent& key);
+
+// Shows window without making it modal and brings it to the front. A
+// window that was hidden is placed first: beside the window beside when
+// that one shows (PlaceBeside), else centred over owner, and within the work
+// area of the screen of the window it is placed by.
+void showOver(QWidget& window, const QWidget& owner, const QWidget* beside = nullptr);
+
+// Where a window of outer size goes beside first (outer frames, in screen
+// pixels), within workArea: right of first with their tops level, else left
+// of it, else below it with their left edges level, else above it, the first
+// of these that lies wholly in the work area. Where none does, the one of
+// them that, moved into the work area, covers the least of first.
+QPoint PlaceBeside(const QRect& first, const QSize& size, const QRect& workArea);
+
+// The top-left corner that puts rect within area, moved as little as it
+// can; a rect larger than the area keeps its top-left corner in it.
+QPoint KeepInside(const QRect& rect, const QRect& area);
 
 }  // namespace vorkelan

@@ -29,21 +29,20 @@ inline constexpr std::string_view kAzimuthSigns = "+-";
 
 struct ResultBoxInfo {
     ResultBox box;
-    std::string_view editName;  // the window's box, e.g. "EditDistb"
-    std::string_view csvName;   // the command line's column
+    std::string_view csvName;  // the command line's column
 };
 
 // The nine results in column order; kResultBoxes[i].box is ResultBox(i).
 inline constexpr std::array<ResultBoxInfo, kResultCount> kResultBoxes = {{
-    {ResultBox::Distb, "EditDistb", "ellipsoidal_distance"},
-    {ResultBox::Dir12b, "EditDir12b", "ellipsoidal_forward_azimuth"},
-    {ResultBox::Dir21b, "EditDir21b", "ellipsoidal_back_azimuth"},
-    {ResultBox::Dist, "EditDist", "mark_to_mark_distance"},
-    {ResultBox::Dir12, "EditDir12", "mark_to_mark_forward_azimuth"},
-    {ResultBox::Dir21, "EditDir21", "mark_to_mark_back_azimuth"},
-    {ResultBox::Distd, "EditDistd", "distance_difference"},
-    {ResultBox::Dir12d, "EditDir12d", "forward_azimuth_difference"},
-    {ResultBox::Dir21d, "EditDir21d", "back_azimuth_difference"},
+    {ResultBox::Distb, "ellipsoidal_distance"},
+    {ResultBox::Dir12b, "ellipsoidal_forward_azimuth"},
+    {ResultBox::Dir21b, "ellipsoidal_back_azimuth"},
+    {ResultBox::Dist, "mark_to_mark_distance"},
+    {ResultBox::Dir12, "mark_to_mark_forward_azimuth"},
+    {ResultBox::Dir21, "mark_to_mark_back_azimuth"},
+    {ResultBox::Distd, "distance_difference"},
+    {ResultBox::Dir12d, "forward_azimuth_difference"},
+    {ResultBox::Dir21d, "back_azimuth_difference"},
 }};
 
 struct ResultField {

@@ -82,6 +82,12 @@ private slots:
         QCOMPARE(memoLines(*forms_.FormReport), report);
         QVERIFY(f_->LabelReport->isHidden());
         QCOMPARE(f_->View1->actions(), QList<QAction*>{f_->Report1});
+
+        // Escape closes it, as it closes a dialog.
+        QVERIFY(QTest::qWaitForWindowActive(forms_.FormReport.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(forms_.FormReport->isHidden());
+        QVERIFY(f_->isVisible());
     }
 
     // The menus in their order, with their entries (a separator as an empty

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include <random>
 
 #include "app/form_forward.h"
+#include "app/widget_helpers.h"
 #include "app_fixture.h"
 #include "calc/forward.h"
 #include "calc/forward_errors.h"
@@ -113,6 +115,101 @@ private slots:
         QCOMPARE(w.windowTitle(), mode == ForwardMode::OnEllipsoid ? QString("Forward along the ellipsoid")
                                                                     : QString("Forward in space"));
         w.buttonClose->click();
+        QVERIFY(w.isHidden());
+        QVERIFY(main_->isVisible());
+    }
+
+    // The second forward window opens beside the first, not over it, and
+    // both lie in the work area; with the other one hidden, a window opens
+    // over the main window again.
+    void secondWindowOpensBesideTheFirst_data() { addModes(); }
+    void secondWindowOpensBesideTheFirst()
+    {
+        QFETCH(ForwardMode, mode);
+        const ForwardMode otherMode = mode == ForwardMode::OnEllipsoid ? ForwardMode::InSpace : ForwardMode::OnEllipsoid;
+        QAction* const opener[] = {main_->ForwardOnEllipsoid1, main_->ForwardInSpace1};
+        const auto open = [&](ForwardMode m) { opener[m == ForwardMode::OnEllipsoid ? 0 : 1]->trigger(); };
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_));
+        const QRect area = main_->screen()->availableGeometry();
+        FormForward& first = window(mode);
+        FormForward& second = window(otherMode);
+        open(mode);
+        const QRect firstFrame = first.frameGeometry();
+        QVERIFY(area.contains(firstFrame));
+        QVERIFY(firstFrame.intersects(main_->frameGeometry()));
+        open(otherMode);
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QCOMPARE(first.frameGeometry(), firstFrame);
+        QVERIFY(area.contains(second.frameGeometry()));
+        QCOMPARE(second.frameGeometry().topLeft(), PlaceBeside(firstFrame, second.frameGeometry().size(), area));
+        QVERIFY(second.frameGeometry() != firstFrame);
+
+        // Where the work area has room, they do not overlap at all.
+        second.close();
+        first.move(area.topLeft());
+        open(otherMode);
+        QVERIFY(!second.frameGeometry().intersects(first.frameGeometry()));
+        QVERIFY(area.contains(second.frameGeometry()));
+
+        first.close();
+        second.close();
+        open(otherMode);
+        QVERIFY((second.frameGeometry().center() - main_->frameGeometry().center()).manhattanLength() <= 2);
+    }
+
+    void placeBeside_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("first");
+        QTest::addColumn<QPoint>("place");
+        const QSize size(633, 250);
+        const QRect screen(0, 0, 1280, 800);
+        QTest::newRow("room on the right") << screen << QRect(QPoint(10, 100), size) << QPoint(643, 100);
+        QTest::newRow("room on the left only") << screen << QRect(QPoint(647, 100), size) << QPoint(14, 100);
+        QTest::newRow("no room beside: below") << screen << QRect(QPoint(324, 100), size) << QPoint(324, 350);
+        QTest::newRow("no room beside or below: above") << screen << QRect(QPoint(324, 500), size) << QPoint(324, 250);
+        QTest::newRow("second monitor, right of the first")
+            << QRect(1280, 0, 1280, 800) << QRect(QPoint(1290, 100), size) << QPoint(1923, 100);
+        // 800 x 600 holds no second window beside the first: the place that
+        // covers least of it, moved into the work area (36 rows of it).
+        QTest::newRow("no room anywhere") << QRect(0, 0, 800, 600) << QRect(QPoint(83, 188), QSize(633, 224))
+                                          << QPoint(83, 376);
+        QTest::newRow("first partly off the work area")
+            << screen << QRect(QPoint(-200, 700), size) << QPoint(433, 550);
+    }
+    // The place of a second window the size of the first.
+    void placeBeside()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, first);
+        QTEST(PlaceBeside(first, first.size(), area), "place");
+    }
+
+    // Escape closes a forward window, wherever the focus is in it; the main
+    // window stays.
+    void escapeCloses_data()
+    {
+        QTest::addColumn<ForwardMode>("mode");
+        QTest::addColumn<int>("focus");  // an input, a result, the angle-format list
+        for (ForwardMode mode : {ForwardMode::OnEllipsoid, ForwardMode::InSpace})
+            for (int focus = 0; focus < 3; ++focus)
+                QTest::newRow(qPrintable(QString("%1, %2")
+                                             .arg(mode == ForwardMode::OnEllipsoid ? "ellipsoid" : "space")
+                                             .arg(QStringList{"input", "result", "list"}[focus])))
+                    << mode << focus;
+    }
+    void escapeCloses()
+    {
+        QFETCH(ForwardMode, mode);
+        QFETCH(int, focus);
+        main_->show();
+        FormForward& w = window(mode);
+        (mode == ForwardMode::OnEllipsoid ? main_->ForwardOnEllipsoid1 : main_->ForwardInSpace1)->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget* const target[] = {w.inputs[3], w.results[0], w.comboBoxDeg};
+        target[focus]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(w.isHidden());
         QVERIFY(main_->isVisible());
     }

@@ -35,14 +35,14 @@ private:
 
     void answerDialog(bool confirm, const QString& pdf = {})
     {
-        SetPrintDialogHook([=, this](QPrinter& printer) {
+        host_.confirmPrinter = [=, this](QPrinter& printer) {
             ++asked_;
             hintsWhileAsked_ = showHint_;
             if (const QCursor* c = QApplication::overrideCursor()) cursorWhileAsked_ = c->shape();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             return confirm;
-        });
+        };
     }
 
     static void putTextOnClipboard() { QGuiApplication::clipboard()->setText("before the capture"); }
@@ -71,7 +71,6 @@ private slots:
         cursorWhileAsked_.reset();
         showHint_ = true;
     }
-    void cleanupTestCase() { SetPrintDialogHook({}); }
 
     void copyFormPutsTheWindowOnTheClipboard()
     {

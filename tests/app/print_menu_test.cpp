@@ -67,11 +67,7 @@ private slots:
         f_->show();
         QVERIFY(QTest::qWaitForWindowExposed(f_));
     }
-    void cleanup()
-    {
-        SetPrintDialogHook({});
-        forms_ = {};
-    }
+    void cleanup() { forms_ = {}; }
 
     void copyText_data()
     {
@@ -149,12 +145,12 @@ private slots:
         const LocaleScope scope("C.UTF-8");
         const QString pdf = dir_.filePath("summary.pdf");
         int asked = 0;
-        SetPrintDialogHook([&](QPrinter& printer) {
+        f_->confirmPrinter = [&](QPrinter& printer) {
             ++asked;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             return true;
-        });
+        };
         f_->Printtext1->trigger();
         QCOMPARE(asked, 1);
         const QList<PdfLine> lines = readPdfText(pdf).lines();
@@ -179,7 +175,7 @@ private slots:
         f_->SetShowHint(hints);
         QGuiApplication::clipboard()->setText("before");
         int asked = 0;
-        SetPrintDialogHook([&](QPrinter&) { return ++asked, false; });
+        f_->confirmPrinter = [&](QPrinter&) { return ++asked, false; };
         f_->Copyform1->trigger();
         QCOMPARE(asked, 0);
         const QImage image = QGuiApplication::clipboard()->image();
@@ -193,10 +189,10 @@ private slots:
     void printFormOffersThePrinter()
     {
         bool hintsWhileAsked = true;
-        SetPrintDialogHook([&](QPrinter&) {
+        f_->confirmPrinter = [&](QPrinter&) {
             hintsWhileAsked = f_->ShowHint();
             return false;
-        });
+        };
         f_->Printform1->trigger();
         QVERIFY(!hintsWhileAsked);
         QVERIFY(f_->ShowHint());

@@ -33,19 +33,19 @@ private:
     // a PDF file, or cancelled.
     void confirmTo(const QString& pdf)
     {
-        SetPrintDialogHook([this, pdf](QPrinter& printer) {
+        host_.confirmPrinter = [this, pdf](QPrinter& printer) {
             ++asked_;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             return true;
-        });
+        };
     }
     void cancel()
     {
-        SetPrintDialogHook([this](QPrinter&) {
+        host_.confirmPrinter = [this](QPrinter&) {
             ++asked_;
             return false;
-        });
+        };
     }
 
     PdfText printed(const char* name, const QString& text)
@@ -67,7 +67,6 @@ private slots:
         host_.SetShowHint = [](bool) {};
     }
     void init() { asked_ = 0; }
-    void cleanupTestCase() { SetPrintDialogHook({}); }
 
     void linesStandAtTheMargins()
     {

@@ -176,6 +176,25 @@ private slots:
         QCOMPARE(second.size(), QSize(525, second.MainMenu1->height() + 243));
     }
 
+    // Qt's own texts (here a message box's buttons) follow the captions'
+    // language, and go back to English with English captions.
+    void qtTextsFollowTheCaptions()
+    {
+        const auto buttonTexts = [] {
+            QMessageBox box;
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                               box.button(QMessageBox::Cancel)->text()};
+        };
+        start("ja_JP.UTF-8");
+        // Debian's qt6-translations-l10n (scripts/setup) holds them.
+        QCOMPARE(buttonTexts(), (QStringList{u8"はい(&Y)", u8"いいえ(&N)", u8"キャンセル"}));
+        QCOMPARE(forms_.FormMain->LabelLat->text(), QString(u8"緯 度"));
+        stop();
+        start("C.UTF-8");
+        QCOMPARE(buttonTexts(), (QStringList{"&Yes", "&No", "Cancel"}));
+    }
+
     // The forward windows' inputs and lists come back at the next start,
     // each window its own; nothing is computed at start.
     void forwardWindowsRoundTrip()

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "app/form_forward.h"
 #include "app/form_main.h"
 #include "app/form_report.h"
 #include "app/print_sub.h"
@@ -107,6 +108,38 @@ private slots:
                                                           (area.height() - frame.height()) / 2));
         QVERIFY(firstExposure.at);
         QCOMPARE(*firstExposure.at, frame.topLeft());
+        f.close();
+    }
+
+    // Framed by the window manager, the two forward windows opened from
+    // their menu entries stand side by side, neither over the other, both
+    // wholly in the work area: the first centred over the main window, the
+    // second beside it.
+    void forwardWindowsOpenSideBySide()
+    {
+        QTemporaryDir dir;
+        TForms forms = CreateForms(startupIn(dir));
+        TFormMain& f = *forms.FormMain;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(f.State().FirstActivationDone);
+        f.ForwardOnEllipsoid1->trigger();
+        FormForward& first = *forms.FormForwardOnEllipsoid;
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QTRY_VERIFY(first.frameGeometry().height() > first.height());
+        f.ForwardInSpace1->trigger();
+        FormForward& second = *forms.FormForwardInSpace;
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QTRY_VERIFY(second.frameGeometry().height() > second.height());
+        QTest::qWait(300);
+
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect one = first.frameGeometry(), two = second.frameGeometry();
+        QVERIFY2(!one.intersects(two), qPrintable(QString("(%1,%2) over (%3,%4)")
+                                                       .arg(two.x()).arg(two.y()).arg(one.x()).arg(one.y())));
+        QVERIFY(area.contains(one));
+        QVERIFY(area.contains(two));
+        QVERIFY((one.center() - f.frameGeometry().center()).manhattanLength() <= 2);
         f.close();
     }
 };
