@@ -16,14 +16,11 @@
 
 #include "app/x11_desktop.h"
 
-#ifndef VORKELAN_HELPER_DIR
-#define VORKELAN_HELPER_DIR "../libexec/vorkelan"
-#endif
-
 namespace vorkelan {
 namespace {
 
-// Where the helper lies relative to the calculator's folder once installed.
+// Where the helper lies relative to the calculator's folder once installed:
+// the build works it out from the folders it installs the two programs to.
 constexpr const char* kClipboardHelperFromProgram = VORKELAN_HELPER_DIR;
 
 bool sendAll(int fd, const QByteArray& bytes)

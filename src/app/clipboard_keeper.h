@@ -9,8 +9,8 @@
 // the clipboard, then ends. Elsewhere (Wayland, offscreen) nothing is done.
 //
 // The helper lies beside the calculator in the build tree, and in
-// <prefix>/libexec/vorkelan/ when installed (kClipboardHelperFromProgram
-// from the calculator's folder).
+// <libexecdir>/vorkelan/ when installed (by default /usr/libexec/vorkelan/),
+// found by its path from the calculator's folder.
 #pragma once
 
 #include <QByteArray>

@@ -270,8 +270,12 @@ void CsvFileFlow::showSummary(const CsvFileRun::Outcome& outcome, const QString&
     QAbstractButton* openFolder = box->addButton(QString::fromLatin1(kOpenFolderButton), QMessageBox::ActionRole);
     box->setDefaultButton(QMessageBox::Ok);
     const QString folder = QFileInfo(resultsPath).absolutePath();
-    connect(box, &QMessageBox::buttonClicked, this, [openFolder, folder](QAbstractButton* button) {
-        if (button == openFolder) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    connect(box, &QMessageBox::buttonClicked, this, [this, openFolder, folder](QAbstractButton* button) {
+        if (button != openFolder) return;
+        // The desktop hands the folder to xdg-open; where there is none,
+        // say so rather than do nothing.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+            makeBox(CsvOpenFolderFailureText(utf8(folder), language_()), QMessageBox::Warning)->open();
     });
     openFolder_ = openFolder;
     box->open();

@@ -109,4 +109,13 @@ std::string CsvFailureText(std::string_view failure, TUiLanguage language)
     return std::string(first) + std::string(failure);
 }
 
+std::string CsvOpenFolderFailureText(std::string_view folder, TUiLanguage language)
+{
+    if (language == TUiLanguage::Japanese)
+        return "フォルダを開くプログラムが見つかりませんでした:\n" + std::string(folder) +
+               "\n\nフォルダを開くには xdg-open (Debian パッケージ xdg-utils) とファイルマネージャーが必要です。";
+    return "No program could open the folder:\n" + std::string(folder) +
+           "\n\nOpening a folder needs xdg-open (Debian package xdg-utils) and a file manager.";
+}
+
 }  // namespace vorkelan

@@ -86,4 +86,8 @@ std::string CsvSummaryText(const CsvRunSummary& summary, TUiLanguage language);
 // line that says the file was not calculated.
 std::string CsvFailureText(std::string_view failure, TUiLanguage language);
 
+// "Open folder" found nothing to open the results' folder with (no
+// xdg-open, or it could not be started): the folder, and what is missing.
+std::string CsvOpenFolderFailureText(std::string_view folder, TUiLanguage language);
+
 }  // namespace vorkelan

@@ -262,7 +262,7 @@ int run(int argc, char** argv)
         OutputBuffer out(STDOUT_FILENO);
         if (opt.help) out.Put(kUsage);
         if (opt.version) {
-            out.Put("Ver " + GetFileVersionText());
+            out.Put("vorkelan-cli Ver " + GetFileVersionText());
             out.Put('\n');
         }
         if (!out.Flush()) return fail(std::string("cannot write the output: ") + std::strerror(out.Error()));

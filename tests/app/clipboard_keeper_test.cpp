@@ -37,14 +37,16 @@ private slots:
         makeProgram(build + "/vorkelan-clipboard");
         QCOMPARE(clipboardHelperPath(build), build + "/vorkelan-clipboard");
 
-        const QString installed = root.filePath("usr/libexec/vorkelan/vorkelan-clipboard");
+        // Installed under root in the folders this build installs to.
+        const QString bin = root.path() + VORKELAN_INSTALL_BINDIR;
+        const QString installed = root.path() + VORKELAN_INSTALL_HELPER_DIR "/vorkelan-clipboard";
         makeProgram(installed);
-        QVERIFY(QDir().mkpath(root.filePath("usr/bin")));
-        QCOMPARE(clipboardHelperPath(root.filePath("usr/bin")), QFileInfo(installed).absoluteFilePath());
+        QVERIFY(QDir().mkpath(bin));
+        QCOMPARE(clipboardHelperPath(bin), QFileInfo(installed).absoluteFilePath());
 
         // A file that cannot be run is no helper.
         QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner));
-        QCOMPARE(clipboardHelperPath(root.filePath("usr/bin")), QString());
+        QCOMPARE(clipboardHelperPath(bin), QString());
     }
 
     void helperGetsTextOrImage()

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
@@ -269,6 +270,31 @@ private slots:
         QCOMPARE(urls_.urls, QList<QUrl>{QUrl::fromLocalFile(dir_->path())});
         QTRY_VERIFY(!flow().messageBox());
         QCOMPARE(fileBytes(input), fileBytes(kData + file));
+    }
+
+    // Where nothing can open a folder (no xdg-open), Open folder says so and
+    // names the folder instead of doing nothing.
+    void openFolderWithNothingToOpenIt_data()
+    {
+        QTest::addColumn<TUiLanguage>("language");
+        QTest::newRow("English") << TUiLanguage::English;
+        QTest::newRow("Japanese") << TUiLanguage::Japanese;
+    }
+    void openFolderWithNothingToOpenIt()
+    {
+        QFETCH(TUiLanguage, language);
+        f_->State().UiLanguage = language;
+        QDesktopServices::unsetUrlHandler("file");  // the offscreen platform opens nothing
+        const auto restore = qScopeGuard([this] { QDesktopServices::setUrlHandler("file", &urls_, "open"); });
+        flow().run(copyIn("pairs.csv"), path("out.csv"), batch::Calculation::Inverse);
+        QVERIFY(waitForRun());
+        QMessageBox* summary = flow().messageBox();
+        QVERIFY(summary && flow().openFolderButton());
+        flow().openFolderButton()->click();
+        QVERIFY(flow().messageBox() && flow().messageBox() != summary);
+        QCOMPARE(boxText(), qs(CsvOpenFolderFailureText(dir_->path().toStdString(), language)));
+        QVERIFY(boxText().contains("\n" + dir_->path() + "\n"));
+        QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
     }
 
     // The summary of a file with more bad records than it lists.

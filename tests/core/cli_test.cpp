@@ -524,7 +524,7 @@ TEST(Cli, HelpAndVersion)
     EXPECT_EQ(help.out.rfind("Usage: vorkelan-cli", 0), 0u);
     const CliRun version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("Ver [0-9]+\\.[0-9]{2,}\n"))) << version.out;
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("vorkelan-cli Ver [0-9]+\\.[0-9]{2,}\n"))) << version.out;
 }
 
 TEST(Cli, EmptyInputGivesTheHeaderOnly)
