@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/captions.h"
+#include "text/units.h"
 #include "calc/forward.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/forward.h"

@@ -37,12 +37,12 @@
 #include <string>
 
 #include "calc/calculation.h"
-#include "calc/captions.h"
 #include "calc/forward.h"
-#include "calc/result_text.h"
 #include "fuzz_check.h"
 #include "text/angle_text.h"
 #include "text/units.h"
+#include "window_text/captions.h"
+#include "window_text/result_text.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ CalcInput earlierInput()
     return in;
 }
 
-ResultTextSource summarySource(const CalcInput& in, const CalcOutput& out)
+ResultTextSource summarySource(const CalcInput& in, TUiLanguage language, const CalcOutput& out)
 {
-    const LanguageCaptions& c = LanguageCaptionsFor(in.UiLanguage);
-    const UnitCaptions& u = out.Captions;
+    const LanguageCaptions& c = LanguageCaptionsFor(language);
+    const UnitCaptions u = UnitCaptionsFor(out.Settled.Units, language);
     ResultTextSource w;
     w.LabelFirstSt = c.LabelFirstSt;
     w.LabelSecondSt = c.LabelSecondSt;
@@ -112,7 +112,7 @@ ResultTextSource summarySource(const CalcInput& in, const CalcOutput& out)
     return w;
 }
 
-void checkInverse(const CalcInput& input, LCID summaryLocale, bool lineBreakTyped)
+void checkInverse(const CalcInput& input, TUiLanguage language, TUiLanguage summaryLanguage, bool lineBreakTyped)
 {
     // From a fresh state.
     TCalcState fresh;
@@ -154,7 +154,7 @@ void checkInverse(const CalcInput& input, LCID summaryLocale, bool lineBreakType
     for (const std::string& line : fresh.Report.Lines()) FUZZ_CHECK(line.find("\r\n") == std::string::npos);
 
     // The summary the copy/print menu builds from what the window shows.
-    const std::string summary = BuildResultText(summarySource(input, out), summaryLocale);
+    const std::string summary = BuildResultText(summarySource(input, language, out), summaryLanguage);
     FUZZ_CHECK(summary.ends_with("\r\n"));
     if (!lineBreakTyped) {
         std::size_t lines = 0;
@@ -250,11 +250,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     input.ComboBoxDegText = listText(in, kAngleFormatTexts, [](std::string_view t) { return t; });
     input.ComboBoxUnitText = listText(in, kLengthUnits, [](const LengthUnitInfo& u) { return u.listText; });
-    input.UiLanguage = in.ConsumeBool() ? TUiLanguage::Japanese : TUiLanguage::English;
-    const LCID summaryLocale = in.ConsumeBool() ? 1041 : 1033;
+    const TUiLanguage language = in.ConsumeBool() ? TUiLanguage::Japanese : TUiLanguage::English;
+    const TUiLanguage summaryLanguage = in.ConsumeBool() ? TUiLanguage::Japanese : TUiLanguage::English;
 
     ScribbleStack();
-    checkInverse(input, summaryLocale, lineBreakTyped);
+    checkInverse(input, language, summaryLanguage, lineBreakTyped);
     ScribbleStack();
     checkForwards(input);
     return 0;

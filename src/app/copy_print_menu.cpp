@@ -7,6 +7,7 @@
 
 #include "app/form_main.h"
 #include "app/widget_helpers.h"
+#include "settings/settings_rules.h"
 
 namespace vorkelan {
 namespace {
@@ -41,7 +42,7 @@ ResultTextSource ResultTextSourceOf(const TFormMain& f)
 
 QString ResultTextOf(const TFormMain& form, LCID localeId)
 {
-    return QString::fromStdString(BuildResultText(ResultTextSourceOf(form), localeId));
+    return QString::fromStdString(BuildResultText(ResultTextSourceOf(form), uiLanguageFromLcid(localeId)));
 }
 
 TPrintHost PrintHostOf(TFormMain& form)

@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/csv_file_texts.h"
+#include "window_text/csv_file_texts.h"
 #include "app/widget_helpers.h"
 
 namespace vorkelan {
@@ -184,7 +184,7 @@ void CsvFileFlow::chooseResults(const QString& inputPath)
     });
     connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, filters, inputPath](const QString& results) {
         const qsizetype index = std::max<qsizetype>(filters.indexOf(dialog->selectedNameFilter()), 0);
-        const batch::Calculation chosen = kCsvCalculations[static_cast<std::size_t>(index)].calculation;
+        const CalculationKind chosen = kCsvCalculations[static_cast<std::size_t>(index)].calculation;
         QMetaObject::invokeMethod(
             this, [this, inputPath, results, chosen] { run(inputPath, results, chosen); }, Qt::QueuedConnection);
     });
@@ -192,7 +192,7 @@ void CsvFileFlow::chooseResults(const QString& inputPath)
     dialog->open();
 }
 
-void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, batch::Calculation chosen)
+void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, CalculationKind chosen)
 {
     if (run_) return;
     calculation = chosen;

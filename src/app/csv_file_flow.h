@@ -89,7 +89,7 @@ public:
 
     // The calculation chosen last, offered first by the save dialog; the
     // settings file keeps it between runs of the program.
-    batch::Calculation calculation = batch::Calculation::Inverse;
+    CalculationKind calculation = CalculationKind::Inverse;
 
     // The file dialog for the input; the save dialog follows.
     void chooseInput();
@@ -98,7 +98,7 @@ public:
     // starts here.
     void chooseResults(const QString& inputPath);
     // The run, with its progress dialog, and then its summary.
-    void run(const QString& inputPath, const QString& resultsPath, batch::Calculation calculation);
+    void run(const QString& inputPath, const QString& resultsPath, CalculationKind calculation);
 
     // A file dialog of the flow shows or a run is under way.
     bool isBusy() const;

@@ -11,7 +11,6 @@
 #include "app/entry_list.h"
 #include "app/form_main.h"
 #include "app/widget_helpers.h"
-#include "calc/captions.h"
 #include "calc/forward_errors.h"
 
 namespace vorkelan {
@@ -76,14 +75,11 @@ const ModeLayout kInSpace{
     {{{false, 0}, {false, 1}, {false, 2}, {false, 3}, {false, 4}, {false, 5}, {true, 0}, {true, 1}, {true, 2}}},
 };
 
-const ModeLayout& layoutOf(ForwardMode mode) { return mode == ForwardMode::OnEllipsoid ? kOnEllipsoid : kInSpace; }
-
-constexpr std::string_view kDefaultAngleFormat = "dd mm ss.ssss";
-constexpr std::string_view kDefaultLengthUnit = "meter";
+const ModeLayout& layoutOf(CalculationKind mode) { return mode == CalculationKind::ForwardOnEllipsoid ? kOnEllipsoid : kInSpace; }
 
 }  // namespace
 
-FormForward::FormForward(ForwardMode mode, QWidget* parent)
+FormForward::FormForward(CalculationKind mode, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mode_(mode)
@@ -141,9 +137,9 @@ FormForward::FormForward(ForwardMode mode, QWidget* parent)
     };
     caption(labelDegForm, "LabelDegForm", kDegFormCaption);
     caption(labelDistUnit, "LabelDistUnit", kDistUnitCaption);
-    comboBoxDeg = makeEntryList(this, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormat,
+    comboBoxDeg = makeEntryList(this, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormatText,
                                 [this] { calculate(); });
-    comboBoxUnit = makeEntryList(this, "ComboBoxUnit", kDistUnitList, lengthUnitEntries(), kDefaultLengthUnit,
+    comboBoxUnit = makeEntryList(this, "ComboBoxUnit", kDistUnitList, lengthUnitEntries(), kDefaultLengthUnitText,
                                  [this] { calculate(); });
 
     auto button = [this](QPushButton*& member, const char* name, int y, const char* text) {
@@ -247,7 +243,7 @@ void FormForward::calculate()
 
     std::array<std::string, kResultCount> shown;
     line_.reset();
-    if (mode_ == ForwardMode::OnEllipsoid) {
+    if (mode_ == CalculationKind::ForwardOnEllipsoid) {
         ForwardOnEllipsoidOutput out;
         calculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units_, out);
         error_ = out.error;

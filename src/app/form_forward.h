@@ -18,8 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "app/forward_texts.h"
-#include "app/window_captions.h"
+#include "window_text/forward_texts.h"
 #include "calc/forward.h"
 #include "settings/settings_store.h"
 #include "text/units.h"
@@ -40,10 +39,10 @@ public:
     static constexpr std::size_t kInputCount = 6;
     static constexpr std::size_t kResultCount = 3;
 
-    explicit FormForward(ForwardMode mode, QWidget* parent = nullptr);
+    explicit FormForward(CalculationKind mode, QWidget* parent = nullptr);
     ~FormForward() override;
 
-    ForwardMode mode() const { return mode_; }
+    CalculationKind mode() const { return mode_; }
     // The main window that "To main window" fills and computes; set when
     // the windows are created.
     TFormMain* formMain = nullptr;
@@ -94,7 +93,7 @@ private:
     void settleUnits();
     void showCaptions();
 
-    ForwardMode mode_;
+    CalculationKind mode_;
     TUiLanguage language_ = TUiLanguage::English;
     TUnitState units_;
     std::array<QLineEdit*, kForwardCells> grid_{};  // the boxes row by row

@@ -29,9 +29,9 @@
 #include "app/entry_list.h"
 #include "app/form_forward.h"
 #include "app/form_report.h"
-#include "app/forward_texts.h"
+#include "window_text/forward_texts.h"
 #include "app/widget_helpers.h"
-#include "app/window_captions.h"
+#include "window_text/captions.h"
 #include "app/x11_desktop.h"
 #include "calc/calculation.h"
 #include "platform/version.h"
@@ -138,10 +138,10 @@ TFormMain::TFormMain(TStartup startup, QWidget* parent)
     button(Button1, "Button1", 8, 210, 80, 20, "Copy/print");
 
     // A change of either list computes.
-    ComboBoxDeg = makeEntryList(client, "ComboBoxDeg", QRect(102, 210, 125, 23), kAngleFormatTexts, "dd mm ss.ssss",
-                                [this] { ButtonCalcClick(); });
-    ComboBoxUnit = makeEntryList(client, "ComboBoxUnit", QRect(245, 210, 115, 23), lengthUnitEntries(), "meter",
-                                 [this] { ButtonCalcClick(); });
+    ComboBoxDeg = makeEntryList(client, "ComboBoxDeg", QRect(102, 210, 125, 23), kAngleFormatTexts,
+                                kDefaultAngleFormatText, [this] { ButtonCalcClick(); });
+    ComboBoxUnit = makeEntryList(client, "ComboBoxUnit", QRect(245, 210, 115, 23), lengthUnitEntries(),
+                                 kDefaultLengthUnitText, [this] { ButtonCalcClick(); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -341,11 +341,10 @@ void TFormMain::ButtonCalcClick()
                    utf8(EditLat2->text()), utf8(EditLon2->text()), utf8(EditAlt2->text())};
     in.ComboBoxDegText = utf8(ComboBoxDeg->currentText());
     in.ComboBoxUnitText = utf8(ComboBoxUnit->currentText());
-    in.UiLanguage = state_.UiLanguage;
     // The core settles the two list texts first; the window shows that, then
     // the nine results and the report.
     const CalcOutput out = Calculate(in, state_.Calc);
-    showSettlement(out.Settled, out.Captions);
+    showSettlement(out.Settled, UnitCaptionsFor(out.Settled.Units, state_.UiLanguage));
 
     for (const ResultBoxInfo& result : kResultBoxes) {
         QLineEdit* box = findChild<QLineEdit*>(qs(result.editName));
@@ -521,8 +520,8 @@ TForms CreateForms(TStartup startup)
     forms.FormMain = std::make_unique<TFormMain>(std::move(startup));
     forms.FormReport = std::make_unique<TFormReport>();
     forms.FormMain->FormReport = forms.FormReport.get();
-    forms.FormForwardOnEllipsoid = std::make_unique<FormForward>(ForwardMode::OnEllipsoid);
-    forms.FormForwardInSpace = std::make_unique<FormForward>(ForwardMode::InSpace);
+    forms.FormForwardOnEllipsoid = std::make_unique<FormForward>(CalculationKind::ForwardOnEllipsoid);
+    forms.FormForwardInSpace = std::make_unique<FormForward>(CalculationKind::ForwardInSpace);
     forms.FormMain->FormForwardOnEllipsoid = forms.FormForwardOnEllipsoid.get();
     forms.FormMain->FormForwardInSpace = forms.FormForwardInSpace.get();
     for (FormForward* forward : {forms.FormForwardOnEllipsoid.get(), forms.FormForwardInSpace.get()})

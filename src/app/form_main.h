@@ -16,7 +16,7 @@
 
 #include "app/form_forward.h"
 #include "calc/calculation.h"
-#include "calc/captions.h"
+#include "window_text/captions.h"
 #include "text/units.h"
 
 class QAction;

@@ -15,7 +15,7 @@
 #include <exception>
 
 #include "app/csv_file_flow.h"
-#include "app/csv_file_texts.h"
+#include "window_text/csv_file_texts.h"
 #include "app/entry_list.h"
 #include "app/form_forward.h"
 #include "app/form_main.h"

@@ -25,7 +25,7 @@
 
 #include "app/clipboard_keeper.h"
 #include "app/csv_file_flow.h"
-#include "app/csv_file_texts.h"
+#include "window_text/csv_file_texts.h"
 #include "app/form_forward.h"
 #include "app/form_main.h"
 #include "app/form_report.h"
@@ -47,7 +47,7 @@ void scheduleProgressScreenshot(vorkelan::TFormMain& form, const QString& path, 
         const QFileInfo in(input);
         const std::string name = vorkelan::SuggestedResultsName(in.fileName().toStdString());
         const QString results = in.absolutePath() + "/" + QString::fromStdString(name);
-        flow.run(input, results, vorkelan::batch::Calculation::Inverse);
+        flow.run(input, results, vorkelan::CalculationKind::Inverse);
         vorkelan::CsvProgressDialog* dialog = flow.progressDialog();
         auto shot = std::make_shared<QMetaObject::Connection>();
         *shot = QObject::connect(flow.currentRun(), &vorkelan::CsvFileRun::progressed, dialog,

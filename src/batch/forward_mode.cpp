@@ -11,8 +11,8 @@
 namespace vorkelan::batch {
 namespace {
 
-using Columns = std::array<std::string_view, CsvReader::kKeptFields>;
 using ResultColumns = std::array<std::string_view, 3>;
+static_assert(std::tuple_size_v<InputColumns> == CsvReader::kKeptFields);
 
 // Where each forward field sits in a record; None for a fault of no field.
 using FieldColumns = std::array<std::size_t, 8>;  // indexed by ForwardField
@@ -22,7 +22,8 @@ constexpr std::size_t kNoColumn = CsvReader::kKeptFields;
 // record's texts go in and the results come out.
 struct OnEllipsoid {
     using Output = ForwardOnEllipsoidOutput;
-    static constexpr Columns kInputs = {"lat1", "lon1", "h1", "azimuth", "distance", "h2"};
+    static constexpr CalculationKind kKind = CalculationKind::ForwardOnEllipsoid;
+    static constexpr const InputColumns& kInputs = InputColumnsOf(kKind);
     static constexpr ResultColumns kResults = {"lat2", "lon2", "back_azimuth"};
     // In ForwardField order: None, OriginLatitude, OriginLongitude,
     // OriginHeight, Azimuth, Distance, DestinationHeight, ZenithDistance.
@@ -39,7 +40,8 @@ struct OnEllipsoid {
 
 struct InSpace {
     using Output = ForwardInSpaceOutput;
-    static constexpr Columns kInputs = {"lat1", "lon1", "h1", "azimuth", "zenith", "distance"};
+    static constexpr CalculationKind kKind = CalculationKind::ForwardInSpace;
+    static constexpr const InputColumns& kInputs = InputColumnsOf(kKind);
     static constexpr ResultColumns kResults = {"lat2", "lon2", "h2"};
     static constexpr FieldColumns kFieldColumns = {kNoColumn, 0, 1, 2, 3, 5, kNoColumn, 4};
 
@@ -55,11 +57,7 @@ struct InSpace {
 template <typename Kind>
 std::string header()
 {
-    std::string h;
-    for (const std::string_view column : Kind::kInputs) {
-        if (!h.empty()) h += ',';
-        h += column;
-    }
+    std::string h = InputColumnsText(Kind::kKind);
     for (const std::string_view column : Kind::kResults) {
         h += ',';
         h += column;
@@ -133,9 +131,10 @@ BatchMode makeMode(const TUnitState& units, bool raw)
 
 }  // namespace
 
-BatchMode ForwardBatchMode(ForwardKind kind, const TUnitState& units, bool raw)
+BatchMode ForwardBatchMode(CalculationKind kind, const TUnitState& units, bool raw)
 {
-    return kind == ForwardKind::OnEllipsoid ? makeMode<OnEllipsoid>(units, raw) : makeMode<InSpace>(units, raw);
+    return kind == CalculationKind::ForwardOnEllipsoid ? makeMode<OnEllipsoid>(units, raw)
+                                                       : makeMode<InSpace>(units, raw);
 }
 
 }  // namespace vorkelan::batch

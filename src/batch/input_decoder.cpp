@@ -8,48 +8,15 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include "platform/utf.h"
 #include "text/ascii.h"
 
 namespace vorkelan::batch {
 namespace {
 
 constexpr std::size_t kLongestSequence = 4;  // UTF-8; CP932 needs two
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
-
-// The UTF-8 sequence at p (p[0] above 0x7F), n bytes at hand: its length
-// when valid; 0 when valid so far but cut off by the end of the bytes at
-// hand; minus the length of its invalid start otherwise (the lead byte and
-// the continuation bytes that fitted). Overlong forms, surrogates and code
-// points beyond U+10FFFF are invalid (RFC 3629).
-int utf8Sequence(const unsigned char* p, std::size_t n)
-{
-    const unsigned c = p[0];
-    int continuations = 0;
-    unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
-    if (c >= 0xC2 && c <= 0xDF) {
-        continuations = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        continuations = 2;
-        if (c == 0xE0) lo = 0xA0;  // no overlong three-byte forms
-        if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        continuations = 3;
-        if (c == 0xF0) lo = 0x90;  // no overlong four-byte forms
-        if (c == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return -1;
-    }
-    for (int k = 1; k <= continuations; ++k) {
-        if (static_cast<std::size_t>(k) >= n) return 0;
-        const unsigned b = p[k];
-        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return -k;
-    }
-    return continuations + 1;
-}
 
 // The first byte at or after i (before end) above 0x7F, or end; eight bytes
 // at a time while none is.
@@ -147,7 +114,7 @@ void InputDecoder::Start()
     started_ = true;
     if (encoding_ == InputEncoding::Cp932 && !OpenConverter()) return;
     // The mark's three bytes may arrive over several reads from a pipe.
-    while (rawLen_ < kByteOrderMark.size() && !eof_) ReadMore();
+    while (rawLen_ < kUtf8ByteOrderMark.size() && !eof_) ReadMore();
     const std::string_view head(raw_.get(), rawLen_);
     // UTF-16 text, as Notepad's "Unicode" saves it. FF and FE are bytes that
     // neither UTF-8 nor CP932 has, but the rest, read byte by byte, is ASCII
@@ -160,8 +127,8 @@ void InputDecoder::Start()
         rawPos_ = rawLen_;  // nothing of it is handed out
         return;
     }
-    if (encoding_ != InputEncoding::Cp932 && head.starts_with(kByteOrderMark)) {
-        rawPos_ = kByteOrderMark.size();
+    if (encoding_ != InputEncoding::Cp932 && head.starts_with(kUtf8ByteOrderMark)) {
+        rawPos_ = kUtf8ByteOrderMark.size();
         if (encoding_ == InputEncoding::Auto) {
             encoding_ = InputEncoding::Utf8;
             decidedAtLine_ = 1;
@@ -198,7 +165,7 @@ std::string_view InputDecoder::PassThrough()
     while (i < rawLen_) {
         i = skipAscii(bytes, i, rawLen_);
         if (i == rawLen_) break;
-        int length = utf8Sequence(bytes + i, rawLen_ - i);
+        int length = Utf8SequenceLength(bytes + i, rawLen_ - i);
         if (length == 0) {
             if (!eof_) break;  // the rest comes with the next read
             length = -static_cast<int>(rawLen_ - i);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/calculation.h"
+#include "calc/calculation_kind.h"
 #include "batch/csv_output.h"
 #include "text/angle_text.h"
 #include "text/ascii.h"
@@ -13,20 +14,16 @@ namespace vorkelan::batch {
 namespace {
 
 // The input columns, in the order of the station texts.
-constexpr std::array<std::string_view, 6> kInputColumns = {"lat1", "lon1", "h1", "lat2", "lon2", "h2"};
-static_assert(kInputColumns.size() == kStationTextMembers.size());
-static_assert(kInputColumns.size() == CsvReader::kKeptFields);
+constexpr const InputColumns& kColumns = InputColumnsOf(CalculationKind::Inverse);
+static_assert(kColumns.size() == kStationTextMembers.size());
+static_assert(kColumns.size() == CsvReader::kKeptFields);
 
 // The columns that hold angles, named in messages about unreadable ones.
 constexpr std::array<std::size_t, 4> kCoordinateColumns = {0, 1, 3, 4};
 
 std::string header()
 {
-    std::string h;
-    for (std::string_view column : kInputColumns) {
-        if (!h.empty()) h += ',';
-        h += column;
-    }
+    std::string h = InputColumnsText(CalculationKind::Inverse);
     for (const ResultBoxInfo& box : kResultBoxes) {
         h += ',';
         h += box.csvName;
@@ -41,7 +38,7 @@ public:
 
     bool Run(const CsvReader::Record& rec, std::string& out, std::vector<RecordMessage>& messages) override
     {
-        if (ExplainUnusableRecord(rec, kInputColumns.size(), messages)) {
+        if (ExplainUnusableRecord(rec, kColumns.size(), messages)) {
             if (output_ == OutputMode::Report) {
                 PutLineMarker(out, rec.line);
             } else {
@@ -87,7 +84,7 @@ private:
             const std::string& text = rec.fields[column];
             if (std::isnan(ParseAngleText(text))) {
                 messages.push_back(
-                    {rec.line, "cannot read " + std::string(kInputColumns[column]) + " " +
+                    {rec.line, "cannot read " + std::string(kColumns[column]) + " " +
                                               QuoteForMessage(text, kMessageFieldBytes)});
                 unreadable = true;
             }
@@ -109,7 +106,7 @@ BatchMode InverseBatchMode(const TUnitState& units, OutputMode output)
     BatchMode mode;
     if (output != OutputMode::Report) mode.header = header();
     mode.isHeaderRecord = [](const CsvReader::Record& rec) {
-        return equalIgnoringCase(trimBlanks(rec.fields[0]), kInputColumns[0]);
+        return equalIgnoringCase(trimBlanks(rec.fields[0]), kColumns[0]);
     };
     mode.makeStep = [units, output] { return std::make_unique<InverseStep>(units, output); };
     return mode;

@@ -129,7 +129,6 @@ CalcOutput Calculate(const CalcInput& input, TCalcState& state)
 {
     CalcOutput out;
     out.Settled = SettleUnits(input.ComboBoxDegText, input.ComboBoxUnitText);
-    out.Captions = UnitCaptionsFor(out.Settled.Units, input.UiLanguage);
     Calculate(input.Stations, out.Settled.Units, out, CalcWanted{true, &state.Report});
     return out;
 }

@@ -13,11 +13,10 @@
 
 #include <string>
 
-#include "calc/captions.h"
 #include "calc/report.h"
 #include "calc/results.h"
 #include "text/station_texts.h"
-#include "text/ui_language.h"
+#include "text/units.h"
 
 namespace vorkelan {
 
@@ -30,14 +29,12 @@ struct TCalcState {
 // Everything the window hands over for one press of Calc.
 struct CalcInput {
     StationTexts Stations;
-    std::string ComboBoxDegText = "dd mm ss.ssss";
-    std::string ComboBoxUnitText = "meter";
-    TUiLanguage UiLanguage = TUiLanguage::English;
+    std::string ComboBoxDegText{kDefaultAngleFormatText};
+    std::string ComboBoxUnitText{kDefaultLengthUnitText};
 };
 
 struct CalcOutput : CalcResults {
     UnitSettlement Settled;  // the settled list texts and the unit state
-    UnitCaptions Captions;   // the captions that carry the unit
 };
 
 // The window's calculation: settles the two list texts, then calculates with

@@ -204,9 +204,9 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
         return std::string(opt.forward ? "--forward" : "--forward-space") +
                " has no report: --report goes with the distance between two stations only";
     opt.job.output = opt.report ? OutputMode::Report : opt.raw ? OutputMode::Raw : OutputMode::Texts;
-    opt.job.calculation = opt.forward        ? Calculation::ForwardOnEllipsoid
-                          : opt.forwardSpace ? Calculation::ForwardInSpace
-                                             : Calculation::Inverse;
+    opt.job.calculation = opt.forward        ? CalculationKind::ForwardOnEllipsoid
+                          : opt.forwardSpace ? CalculationKind::ForwardInSpace
+                                             : CalculationKind::Inverse;
     return std::nullopt;
 }
 
@@ -295,7 +295,7 @@ int main(int argc, char** argv)
     // Left to itself, the C library raises the limit after the first such
     // free and keeps later ones in each thread's heap, so a file of records
     // near the MiB bound would hold several MiB more for every job.
-    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kKeptBufferBytes));
     // Memory runs short only on a system short of it (a record takes at
     // most a MiB or so): say so and fail like any other failed run.
     try {

@@ -50,12 +50,6 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string fileNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A path that is a link is replaced through its final target, so that the
 // link itself survives the rename.
 std::string resolveLink(const std::string& path)
@@ -71,7 +65,7 @@ std::string resolveLink(const std::string& path)
 
 // Temp files beside target are named ".<name>.<pid>.<unique>.tmp": the
 // writer's process id tells a later writer whether the file is stale.
-std::string tempPrefix(const std::string& target) { return "." + fileNameOf(target) + "."; }
+std::string tempPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
 
 // A name beside target that no other writer uses at this moment.
 std::string siblingTempName(const std::string& target)
@@ -208,6 +202,12 @@ bool rewriteInPlace(const std::string& target, std::uint64_t sizeHint, const std
 }
 
 }  // namespace
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 bool fileExists(const std::string& path)
 {

@@ -14,6 +14,9 @@
 
 namespace vorkelan {
 
+// The file-name part of path: what follows its last "/", or all of it.
+std::string FileNameOf(const std::string& path);
+
 // True when something other than a folder exists at path (links followed).
 bool fileExists(const std::string& path);
 

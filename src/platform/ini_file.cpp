@@ -140,14 +140,14 @@ Document parseDocument(std::string bytes)
     Document doc;
     doc.bytes = std::move(bytes);
     const std::string_view b = doc.bytes;
-    if (b.substr(0, 2) == "\xFF\xFE") {
+    if (b.starts_with(kUtf16LittleEndianMark)) {
         doc.encoding = Encoding::Utf16Le;
-        doc.bodyBegin = 2;
-    } else if (b.substr(0, 2) == "\xFE\xFF") {
+        doc.bodyBegin = kUtf16LittleEndianMark.size();
+    } else if (b.starts_with(kUtf16BigEndianMark)) {
         doc.encoding = Encoding::Utf16Be;
-        doc.bodyBegin = 2;
-    } else if (b.substr(0, 3) == "\xEF\xBB\xBF") {
-        doc.bodyBegin = 3;
+        doc.bodyBegin = kUtf16BigEndianMark.size();
+    } else if (b.starts_with(kUtf8ByteOrderMark)) {
+        doc.bodyBegin = kUtf8ByteOrderMark.size();
     }
     if (doc.encoding == Encoding::Utf8)
         splitUtf8(doc);
@@ -515,7 +515,7 @@ bool createUtf16ProfileIfMissing(const std::string& fileName)
     // step, so that it never shows without it.
     const bool made = updateFile(fileName, [](const std::string* current) -> std::optional<std::string> {
         if (current && !current->empty()) return std::nullopt;
-        return std::string("\xFF\xFE");
+        return std::string(kUtf16LittleEndianMark);
     });
     return made || fileExists(fileName);
 }

@@ -4,42 +4,18 @@ namespace vorkelan {
 
 namespace {
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when the bytes
-// there do not form one (bad lead byte, missing or bad continuation bytes,
-// an over-long form, a surrogate or a value above U+10FFFF).
+// Length of the valid UTF-8 sequence starting at s[i], with its code point
+// in cp, or 0 when the bytes there do not form one.
 std::size_t validSequenceLength(std::string_view s, std::size_t i, char32_t& cp)
 {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    std::size_t len;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() - i < len) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
+    const int length = Utf8SequenceLength(p, s.size() - i);
+    if (length <= 0) return 0;
+    // The lead byte's bits of the code point, by sequence length.
+    constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    cp = p[0] & kLeadBits[length];
+    for (int k = 1; k < length; ++k) cp = (cp << 6) | (p[k] & 0x3F);
+    return static_cast<std::size_t>(length);
 }
 
 }  // namespace

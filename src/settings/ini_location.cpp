@@ -18,12 +18,6 @@ std::string folderWithSlash(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string fileNamePart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Position of the extension's "." in path (the last "." of the file-name
 // part), or npos when the file name has none.
 std::size_t extensionDot(const std::string& path)
@@ -84,7 +78,7 @@ std::string settingsCandidatePath(const std::string& programPath, const std::vec
 
 std::string fallbackSettingsFolder(const std::string& programPath, const EnvLookup& env)
 {
-    std::string name = fileNamePart(programPath);
+    std::string name = FileNameOf(programPath);
     const std::size_t dot = extensionDot(name);
     if (dot != std::string::npos) name.erase(dot);
     std::string base;
@@ -106,7 +100,7 @@ std::string GetWritableIniFileName(const std::string& path, const std::string& p
 
     const std::string folder = fallbackSettingsFolder(programPath, env);
     if (!directoryExists(folder) && !forceDirectories(folder)) throw SettingsLocationError("Cannot create : " + folder);
-    const std::string newPath = folder + fileNamePart(path);
+    const std::string newPath = folder + FileNameOf(path);
     if (fileExists(path) && GetFileNewestTime(path) > GetFileNewestTime(newPath) && !copyFile(path, newPath))
         throw SettingsLocationError("Cannot Copy : " + newPath);
     return newPath;

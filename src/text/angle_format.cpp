@@ -64,11 +64,6 @@ char* put(char* p, std::string_view text)
     return p + text.size();
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // A non-negative whole number filled on the left with `fill` to `width`
 // characters (2 or 3).
 char* putWhole(char* p, int value, std::size_t width, char fill)

@@ -100,11 +100,6 @@ std::uint64_t divideByPow10(std::uint64_t n, long j)
     return static_cast<std::uint64_t>((static_cast<unsigned __int128>(n) * r.m) >> r.shift);
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // The `count` decimal digits of value (value < 10^count) at out, two at a time
 // from the last.
 void writeDigits(char* out, std::uint32_t value, int count)

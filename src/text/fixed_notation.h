@@ -8,6 +8,13 @@
 
 namespace vorkelan {
 
+// The two digits of every number from 0 to 99, "00" to "99": the digits of
+// n are kDigitPairs[2n] and kDigitPairs[2n + 1].
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // A magnitude rounded for fixed notation: its significant digits as text
 // (at most 18, or 19 after a carry such as 999.96 → 1000.0) and the power of
 // ten of the first one. No digits when the value rounds to zero.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vorkelan {
@@ -63,5 +64,21 @@ inline TUnitState UnitStateFor(TAngleFormat format, TLengthUnit unit)
     const LengthUnitInfo& info = kLengthUnits[static_cast<std::size_t>(unit)];
     return TUnitState{format, unit, info.metresPerUnit, info.decimals, info.suffix, info.heightsInMetres};
 }
+
+// What the two lists show before anything was chosen or remembered.
+inline constexpr std::string_view kDefaultAngleFormatText = kAngleFormatTexts[0];
+inline constexpr std::string_view kDefaultLengthUnitText =
+    kLengthUnits[static_cast<std::size_t>(TLengthUnit::Meter)].listText;
+
+// The two list texts after settling, and the format and unit they name.
+struct UnitSettlement {
+    std::string ComboBoxDegText;
+    std::string ComboBoxUnitText;
+    TUnitState Units;
+};
+
+// Looks each list text up among its entries (whole text, letter case ignored);
+// a text matching none becomes the first entry.
+UnitSettlement SettleUnits(std::string_view comboBoxDegText, std::string_view comboBoxUnitText);
 
 }  // namespace vorkelan

@@ -65,7 +65,6 @@ inline CalcOutput coreResultFor(const TFormMain& f, QStringList* report = nullpt
                    text(f.EditLat2), text(f.EditLon2), text(f.EditAlt2)};
     in.ComboBoxDegText = text(f.ComboBoxDeg);
     in.ComboBoxUnitText = text(f.ComboBoxUnit);
-    in.UiLanguage = f.State().UiLanguage;
     TCalcState state;
     CalcOutput out = Calculate(in, state);
     if (report)

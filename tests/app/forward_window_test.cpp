@@ -21,7 +21,7 @@
 using namespace vorkelan;
 using namespace vorkelan::test;
 
-Q_DECLARE_METATYPE(vorkelan::ForwardMode)
+Q_DECLARE_METATYPE(vorkelan::CalculationKind)
 
 namespace {
 
@@ -43,7 +43,7 @@ std::array<std::string, 3> coreResultsFor(const FormForward& w)
     std::array<std::string, FormForward::kInputCount> in;
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = text(w.inputs[i]);
     const TUnitState units = SettleUnits(text(w.comboBoxDeg), text(w.comboBoxUnit)).Units;
-    if (w.mode() == ForwardMode::OnEllipsoid) {
+    if (w.mode() == CalculationKind::ForwardOnEllipsoid) {
         ForwardOnEllipsoidOutput out;
         calculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
         return {out.lat2, out.lon2, out.backAzimuth};
@@ -72,16 +72,16 @@ class ForwardWindowTest : public QObject {
     TForms forms_;
     TFormMain* main_ = nullptr;
 
-    FormForward& window(ForwardMode mode)
+    FormForward& window(CalculationKind mode)
     {
-        return mode == ForwardMode::OnEllipsoid ? *forms_.FormForwardOnEllipsoid : *forms_.FormForwardInSpace;
+        return mode == CalculationKind::ForwardOnEllipsoid ? *forms_.FormForwardOnEllipsoid : *forms_.FormForwardInSpace;
     }
 
     void addModes()
     {
-        QTest::addColumn<ForwardMode>("mode");
-        QTest::newRow("along the ellipsoid") << ForwardMode::OnEllipsoid;
-        QTest::newRow("in space") << ForwardMode::InSpace;
+        QTest::addColumn<CalculationKind>("mode");
+        QTest::newRow("along the ellipsoid") << CalculationKind::ForwardOnEllipsoid;
+        QTest::newRow("in space") << CalculationKind::ForwardInSpace;
     }
 
 private slots:
@@ -97,7 +97,7 @@ private slots:
     void menuOpensTheWindow_data() { addModes(); }
     void menuOpensTheWindow()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         main_->show();
         QVERIFY(QTest::qWaitForWindowExposed(main_));
         FormForward& w = window(mode);
@@ -106,11 +106,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.size(), size);
         w.hide();
-        (mode == ForwardMode::OnEllipsoid ? main_->ForwardOnEllipsoid1 : main_->ForwardInSpace1)->trigger();
+        (mode == CalculationKind::ForwardOnEllipsoid ? main_->ForwardOnEllipsoid1 : main_->ForwardInSpace1)->trigger();
         QVERIFY(w.isVisible());
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(window(mode == ForwardMode::OnEllipsoid ? ForwardMode::InSpace : ForwardMode::OnEllipsoid).isHidden());
-        QCOMPARE(w.windowTitle(), mode == ForwardMode::OnEllipsoid ? QString("Forward along the ellipsoid")
+        QVERIFY(window(mode == CalculationKind::ForwardOnEllipsoid ? CalculationKind::ForwardInSpace : CalculationKind::ForwardOnEllipsoid).isHidden());
+        QCOMPARE(w.windowTitle(), mode == CalculationKind::ForwardOnEllipsoid ? QString("Forward along the ellipsoid")
                                                                     : QString("Forward in space"));
         w.buttonClose->click();
         QVERIFY(w.isHidden());
@@ -123,7 +123,7 @@ private slots:
     {
         main_->show();
         main_->ForwardInSpace1->trigger();
-        QVERIFY(window(ForwardMode::InSpace).isVisible());
+        QVERIFY(window(CalculationKind::ForwardInSpace).isVisible());
         QTimer::singleShot(0, main_, &QWidget::close);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });  // the loop did not end
         QCOMPARE(QCoreApplication::exec(), 0);
@@ -134,7 +134,7 @@ private slots:
     void calcShowsTheCalculation_data() { addModes(); }
     void calcShowsTheCalculation()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         FormForward& w = window(mode);
         QCOMPARE(resultTexts(w), (std::array<std::string, 3>{}));
         w.buttonCalc->click();
@@ -147,11 +147,11 @@ private slots:
 
     void returnComputes_data()
     {
-        QTest::addColumn<ForwardMode>("mode");
+        QTest::addColumn<CalculationKind>("mode");
         QTest::addColumn<int>("box");  // index among the inputs, then the results
-        for (ForwardMode mode : {ForwardMode::OnEllipsoid, ForwardMode::InSpace})
+        for (CalculationKind mode : {CalculationKind::ForwardOnEllipsoid, CalculationKind::ForwardInSpace})
             for (int box = 0; box < 9; ++box)
-                QTest::newRow(qPrintable(QString("%1 box %2").arg(mode == ForwardMode::OnEllipsoid ? "ellipsoid" : "space")
+                QTest::newRow(qPrintable(QString("%1 box %2").arg(mode == CalculationKind::ForwardOnEllipsoid ? "ellipsoid" : "space")
                                              .arg(box)))
                     << mode << box;
     }
@@ -159,7 +159,7 @@ private slots:
     // Return or Enter in any box computes and never reaches the box.
     void returnComputes()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         QFETCH(int, box);
         FormForward& w = window(mode);
         QLineEdit* edit = box < 6 ? w.inputs[box] : w.results[box - 6];
@@ -175,7 +175,7 @@ private slots:
     // Either list recomputes in what it names; the captions name the unit.
     void listsRecompute()
     {
-        FormForward& w = window(ForwardMode::InSpace);
+        FormForward& w = window(CalculationKind::ForwardInSpace);
         w.comboBoxDeg->setCurrentIndex(1);
         QCOMPARE(resultTexts(w), coreResultsFor(w));
         QCOMPARE(text(w.results[0]), std::string("N 35.710060000°"));
@@ -191,12 +191,12 @@ private slots:
 
     void errors_data()
     {
-        QTest::addColumn<ForwardMode>("mode");
+        QTest::addColumn<CalculationKind>("mode");
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<TUiLanguage>("language");
         QTest::addColumn<QString>("message");
-        const auto e = ForwardMode::OnEllipsoid;
-        const auto s = ForwardMode::InSpace;
+        const auto e = CalculationKind::ForwardOnEllipsoid;
+        const auto s = CalculationKind::ForwardInSpace;
         const QString lat = "35 39 31.04", lon = "139 44 43.6";
         QTest::newRow("negative distance") << e << QStringList{lat, lon, "0", "45", "-5", "0"} << TUiLanguage::English
                                            << "distance is negative";
@@ -221,11 +221,11 @@ private slots:
     void everythingFits_data() { addModes(); }
     void everythingFits()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         FormForward& w = window(mode);
         // Far south and west, and 9999 units away (in space the destination
         // then lies thousands of kilometres below the ellipsoid).
-        if (mode == ForwardMode::OnEllipsoid)
+        if (mode == CalculationKind::ForwardOnEllipsoid)
             setInputs(w, {"-89 59 59", "-179 59 59", "1000", "225", "9999", "1000"});
         else
             setInputs(w, {"-89 59 59", "-179 59 59", "1000", "225", "90 30", "9999"});
@@ -265,7 +265,7 @@ private slots:
     // good calculation clears the message.
     void errors()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         QFETCH(QStringList, inputs);
         QFETCH(TUiLanguage, language);
         FormForward& w = window(mode);
@@ -280,8 +280,8 @@ private slots:
         QVERIFY(boxesOf(*main_) == before);
         QCOMPARE(main_->EditLat2->text(), mainLat2);
 
-        w.inputs[5]->setText(mode == ForwardMode::OnEllipsoid ? "0" : "10");
-        w.inputs[4]->setText(mode == ForwardMode::OnEllipsoid ? "10" : "90");
+        w.inputs[5]->setText(mode == CalculationKind::ForwardOnEllipsoid ? "0" : "10");
+        w.inputs[4]->setText(mode == CalculationKind::ForwardOnEllipsoid ? "10" : "90");
         w.inputs[3]->setText("45");
         w.inputs[0]->setText("35");
         QTest::keyClick(w.inputs[0], Qt::Key_Return);
@@ -292,7 +292,7 @@ private slots:
     // The summary repeats the rows as shown, CR LF after every line.
     void copyText()
     {
-        FormForward& w = window(ForwardMode::OnEllipsoid);
+        FormForward& w = window(CalculationKind::ForwardOnEllipsoid);
         w.inputs[5]->setText("12.5");
         w.buttonCalc->click();
         w.buttonCopyText->click();
@@ -313,7 +313,7 @@ private slots:
         QVERIFY(copied.endsWith("\r\n"));
         QCOMPARE(crLfLines(copied), expected);
 
-        FormForward& space = window(ForwardMode::InSpace);
+        FormForward& space = window(CalculationKind::ForwardInSpace);
         space.applyLanguage(TUiLanguage::Japanese);
         space.buttonCalc->click();
         const QStringList lines = crLfLines(space.summaryText());
@@ -345,7 +345,7 @@ private slots:
         QFETCH(QString, forwardUnit);
         QFETCH(QString, mainUnit);
         QFETCH(QString, format);
-        FormForward& w = window(ForwardMode::OnEllipsoid);
+        FormForward& w = window(CalculationKind::ForwardOnEllipsoid);
         w.comboBoxUnit->setEditText(forwardUnit);
         w.comboBoxDeg->setEditText(format);
         main_->ComboBoxUnit->setEditText(mainUnit);
@@ -405,7 +405,7 @@ private slots:
     // its report the line's local north, east and up components.
     void toMainWindowInSpace()
     {
-        FormForward& w = window(ForwardMode::InSpace);
+        FormForward& w = window(CalculationKind::ForwardInSpace);
         setInputs(w, {"-33 51 25.1", "151 12 54.3", "57.25", "123 45 6.789", "87 30", "1234.5678"});
         w.buttonToMainWindow->click();
         QVERIFY(w.labelError->text().isEmpty());

@@ -211,13 +211,13 @@ private slots:
     void csvFileCalculationRoundTrip()
     {
         start();
-        forms_.FormMain->CsvFile->calculation = batch::Calculation::ForwardInSpace;
+        forms_.FormMain->CsvFile->calculation = CalculationKind::ForwardInSpace;
         stop();
         QCOMPARE(key("CsvFile", "Calculation"), std::string("forward-space"));
-        QCOMPARE(start().CsvFile->calculation, batch::Calculation::ForwardInSpace);
+        QCOMPARE(start().CsvFile->calculation, CalculationKind::ForwardInSpace);
         stop();
         put("CsvFile", "Calculation", "sideways");
-        QCOMPARE(start().CsvFile->calculation, batch::Calculation::Inverse);
+        QCOMPARE(start().CsvFile->calculation, CalculationKind::Inverse);
     }
 
     void fontKeys_data()

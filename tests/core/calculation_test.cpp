@@ -1,6 +1,7 @@
 // The calculation as the window runs it: six input texts and two list texts
 // in, nine result texts, their numbers and the report text out.
 #include "calc/calculation.h"
+#include "window_text/captions.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,6 @@ TEST(Calculation, DefaultInputsFillAllNineBoxes)
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front(), "gpnhri Count=4");
     EXPECT_EQ(lines.back(), "GetLength2 iter=4");
-    EXPECT_EQ(out.Captions.LabelAlt, "Altitude(m)");
 }
 
 TEST(Calculation, SecondRunGivesTheSameTexts)
@@ -220,11 +220,9 @@ TEST(Calculation, HeightUnitFollowsTheHeightCaption)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        CalcInput in = stations("10", "20", "0", "10", "20", "100", c.unit);
-        in.UiLanguage = c.language;
         TCalcState state;
-        const CalcOutput out = Calculate(in, state);
-        EXPECT_EQ(out.Captions.LabelAlt, c.labelAlt);
+        const CalcOutput out = Calculate(stations("10", "20", "0", "10", "20", "100", c.unit), state);
+        EXPECT_EQ(UnitCaptionsFor(out.Settled.Units, c.language).LabelAlt, c.labelAlt);
         EXPECT_NEAR(out[B::Dist].Value, c.heightM, 1e-8);
         EXPECT_NEAR(out[B::Distb].Value, c.heightM, 1e-9);  // coincident footpoints: |h1 − h2|
         EXPECT_EQ(out[B::Dist].Text, c.distance);

@@ -1,4 +1,4 @@
-#include "calc/captions.h"
+#include "window_text/captions.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #include "calc/calculation.h"
-#include "calc/captions.h"
+#include "text/units.h"
 #include "calc/forward.h"
 #include "batch/progress.h"
 #include "text/ascii.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/captions.h"
-#include "calc/result_text.h"
+#include "window_text/captions.h"
+#include "window_text/result_text.h"
 
 namespace vorkelan {
 namespace {
@@ -97,25 +97,25 @@ const std::vector<std::string> kJapaneseLines = {
 
 TEST(ResultText, EnglishWindowOnEnglishLocale)
 {
-    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::English), kLcidEnglishUS)), kEnglishLines);
+    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::English), TUiLanguage::English)), kEnglishLines);
 }
 
 TEST(ResultText, JapaneseWindowOnJapaneseLocale)
 {
-    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), kLcidJapanese)), kJapaneseLines);
+    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), TUiLanguage::Japanese)), kJapaneseLines);
 }
 
 TEST(ResultText, AzimuthBlockFollowsTheLocaleNotTheCaptions)
 {
     // Captions set in one language, locale changed since: lines 1-13 keep the
     // captions, lines 14-21 follow the locale.
-    const auto mixedJa = splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), kLcidEnglishUS));
+    const auto mixedJa = splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), TUiLanguage::English));
     ASSERT_EQ(mixedJa.size(), 21u);
     EXPECT_EQ(mixedJa[10], kJapaneseLines[10]);
     EXPECT_EQ(std::vector(mixedJa.begin() + 13, mixedJa.end()),
               std::vector(kEnglishLines.begin() + 13, kEnglishLines.end()));
 
-    const auto mixedEn = splitCrLf(BuildResultText(windowIn(TUiLanguage::English), kLcidJapanese));
+    const auto mixedEn = splitCrLf(BuildResultText(windowIn(TUiLanguage::English), TUiLanguage::Japanese));
     ASSERT_EQ(mixedEn.size(), 21u);
     EXPECT_EQ(mixedEn[9], "Distance :");
     EXPECT_EQ(mixedEn[13], "Forward az.:");  // the Japanese block repeats the caption
@@ -132,7 +132,7 @@ TEST(ResultText, OnlyTheDistancesAreTrimmed)
     box(ResultBox::Dist) = "\t  12.5  ";
     box(ResultBox::Distd) = "";
     for (ResultBox b : {ResultBox::Dir12b, ResultBox::Dir12d, ResultBox::Dir21b, ResultBox::Dir21d}) box(b).clear();
-    const auto lines = splitCrLf(BuildResultText(w, kLcidEnglishUS));
+    const auto lines = splitCrLf(BuildResultText(w, TUiLanguage::English));
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[1], "  Latitude=   35 39 31.04  ");
     EXPECT_EQ(lines[10], "  Ellipsoidal dis.(m)= Out of range");
@@ -145,7 +145,7 @@ TEST(ResultText, OnlyTheDistancesAreTrimmed)
 
 TEST(ResultText, EmptyWindowStillGivesAllLines)
 {
-    const auto lines = splitCrLf(BuildResultText(ResultTextSource{}, kLcidEnglishUS));
+    const auto lines = splitCrLf(BuildResultText(ResultTextSource{}, TUiLanguage::English));
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], ":");
     EXPECT_EQ(lines[1], "  = ");

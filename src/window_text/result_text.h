@@ -9,8 +9,8 @@
 #include <string>
 
 #include "calc/results.h"
-#include "platform/locale_id.h"
 #include "text/station_texts.h"
+#include "text/ui_language.h"
 
 namespace vorkelan {
 
@@ -27,9 +27,9 @@ struct ResultTextSource {
 };
 
 // Only the three distances are trimmed (their boxes right-align them). The
-// azimuth block is Japanese when localeId is 1041 and English otherwise,
-// whatever language the captions are in; the caller asks the locale afresh
-// for every summary.
-std::string BuildResultText(const ResultTextSource& w, LCID localeId);
+// azimuth block is in azimuthLanguage, the language of the user's locale
+// (Japanese exactly for the locale identifier 1041), whatever language the
+// captions are in; the caller asks the locale afresh for every summary.
+std::string BuildResultText(const ResultTextSource& w, TUiLanguage azimuthLanguage);
 
 }  // namespace vorkelan

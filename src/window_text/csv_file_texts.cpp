@@ -1,4 +1,4 @@
-#include "app/csv_file_texts.h"
+#include "window_text/csv_file_texts.h"
 
 #include <cmath>
 
@@ -39,18 +39,18 @@ std::string elapsedText(double seconds) { return batch::FormatTimeLeft(std::floo
 
 }  // namespace
 
-std::size_t CsvCalculationIndex(batch::Calculation calculation)
+std::size_t CsvCalculationIndex(CalculationKind kind)
 {
     for (std::size_t i = 0; i < kCsvCalculations.size(); ++i)
-        if (kCsvCalculations[i].calculation == calculation) return i;
+        if (kCsvCalculations[i].calculation == kind) return i;
     return 0;
 }
 
-batch::Calculation CsvCalculationFromKey(std::string_view key)
+CalculationKind CsvCalculationFromKey(std::string_view key)
 {
     for (const CsvCalculationInfo& info : kCsvCalculations)
         if (info.key == key) return info.calculation;
-    return batch::Calculation::Inverse;
+    return CalculationKind::Inverse;
 }
 
 std::string SuggestedResultsName(std::string_view inputFileName)
@@ -72,7 +72,7 @@ const CsvFileCaptions& CsvFileCaptionsFor(TUiLanguage language)
 std::string CsvCalculationFilter(std::size_t index, TUiLanguage language)
 {
     return std::string(CsvFileCaptionsFor(language).CalculationNames[index]) + ": " +
-           std::string(kCsvCalculations[index].columns) + " (*.csv)";
+           InputColumnsText(kCsvCalculations[index].calculation) + " (*.csv)";
 }
 
 std::string CsvProgressText(std::int64_t records, double elapsedSeconds, TUiLanguage language)

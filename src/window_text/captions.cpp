@@ -1,8 +1,4 @@
-#include "calc/captions.h"
-
-#include <cstddef>
-
-#include "text/ascii.h"
+#include "window_text/captions.h"
 
 namespace vorkelan {
 namespace {
@@ -25,32 +21,25 @@ constexpr UnitCaptionStems kJapaneseStems{"標 高", "地表沿面距離", "直�
 // The height caption's suffix whenever heights are typed in metres.
 constexpr std::string_view kMetreSuffix = "(m)";
 
-// Index of the entry that equals text ignoring letter case; 0 (the first
-// entry) when none does.
-template <typename Entries, typename TextOf>
-std::size_t settle(std::string_view text, const Entries& entries, TextOf textOf)
-{
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (equalIgnoringCase(text, textOf(entries[i]))) return i;
-    return 0;
-}
+constexpr MenuCaptions kEnglishMenus{
+    "&File",        "&Calculate a CSV file…", "E&xit",
+    "&View",        "&Report",
+    "&Calculation", "Forward along the &ellipsoid…", "Forward in &space…",
+    "&Help",        "&About"};
+
+constexpr MenuCaptions kJapaneseMenus{
+    "ファイル(&F)", "CSVファイルの計算(&C)…", "終了(&X)",
+    "表示(&V)",     "レポート(&R)",
+    "計算(&C)",     "楕円体沿いの順算(&E)…", "空間の順算(&S)…",
+    "ヘルプ(&H)",   "バージョン情報(&A)"};
+
+constexpr std::string_view kProgramName = "Vorkelan";
 
 }  // namespace
 
 const LanguageCaptions& LanguageCaptionsFor(TUiLanguage language)
 {
     return language == TUiLanguage::Japanese ? kJapanese : kEnglish;
-}
-
-UnitSettlement SettleUnits(std::string_view comboBoxDegText, std::string_view comboBoxUnitText)
-{
-    const std::size_t format = settle(comboBoxDegText, kAngleFormatTexts, [](std::string_view t) { return t; });
-    const std::size_t unit = settle(comboBoxUnitText, kLengthUnits, [](const LengthUnitInfo& u) { return u.listText; });
-    UnitSettlement out;
-    out.ComboBoxDegText = std::string(kAngleFormatTexts[format]);
-    out.ComboBoxUnitText = std::string(kLengthUnits[unit].listText);
-    out.Units = UnitStateFor(static_cast<TAngleFormat>(format), static_cast<TLengthUnit>(unit));
-    return out;
 }
 
 UnitCaptions UnitCaptionsFor(const TUnitState& units, TUiLanguage language)
@@ -63,6 +52,31 @@ UnitCaptions UnitCaptionsFor(const TUnitState& units, TUiLanguage language)
     out.LabelM2MDist = std::string(stems.markToMark) + suffix;
     out.LabelDiff = std::string(stems.difference) + suffix;
     if (language == TUiLanguage::Japanese) out.LabelLen = std::string(kJapanese.LabelLen);
+    return out;
+}
+
+const MenuCaptions& MenuCaptionsFor(TUiLanguage language)
+{
+    return language == TUiLanguage::Japanese ? kJapaneseMenus : kEnglishMenus;
+}
+
+AboutTexts AboutTextsFor(TUiLanguage language, std::string_view versionText)
+{
+    const std::string program(kProgramName);
+    AboutTexts out;
+    out.Heading = program + " " + std::string(versionText);
+    if (language == TUiLanguage::Japanese) {
+        out.Title = "バージョン情報";
+        out.Body = "GRS80 楕円体上の二点間の距離と方位、およびその順算。\n\n"
+                   "Copyright (c) 2026 The Vorkelan developers\n"
+                   "以下の MIT ライセンスの下で配布されています。";
+    } else {
+        out.Title = "About " + program;
+        out.Body = "Distance and azimuths between two survey stations on GRS80,\n"
+                   "and the forward calculations.\n\n"
+                   "Copyright (c) 2026 The Vorkelan developers\n"
+                   "Released under the MIT License:";
+    }
     return out;
 }
 

@@ -1,4 +1,4 @@
-#include "calc/result_text.h"
+#include "window_text/result_text.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -34,7 +34,7 @@ constexpr AzimuthWords kJapaneseWords{"沿面", "直線", "差異"};
 
 }  // namespace
 
-std::string BuildResultText(const ResultTextSource& w, LCID localeId)
+std::string BuildResultText(const ResultTextSource& w, TUiLanguage azimuthLanguage)
 {
     using B = ResultBox;
     Lines out;
@@ -55,7 +55,7 @@ std::string BuildResultText(const ResultTextSource& w, LCID localeId)
 
     // The English block has words of its own: the azimuth captions are
     // abbreviated ("Forward az.") to fit the window.
-    const bool japanese = localeId == kLcidJapanese;
+    const bool japanese = azimuthLanguage == TUiLanguage::Japanese;
     const AzimuthWords& words = japanese ? kJapaneseWords : kEnglishWords;
     out.heading(japanese ? std::string_view(w.LabelForwardAzi) : std::string_view("Forward azimuth"));
     out.item(words.ellipsoidal, w.Result(B::Dir12b));
