@@ -78,7 +78,7 @@ BENCHMARK(BM_FormatNumber);
 
 void BM_FormatLength(benchmark::State& state)
 {
-    const TUnitState units = UnitStateFor(TAngleFormat::DegMinSec, TLengthUnit::Feet);
+    const UnitState units = UnitStateFor(TAngleFormat::DegMinSec, TLengthUnit::Feet);
     for (auto _ : state) benchmark::DoNotOptimize(FormatLength(1234.5678, units));
 }
 BENCHMARK(BM_FormatLength);
@@ -86,7 +86,7 @@ BENCHMARK(BM_FormatLength);
 // The rounding for fixed notation on the magnitudes the program writes
 // (seconds, degrees, lengths): from one 64-bit product, and the plain way
 // through std::to_chars. The product is kept only while it pays.
-template <TFixedDigits (*Round)(double, int, int)>
+template <FixedDigits (*Round)(double, int, int)>
 void BM_RoundForFixedNotation(benchmark::State& state)
 {
     constexpr std::array<double, 4> kValues = {31.04000000000165, 139.81069700000001, 8213.5160922363866, 0.0005678};

@@ -31,18 +31,18 @@ ResultTextSource ResultTextSourceOf(const TFormMain& f)
     w.LabelDiff = textOf(f.LabelDiff);
     w.LabelForwardAzi = textOf(f.LabelForwardAzi);
     w.LabelBackAzi = textOf(f.LabelBackAzi);
-    w.Stations = {textOf(f.EditLat1), textOf(f.EditLon1), textOf(f.EditAlt1),
+    w.stations = {textOf(f.EditLat1), textOf(f.EditLon1), textOf(f.EditAlt1),
                   textOf(f.EditLat2), textOf(f.EditLon2), textOf(f.EditAlt2)};
     // The result boxes are found by their names, in column order.
     for (const ResultBoxInfo& result : kResultBoxes) {
-        w.Results[static_cast<std::size_t>(result.box)] = textOf(f.findChild<const QLineEdit*>(qs(result.editName)));
+        w.results[static_cast<std::size_t>(result.box)] = textOf(f.findChild<const QLineEdit*>(qs(result.editName)));
     }
     return w;
 }
 
 QString ResultTextOf(const TFormMain& form, LCID localeId)
 {
-    return QString::fromStdString(BuildResultText(ResultTextSourceOf(form), uiLanguageFromLcid(localeId)));
+    return QString::fromStdString(BuildResultText(ResultTextSourceOf(form), UiLanguageFromLcid(localeId)));
 }
 
 TPrintHost PrintHostOf(TFormMain& form)

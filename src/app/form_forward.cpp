@@ -219,20 +219,20 @@ void FormForward::settleUnits()
     const UnitSettlement settled = SettleUnits(utf8(comboBoxDeg->currentText()), utf8(comboBoxUnit->currentText()));
     showSettledText(comboBoxDeg, settled.ComboBoxDegText);
     showSettledText(comboBoxUnit, settled.ComboBoxUnitText);
-    units_ = settled.Units;
+    units_ = settled.units;
     showCaptions();
 }
 
 void FormForward::showCaptions()
 {
     const ForwardCaptions c = ForwardCaptionsFor(mode_, units_, language_);
-    setWindowTitle(qs(c.Title));
+    setWindowTitle(qs(c.title));
     for (std::size_t row = 0; row < kForwardRows; ++row)
-        setRowCaption(rowCaptions[row], qs(c.Rows[row]));
-    for (std::size_t cell = 0; cell < kForwardCells; ++cell) boxCaptions[cell]->setText(qs(c.Cells[cell]));
+        setRowCaption(rowCaptions[row], qs(c.rows[row]));
+    for (std::size_t cell = 0; cell < kForwardCells; ++cell) boxCaptions[cell]->setText(qs(c.cells[cell]));
     labelDegForm->setText(qs(c.LabelDegForm));
     labelDistUnit->setText(qs(c.LabelDistUnit));
-    labelError->setText(error_ ? qs(forwardErrorMessage(error_, language_)) : QString());
+    labelError->setText(error_ ? qs(ForwardErrorMessage(error_, language_)) : QString());
 }
 
 void FormForward::calculate()
@@ -245,13 +245,13 @@ void FormForward::calculate()
     line_.reset();
     if (mode_ == CalculationKind::ForwardOnEllipsoid) {
         ForwardOnEllipsoidOutput out;
-        calculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units_, out);
+        CalculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units_, out);
         error_ = out.error;
         shown = {out.lat2, out.lon2, out.backAzimuth};
         if (!error_) line_ = StationHandOver{in[0], in[1], out.h1M, out.lat2Deg, out.lon2Deg, out.h2M};
     } else {
         ForwardInSpaceOutput out;
-        calculateForwardInSpace({in[0], in[1], in[2], in[3], in[4], in[5]}, units_, out);
+        CalculateForwardInSpace({in[0], in[1], in[2], in[3], in[4], in[5]}, units_, out);
         error_ = out.error;
         shown = {out.lat2, out.lon2, out.h2};
         if (!error_) line_ = StationHandOver{in[0], in[1], out.h1M, out.lat2Deg, out.lon2Deg, out.h2M};
@@ -260,18 +260,18 @@ void FormForward::calculate()
         results[i]->setText(qs(shown[i]));
         results[i]->setCursorPosition(0);
     }
-    labelError->setText(error_ ? qs(forwardErrorMessage(error_, language_)) : QString());
+    labelError->setText(error_ ? qs(ForwardErrorMessage(error_, language_)) : QString());
 }
 
 QString FormForward::summaryText() const
 {
     std::array<ForwardSummaryRow, kForwardRows> rows;
     for (std::size_t row = 0; row < kForwardRows; ++row) {
-        rows[row].Caption = utf8(rowCaptions[row]->text());
+        rows[row].caption = utf8(rowCaptions[row]->text());
         for (std::size_t column = 0; column < kForwardColumns; ++column) {
             const std::size_t cell = row * kForwardColumns + column;
-            rows[row].BoxCaptions[column] = utf8(boxCaptions[cell]->text());
-            rows[row].BoxTexts[column] = utf8(grid_[cell]->text());
+            rows[row].boxCaptions[column] = utf8(boxCaptions[cell]->text());
+            rows[row].boxTexts[column] = utf8(grid_[cell]->text());
         }
     }
     return qs(BuildForwardSummary(utf8(windowTitle()), rows));

@@ -95,7 +95,7 @@ private:
 
     CalculationKind mode_;
     TUiLanguage language_ = TUiLanguage::English;
-    TUnitState units_;
+    UnitState units_;
     std::array<QLineEdit*, kForwardCells> grid_{};  // the boxes row by row
     // The latest calculation: its error and, when it gave a destination, the
     // line the main window would compute.

@@ -255,16 +255,16 @@ void TFormMain::createMenuBar()
 void TFormMain::applyMenuCaptions(TUiLanguage language)
 {
     const MenuCaptions& c = MenuCaptionsFor(language);
-    File1->setTitle(qs(c.File));
-    CalculateCsvFile1->setText(qs(c.CalculateCsvFile));
-    Exit1->setText(qs(c.Exit));
-    View1->setTitle(qs(c.View));
-    Report1->setText(qs(c.Report));
-    Calculation1->setTitle(qs(c.Calculation));
-    ForwardOnEllipsoid1->setText(qs(c.ForwardOnEllipsoid));
-    ForwardInSpace1->setText(qs(c.ForwardInSpace));
-    Help1->setTitle(qs(c.Help));
-    About1->setText(qs(c.About));
+    File1->setTitle(qs(c.file));
+    CalculateCsvFile1->setText(qs(c.calculateCsvFile));
+    Exit1->setText(qs(c.exit));
+    View1->setTitle(qs(c.view));
+    Report1->setText(qs(c.report));
+    Calculation1->setTitle(qs(c.calculation));
+    ForwardOnEllipsoid1->setText(qs(c.forwardOnEllipsoid));
+    ForwardInSpace1->setText(qs(c.forwardInSpace));
+    Help1->setTitle(qs(c.help));
+    About1->setText(qs(c.about));
 }
 
 void TFormMain::FormCreate()
@@ -317,7 +317,7 @@ void TFormMain::ApplyLanguageCaptions(TUiLanguage language)
 void TFormMain::UpdateUnitCaptions()
 {
     const UnitSettlement settled = SettleUnits(utf8(ComboBoxDeg->currentText()), utf8(ComboBoxUnit->currentText()));
-    showSettlement(settled, UnitCaptionsFor(settled.Units, state_.UiLanguage));
+    showSettlement(settled, UnitCaptionsFor(settled.units, state_.UiLanguage));
 }
 
 void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions& captions)
@@ -326,7 +326,7 @@ void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions
     // text that names none is replaced by the entry it settled to.
     showSettledText(ComboBoxDeg, settled.ComboBoxDegText);
     showSettledText(ComboBoxUnit, settled.ComboBoxUnitText);
-    state_.Units = settled.Units;
+    state_.Units = settled.units;
     LabelAlt->setText(qs(captions.LabelAlt));
     LabelElliDist->setText(qs(captions.LabelElliDist));
     LabelM2MDist->setText(qs(captions.LabelM2MDist));
@@ -337,24 +337,24 @@ void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions
 void TFormMain::ButtonCalcClick()
 {
     CalcInput in;
-    in.Stations = {utf8(EditLat1->text()), utf8(EditLon1->text()), utf8(EditAlt1->text()),
+    in.stations = {utf8(EditLat1->text()), utf8(EditLon1->text()), utf8(EditAlt1->text()),
                    utf8(EditLat2->text()), utf8(EditLon2->text()), utf8(EditAlt2->text())};
     in.ComboBoxDegText = utf8(ComboBoxDeg->currentText());
     in.ComboBoxUnitText = utf8(ComboBoxUnit->currentText());
     // The core settles the two list texts first; the window shows that, then
     // the nine results and the report.
     const CalcOutput out = Calculate(in, state_.Calc);
-    showSettlement(out.Settled, UnitCaptionsFor(out.Settled.Units, state_.UiLanguage));
+    showSettlement(out.settled, UnitCaptionsFor(out.settled.units, state_.UiLanguage));
 
     for (const ResultBoxInfo& result : kResultBoxes) {
         QLineEdit* box = findChild<QLineEdit*>(qs(result.editName));
-        box->setText(qs(out[result.box].Text));
+        box->setText(qs(out[result.box].text));
         box->setCursorPosition(0);
     }
 
     if (FormReport) {
         QStringList lines;
-        for (const std::string& line : state_.Calc.Report.Lines()) lines.push_back(qs(line));
+        for (const std::string& line : state_.Calc.report.Lines()) lines.push_back(qs(line));
         FormReport->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     }
 }

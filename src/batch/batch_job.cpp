@@ -34,7 +34,7 @@ InputFile OpenInputFile(const std::string& path)
 
 BatchMode MakeBatchMode(const BatchJob& job)
 {
-    const TUnitState units = SettleUnits(job.angleFormat, job.unit).Units;
+    const UnitState units = SettleUnits(job.angleFormat, job.unit).units;
     BatchMode mode;
     if (job.calculation == CalculationKind::Inverse) mode = InverseBatchMode(units, job.output);
     else mode = ForwardBatchMode(job.calculation, units, job.output == OutputMode::Raw);

@@ -23,6 +23,6 @@ namespace vorkelan::batch {
 // kind: ForwardOnEllipsoid or ForwardInSpace. raw: the results as shortest
 // round-trip numbers (degrees, metres) in place of the texts in the angle
 // format and unit in force.
-BatchMode ForwardBatchMode(CalculationKind kind, const TUnitState& units, bool raw);
+BatchMode ForwardBatchMode(CalculationKind kind, const UnitState& units, bool raw);
 
 }  // namespace vorkelan::batch

@@ -20,7 +20,7 @@ const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 // The first byte at or after i (before end) above 0x7F, or end; eight bytes
 // at a time while none is.
-std::size_t skipAscii(const unsigned char* bytes, std::size_t i, std::size_t end)
+std::size_t SkipAscii(const unsigned char* bytes, std::size_t i, std::size_t end)
 {
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
     for (std::uint64_t word; i + sizeof word <= end; i += sizeof word) {
@@ -32,7 +32,7 @@ std::size_t skipAscii(const unsigned char* bytes, std::size_t i, std::size_t end
 }
 
 // Line feeds in [from, to), a line at a time.
-std::int64_t countLineFeeds(const char* from, const char* to)
+std::int64_t CountLineFeeds(const char* from, const char* to)
 {
     std::int64_t n = 0;
     while (from < to) {
@@ -47,13 +47,13 @@ std::int64_t countLineFeeds(const char* from, const char* to)
 // CP932: a lead byte and a trail byte make one double-byte character; every
 // other byte above 0x7F stands alone (the half-width katakana, and a few
 // bytes the code page leaves unassigned).
-bool isCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool isCp932Trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsCp932Trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
-std::string hexBytes(std::string_view bytes)
+std::string HexBytes(std::string_view bytes)
 {
     std::string out;
-    for (const char c : bytes) appendHexEscape(out, static_cast<unsigned char>(c));
+    for (const char c : bytes) AppendHexEscape(out, static_cast<unsigned char>(c));
     return out;
 }
 
@@ -163,7 +163,7 @@ std::string_view InputDecoder::PassThrough()
     const std::size_t start = rawPos_;
     std::size_t i = start;
     while (i < rawLen_) {
-        i = skipAscii(bytes, i, rawLen_);
+        i = SkipAscii(bytes, i, rawLen_);
         if (i == rawLen_) break;
         int length = Utf8SequenceLength(bytes + i, rawLen_ - i);
         if (length == 0) {
@@ -171,7 +171,7 @@ std::string_view InputDecoder::PassThrough()
             length = -static_cast<int>(rawLen_ - i);
         }
         if (encoding_ == InputEncoding::Auto) {
-            linesBeforeDecision_ += countLineFeeds(raw_.get() + start, raw_.get() + i);
+            linesBeforeDecision_ += CountLineFeeds(raw_.get() + start, raw_.get() + i);
             decidedAtLine_ = linesBeforeDecision_ + 1;
             if (length < 0) {
                 // Not UTF-8: this sequence and all that follows is CP932. The
@@ -189,7 +189,7 @@ std::string_view InputDecoder::PassThrough()
         }
         i += static_cast<std::size_t>(length);
     }
-    if (encoding_ == InputEncoding::Auto) linesBeforeDecision_ += countLineFeeds(raw_.get() + start, raw_.get() + i);
+    if (encoding_ == InputEncoding::Auto) linesBeforeDecision_ += CountLineFeeds(raw_.get() + start, raw_.get() + i);
     rawPos_ = i;
     if (i == start && encoding_ == InputEncoding::Cp932 && error_ == 0) return Convert();
     return {raw_.get() + start, i - start};
@@ -212,10 +212,10 @@ std::string_view InputDecoder::Convert()
         std::size_t end = i;
         bool cutOff = false;
         while (end < rawLen_ && bytes[end] >= 0x80) {
-            if (!isCp932Lead(bytes[end])) {
+            if (!IsCp932Lead(bytes[end])) {
                 ++end;
             } else if (end + 1 < rawLen_) {
-                end += isCp932Trail(bytes[end + 1]) ? 2 : 1;
+                end += IsCp932Trail(bytes[end + 1]) ? 2 : 1;
             } else {
                 cutOff = !eof_;  // its trail byte comes with the next read
                 if (!cutOff) ++end;
@@ -233,7 +233,7 @@ std::string_view InputDecoder::Convert()
             // EILSEQ: not a CP932 character; EINVAL: a lead byte at the very
             // end of the input. Either way the bytes are replaced.
             const auto* bad = reinterpret_cast<const unsigned char*>(in);
-            const std::size_t length = inLeft >= 2 && isCp932Lead(bad[0]) && isCp932Trail(bad[1]) ? 2 : 1;
+            const std::size_t length = inLeft >= 2 && IsCp932Lead(bad[0]) && IsCp932Trail(bad[1]) ? 2 : 1;
             invalids_.push_back({textBytes_ + static_cast<std::int64_t>(out), std::string(in, length)});
             std::memcpy(text + out, kReplacement.data(), kReplacement.size());
             out += kReplacement.size();
@@ -256,7 +256,7 @@ std::string InputDecoder::ErrorText() const
 std::string InvalidTextMessage(const InputDecoder::Invalid& invalid, InputEncoding encoding, std::int64_t decidedAtLine)
 {
     std::string message = invalid.bytes.size() == 1 ? "byte " : "bytes ";
-    message += hexBytes(invalid.bytes);
+    message += HexBytes(invalid.bytes);
     message += invalid.bytes.size() == 1 ? " is not valid " : " are not valid ";
     message += encoding == InputEncoding::Cp932 ? "CP932" : "UTF-8";
     if (decidedAtLine > 0)

@@ -6,7 +6,7 @@ namespace {
 
 // Length of the valid UTF-8 sequence starting at s[i], with its code point
 // in cp, or 0 when the bytes there do not form one.
-std::size_t validSequenceLength(std::string_view s, std::size_t i, char32_t& cp)
+std::size_t ValidSequenceLength(std::string_view s, std::size_t i, char32_t& cp)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
     const int length = Utf8SequenceLength(p, s.size() - i);
@@ -20,7 +20,7 @@ std::size_t validSequenceLength(std::string_view s, std::size_t i, char32_t& cp)
 
 }  // namespace
 
-void appendUtf8(std::string& out, char32_t cp)
+void AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -39,32 +39,32 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
-bool isValidUtf8(std::string_view s)
+bool IsValidUtf8(std::string_view s)
 {
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = validSequenceLength(s, i, cp);
+        const std::size_t n = ValidSequenceLength(s, i, cp);
         if (n == 0) return false;
         i += n;
     }
     return true;
 }
 
-std::string latin1ToUtf8(std::string_view bytes)
+std::string Latin1ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
-    for (const char c : bytes) appendUtf8(out, static_cast<unsigned char>(c));
+    for (const char c : bytes) AppendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 
-std::u32string utf8ToCodePoints(std::string_view s)
+std::u32string Utf8ToCodePoints(std::string_view s)
 {
     std::u32string out;
     out.reserve(s.size());
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = validSequenceLength(s, i, cp);
+        const std::size_t n = ValidSequenceLength(s, i, cp);
         if (n == 0) {
             out += static_cast<unsigned char>(s[i]);
             ++i;
@@ -76,11 +76,11 @@ std::u32string utf8ToCodePoints(std::string_view s)
     return out;
 }
 
-std::u16string utf8ToUtf16(std::string_view s)
+std::u16string Utf8ToUtf16(std::string_view s)
 {
     std::u16string out;
     out.reserve(s.size());
-    for (const char32_t cp : utf8ToCodePoints(s)) {
+    for (const char32_t cp : Utf8ToCodePoints(s)) {
         if (cp < 0x10000) {
             out += static_cast<char16_t>(cp);
         } else {
@@ -92,7 +92,7 @@ std::u16string utf8ToUtf16(std::string_view s)
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view units)
+std::string Utf16ToUtf8(std::u16string_view units)
 {
     std::string out;
     out.reserve(units.size());
@@ -100,22 +100,22 @@ std::string utf16ToUtf8(std::u16string_view units)
         const char16_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
             units[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUtf8(out, 0xFFFD);
+            AppendUtf8(out, 0xFFFD);
         } else {
-            appendUtf8(out, u);
+            AppendUtf8(out, u);
         }
     }
     return out;
 }
 
-std::string normalizeUtf8(std::string_view s)
+std::string NormalizeUtf8(std::string_view s)
 {
-    if (isValidUtf8(s)) return std::string(s);
+    if (IsValidUtf8(s)) return std::string(s);
     std::string out;
-    for (const char32_t cp : utf8ToCodePoints(s)) appendUtf8(out, cp);
+    for (const char32_t cp : Utf8ToCodePoints(s)) AppendUtf8(out, cp);
     return out;
 }
 

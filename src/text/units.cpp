@@ -13,7 +13,7 @@ template <typename Entries, typename TextOf>
 std::size_t Settle(std::string_view text, const Entries& entries, TextOf textOf)
 {
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (equalIgnoringCase(text, textOf(entries[i]))) return i;
+        if (EqualIgnoringCase(text, textOf(entries[i]))) return i;
     return 0;
 }
 
@@ -26,7 +26,7 @@ UnitSettlement SettleUnits(std::string_view comboBoxDegText, std::string_view co
     UnitSettlement out;
     out.ComboBoxDegText = std::string(kAngleFormatTexts[format]);
     out.ComboBoxUnitText = std::string(kLengthUnits[unit].listText);
-    out.Units = UnitStateFor(static_cast<TAngleFormat>(format), static_cast<TLengthUnit>(unit));
+    out.units = UnitStateFor(static_cast<TAngleFormat>(format), static_cast<TLengthUnit>(unit));
     return out;
 }
 

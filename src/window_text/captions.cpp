@@ -42,12 +42,12 @@ const LanguageCaptions& LanguageCaptionsFor(TUiLanguage language)
     return language == TUiLanguage::Japanese ? kJapanese : kEnglish;
 }
 
-UnitCaptions UnitCaptionsFor(const TUnitState& units, TUiLanguage language)
+UnitCaptions UnitCaptionsFor(const UnitState& units, TUiLanguage language)
 {
-    const std::string suffix(units.UnitSuffix);
+    const std::string suffix(units.unitSuffix);
     const UnitCaptionStems& stems = language == TUiLanguage::Japanese ? kJapaneseStems : kEnglishStems;
     UnitCaptions out;
-    out.LabelAlt = std::string(stems.altitude) + std::string(units.HeightsInMetres ? kMetreSuffix : units.UnitSuffix);
+    out.LabelAlt = std::string(stems.altitude) + std::string(units.heightsInMetres ? kMetreSuffix : units.unitSuffix);
     out.LabelElliDist = std::string(stems.ellipsoidal) + suffix;
     out.LabelM2MDist = std::string(stems.markToMark) + suffix;
     out.LabelDiff = std::string(stems.difference) + suffix;
@@ -64,15 +64,15 @@ AboutTexts AboutTextsFor(TUiLanguage language, std::string_view versionText)
 {
     const std::string program(kProgramName);
     AboutTexts out;
-    out.Heading = program + " " + std::string(versionText);
+    out.heading = program + " " + std::string(versionText);
     if (language == TUiLanguage::Japanese) {
-        out.Title = "バージョン情報";
-        out.Body = "GRS80 楕円体上の二点間の距離と方位、およびその順算。\n\n"
+        out.title = "バージョン情報";
+        out.body = "GRS80 楕円体上の二点間の距離と方位、およびその順算。\n\n"
                    "Copyright (c) 2026 The Vorkelan developers\n"
                    "以下の MIT ライセンスの下で配布されています。";
     } else {
-        out.Title = "About " + program;
-        out.Body = "Distance and azimuths between two survey stations on GRS80,\n"
+        out.title = "About " + program;
+        out.body = "Distance and azimuths between two survey stations on GRS80,\n"
                    "and the forward calculations.\n\n"
                    "Copyright (c) 2026 The Vorkelan developers\n"
                    "Released under the MIT License:";

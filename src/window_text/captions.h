@@ -20,20 +20,20 @@ struct LanguageCaptions {
 const LanguageCaptions& LanguageCaptionsFor(TUiLanguage language);
 
 // The captions that carry the length unit. The height caption names the unit
-// heights are typed in: "(m)" whenever units.HeightsInMetres.
+// heights are typed in: "(m)" whenever units.heightsInMetres.
 struct UnitCaptions {
     std::string LabelAlt, LabelElliDist, LabelM2MDist, LabelDiff;
     std::optional<std::string> LabelLen;  // rewritten in Japanese only
 };
-UnitCaptions UnitCaptionsFor(const TUnitState& units, TUiLanguage language);
+UnitCaptions UnitCaptionsFor(const UnitState& units, TUiLanguage language);
 
 // The menu bar: each menu's title, then its entries. "&" marks the letter
 // that opens the entry with Alt; "…" ends an entry that opens a window.
 struct MenuCaptions {
-    std::string_view File, CalculateCsvFile, Exit;
-    std::string_view View, Report;
-    std::string_view Calculation, ForwardOnEllipsoid, ForwardInSpace;
-    std::string_view Help, About;
+    std::string_view file, calculateCsvFile, exit;
+    std::string_view view, report;
+    std::string_view calculation, forwardOnEllipsoid, forwardInSpace;
+    std::string_view help, about;
 };
 const MenuCaptions& MenuCaptionsFor(TUiLanguage language);
 
@@ -41,7 +41,7 @@ const MenuCaptions& MenuCaptionsFor(TUiLanguage language);
 // beneath it, which end by naming the licence. The box shows the licence's
 // own text below them, as it stands in LICENSE.
 struct AboutTexts {
-    std::string Title, Heading, Body;
+    std::string title, heading, body;
 };
 // versionText as the caption shows it, "Ver 1.00".
 AboutTexts AboutTextsFor(TUiLanguage language, std::string_view versionText);

@@ -44,15 +44,15 @@ std::string SuggestedResultsName(std::string_view inputFileName);
 // Captions of the dialogs, by caption language. Buttons keep their English
 // texts, as the windows' buttons do.
 struct CsvFileCaptions {
-    std::string_view Title;         // of the progress dialog and the message boxes
-    std::string_view OpenTitle;     // the file dialog for the input
-    std::string_view SaveTitle;     // the save dialog for the results
-    std::string_view CsvFiles;      // file type of the input dialog: "CSV files"
-    std::string_view AllFiles;      //                                 "All files"
-    std::string_view Calculation;   // beside the save dialog's list of calculations
-    std::array<std::string_view, kCsvCalculations.size()> CalculationNames;
-    std::string_view Input, Results;  // before the two file names
-    std::string_view Cancelling;      // once Cancel was pressed
+    std::string_view title;         // of the progress dialog and the message boxes
+    std::string_view openTitle;     // the file dialog for the input
+    std::string_view saveTitle;     // the save dialog for the results
+    std::string_view csvFiles;      // file type of the input dialog: "CSV files"
+    std::string_view allFiles;      //                                 "All files"
+    std::string_view calculation;   // beside the save dialog's list of calculations
+    std::array<std::string_view, kCsvCalculations.size()> calculationNames;
+    std::string_view input, results;  // before the two file names
+    std::string_view cancelling;      // once Cancel was pressed
 };
 const CsvFileCaptions& CsvFileCaptionsFor(TUiLanguage language);
 

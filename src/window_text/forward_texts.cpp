@@ -22,7 +22,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // The shortest decimal text that reads back as x (to_chars' round-trip
 // form, e.g. "35.71006123456789", "-1e-05").
-std::string shortestText(double x)
+std::string ShortestText(double x)
 {
     char digits[32];
     return std::string(digits, std::to_chars(digits, digits + sizeof digits, x).ptr);
@@ -30,22 +30,22 @@ std::string shortestText(double x)
 
 }  // namespace
 
-ForwardCaptions ForwardCaptionsFor(CalculationKind kind, const TUnitState& units, TUiLanguage language)
+ForwardCaptions ForwardCaptionsFor(CalculationKind kind, const UnitState& units, TUiLanguage language)
 {
     const LanguageCaptions& main = LanguageCaptionsFor(language);
     const UnitCaptions unit = UnitCaptionsFor(units, language);
     const ForwardWords& words = language == TUiLanguage::Japanese ? kJapaneseForward : kEnglishForward;
     const std::string lat(main.LabelLat), lon(main.LabelLon);
     ForwardCaptions out;
-    out.Rows = {std::string(main.LabelFirstSt), std::string(words.line), std::string(main.LabelSecondSt)};
+    out.rows = {std::string(main.LabelFirstSt), std::string(words.line), std::string(main.LabelSecondSt)};
     if (kind == CalculationKind::ForwardOnEllipsoid) {
-        out.Title = words.titleOnEllipsoid;
-        out.Cells = {lat, lon, unit.LabelAlt,
+        out.title = words.titleOnEllipsoid;
+        out.cells = {lat, lon, unit.LabelAlt,
                      std::string(main.LabelForwardAzi), unit.LabelElliDist, std::string(main.LabelBackAzi),
                      lat, lon, unit.LabelAlt};
     } else {
-        out.Title = words.titleInSpace;
-        out.Cells = {lat, lon, unit.LabelAlt,
+        out.title = words.titleInSpace;
+        out.cells = {lat, lon, unit.LabelAlt,
                      std::string(words.azimuth), std::string(words.zenith), unit.LabelM2MDist,
                      lat, lon, unit.LabelAlt};
     }
@@ -59,26 +59,26 @@ std::string BuildForwardSummary(std::string_view title, const std::array<Forward
     std::string out(title);
     out += kLineEnd;
     for (const ForwardSummaryRow& row : rows) {
-        out += row.Caption;
+        out += row.caption;
         out += ':';
         out += kLineEnd;
         for (std::size_t i = 0; i < kForwardColumns; ++i) {
             out += "  ";
-            out += row.BoxCaptions[i];
+            out += row.boxCaptions[i];
             out += "= ";
-            out += trimBlanks(row.BoxTexts[i]);
+            out += TrimBlanks(row.boxTexts[i]);
             out += kLineEnd;
         }
     }
     return out;
 }
 
-StationTexts MainWindowTexts(const StationHandOver& line, const TUnitState& units)
+StationTexts MainWindowTexts(const StationHandOver& line, const UnitState& units)
 {
     // Heights in what the main window reads them in.
-    const auto height = [&units](double metres) { return shortestText(units.TypedHeight(metres)); };
-    return {line.Lat1, line.Lon1, height(line.Alt1M),
-            shortestText(line.Lat2Deg), shortestText(line.Lon2Deg), height(line.Alt2M)};
+    const auto height = [&units](double metres) { return ShortestText(units.TypedHeight(metres)); };
+    return {line.lat1Text, line.lon1Text, height(line.alt1M),
+            ShortestText(line.lat2Deg), ShortestText(line.lon2Deg), height(line.alt2M)};
 }
 
 }  // namespace vorkelan

@@ -34,18 +34,18 @@ inline constexpr std::size_t kForwardCells = kForwardRows * kForwardColumns;
 // The altitude captions name the unit heights are typed in, the distance
 // captions the unit in force, as the main window's captions do.
 struct ForwardCaptions {
-    std::string Title;
-    std::array<std::string, kForwardRows> Rows;
-    std::array<std::string, kForwardCells> Cells;
+    std::string title;
+    std::array<std::string, kForwardRows> rows;
+    std::array<std::string, kForwardCells> cells;
     std::string LabelDegForm, LabelDistUnit;  // over the two lists
 };
-ForwardCaptions ForwardCaptionsFor(CalculationKind kind, const TUnitState& units, TUiLanguage language);
+ForwardCaptions ForwardCaptionsFor(CalculationKind kind, const UnitState& units, TUiLanguage language);
 
 // One row of a forward window as its summary repeats it: the row caption,
 // then the caption and text of each of its boxes, as shown.
 struct ForwardSummaryRow {
-    std::string Caption;
-    std::array<std::string, kForwardColumns> BoxCaptions, BoxTexts;
+    std::string caption;
+    std::array<std::string, kForwardColumns> boxCaptions, boxTexts;
 };
 
 // In the style of the main window's result summary: the window's title, then
@@ -59,10 +59,10 @@ std::string BuildForwardSummary(std::string_view title, const std::array<Forward
 // destination and both heights as numbers, so that nothing is lost to the
 // rounding of the result texts.
 struct StationHandOver {
-    std::string Lat1, Lon1;
-    double Alt1M;
-    double Lat2Deg, Lon2Deg;
-    double Alt2M;
+    std::string lat1Text, lon1Text;
+    double alt1M;
+    double lat2Deg, lon2Deg;
+    double alt2M;
 };
 
 // The main window's six box texts for line, for a main window whose unit in
@@ -70,6 +70,6 @@ struct StationHandOver {
 // unit the main window reads heights in (metres, or feet, miles or nautical
 // miles when that is the unit), each number the shortest text that reads
 // back as the same double.
-StationTexts MainWindowTexts(const StationHandOver& line, const TUnitState& units);
+StationTexts MainWindowTexts(const StationHandOver& line, const UnitState& units);
 
 }  // namespace vorkelan

@@ -12,13 +12,13 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 class Lines {
 public:
-    void heading(std::string_view caption) { line({caption, ":"}); }
-    void item(std::string_view caption, std::string_view value) { line({"  ", caption, "= ", value}); }
-    void blank() { line({}); }
-    std::string text() && { return std::move(text_); }
+    void Heading(std::string_view caption) { Line({caption, ":"}); }
+    void Item(std::string_view caption, std::string_view value) { Line({"  ", caption, "= ", value}); }
+    void Blank() { Line({}); }
+    std::string Text() && { return std::move(text_); }
 
 private:
-    void line(std::initializer_list<std::string_view> parts)
+    void Line(std::initializer_list<std::string_view> parts)
     {
         for (std::string_view p : parts) text_ += p;
         text_ += kLineEnd;
@@ -38,34 +38,34 @@ std::string BuildResultText(const ResultTextSource& w, TUiLanguage azimuthLangua
 {
     using B = ResultBox;
     Lines out;
-    const StationTexts& st = w.Stations;
-    out.heading(w.LabelFirstSt);
-    out.item(w.LabelLat, st.Lat1);
-    out.item(w.LabelLon, st.Lon1);
-    out.item(w.LabelAlt, st.Alt1);
-    out.heading(w.LabelSecondSt);
-    out.item(w.LabelLat, st.Lat2);
-    out.item(w.LabelLon, st.Lon2);
-    out.item(w.LabelAlt, st.Alt2);
-    out.blank();
-    out.heading(w.LabelLen);
-    out.item(w.LabelElliDist, trimBlanks(w.Result(B::Distb)));
-    out.item(w.LabelM2MDist, trimBlanks(w.Result(B::Dist)));
-    out.item(w.LabelDiff, trimBlanks(w.Result(B::Distd)));
+    const StationTexts& st = w.stations;
+    out.Heading(w.LabelFirstSt);
+    out.Item(w.LabelLat, st.Lat1);
+    out.Item(w.LabelLon, st.Lon1);
+    out.Item(w.LabelAlt, st.Alt1);
+    out.Heading(w.LabelSecondSt);
+    out.Item(w.LabelLat, st.Lat2);
+    out.Item(w.LabelLon, st.Lon2);
+    out.Item(w.LabelAlt, st.Alt2);
+    out.Blank();
+    out.Heading(w.LabelLen);
+    out.Item(w.LabelElliDist, TrimBlanks(w.Result(B::Distb)));
+    out.Item(w.LabelM2MDist, TrimBlanks(w.Result(B::Dist)));
+    out.Item(w.LabelDiff, TrimBlanks(w.Result(B::Distd)));
 
     // The English block has words of its own: the azimuth captions are
     // abbreviated ("Forward az.") to fit the window.
     const bool japanese = azimuthLanguage == TUiLanguage::Japanese;
     const AzimuthWords& words = japanese ? kJapaneseWords : kEnglishWords;
-    out.heading(japanese ? std::string_view(w.LabelForwardAzi) : std::string_view("Forward azimuth"));
-    out.item(words.ellipsoidal, w.Result(B::Dir12b));
-    out.item(words.straight, w.Result(B::Dir12));
-    out.item(words.difference, w.Result(B::Dir12d));
-    out.heading(japanese ? std::string_view(w.LabelBackAzi) : std::string_view("Back azimuth"));
-    out.item(words.ellipsoidal, w.Result(B::Dir21b));
-    out.item(words.straight, w.Result(B::Dir21));
-    out.item(words.difference, w.Result(B::Dir21d));
-    return std::move(out).text();
+    out.Heading(japanese ? std::string_view(w.LabelForwardAzi) : std::string_view("Forward azimuth"));
+    out.Item(words.ellipsoidal, w.Result(B::Dir12b));
+    out.Item(words.straight, w.Result(B::Dir12));
+    out.Item(words.difference, w.Result(B::Dir12d));
+    out.Heading(japanese ? std::string_view(w.LabelBackAzi) : std::string_view("Back azimuth"));
+    out.Item(words.ellipsoidal, w.Result(B::Dir21b));
+    out.Item(words.straight, w.Result(B::Dir21));
+    out.Item(words.difference, w.Result(B::Dir21d));
+    return std::move(out).Text();
 }
 
 }  // namespace vorkelan

@@ -20,10 +20,10 @@ struct ResultTextSource {
     std::string LabelFirstSt, LabelSecondSt, LabelLat, LabelLon, LabelAlt;
     std::string LabelLen, LabelElliDist, LabelM2MDist, LabelDiff;
     std::string LabelForwardAzi, LabelBackAzi;
-    StationTexts Stations;
-    std::array<std::string, kResultCount> Results;  // the nine boxes in column order
+    StationTexts stations;
+    std::array<std::string, kResultCount> results;  // the nine boxes in column order
 
-    const std::string& Result(ResultBox box) const { return Results[static_cast<std::size_t>(box)]; }
+    const std::string& Result(ResultBox box) const { return results[static_cast<std::size_t>(box)]; }
 };
 
 // Only the three distances are trimmed (their boxes right-align them). The

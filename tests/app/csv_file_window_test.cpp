@@ -226,7 +226,7 @@ private slots:
         QFileDialog* open = flow().fileDialog();
         QVERIFY(open && open->isVisible());
         QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
-        QCOMPARE(open->windowTitle(), qs(CsvFileCaptionsFor(language).OpenTitle));
+        QCOMPARE(open->windowTitle(), qs(CsvFileCaptionsFor(language).openTitle));
         open->selectFile(input);
         acceptDialog(open);
 
@@ -384,7 +384,7 @@ private slots:
         f_->close();
         QVERIFY(!flow().currentRun());
         QCOMPARE(namesIn(dir_->path()), QStringList{"long.csv"});
-        QCOMPARE(readCsvCalculation((settings_->path() + "/vorkelan.ini").toStdString(), ""), "forward-space");
+        QCOMPARE(ReadCsvCalculation((settings_->path() + "/vorkelan.ini").toStdString(), ""), "forward-space");
         forms_ = {};
         QCOMPARE(namesIn(dir_->path()), QStringList{"long.csv"});
     }

@@ -42,14 +42,14 @@ std::array<std::string, 3> coreResultsFor(const FormForward& w)
 {
     std::array<std::string, FormForward::kInputCount> in;
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = text(w.inputs[i]);
-    const TUnitState units = SettleUnits(text(w.comboBoxDeg), text(w.comboBoxUnit)).Units;
+    const UnitState units = SettleUnits(text(w.comboBoxDeg), text(w.comboBoxUnit)).units;
     if (w.mode() == CalculationKind::ForwardOnEllipsoid) {
         ForwardOnEllipsoidOutput out;
-        calculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
+        CalculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
         return {out.lat2, out.lon2, out.backAzimuth};
     }
     ForwardInSpaceOutput out;
-    calculateForwardInSpace({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
+    CalculateForwardInSpace({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
     return {out.lat2, out.lon2, out.h2};
 }
 
@@ -252,7 +252,7 @@ private slots:
                          qPrintable(button->text()));
             for (int fault = 1; fault <= int(ForwardFault::CannotCompute); ++fault)
                 for (int field = 1; field <= int(ForwardField::ZenithDistance); ++field) {
-                    const QString message = QString::fromStdString(forwardErrorMessage(
+                    const QString message = QString::fromStdString(ForwardErrorMessage(
                         {ForwardFault(fault), ForwardField(field)}, language));
                     QVERIFY2(w.labelError->fontMetrics().horizontalAdvance(message) <= w.labelError->width(),
                              qPrintable(message));
@@ -349,8 +349,8 @@ private slots:
         w.comboBoxUnit->setEditText(forwardUnit);
         w.comboBoxDeg->setEditText(format);
         main_->ComboBoxUnit->setEditText(mainUnit);
-        const TUnitState here = SettleUnits(format.toStdString(), forwardUnit.toStdString()).Units;
-        const TUnitState there = SettleUnits("", mainUnit.toStdString()).Units;
+        const UnitState here = SettleUnits(format.toStdString(), forwardUnit.toStdString()).units;
+        const UnitState there = SettleUnits("", mainUnit.toStdString()).units;
 
         std::mt19937_64 random(20261213);
         std::uniform_real_distribution<double> latitude(-89.9, 89.9), longitude(-180, 180), azimuth(0, 360),
@@ -364,29 +364,29 @@ private slots:
             // from 10 m to 15,000 km.
             const double lengthM = std::pow(10.0, logLength(random));
             const double distanceM = std::hypot(lengthM, h2 - h1);
-            setInputs(w, {decimal(lat1), decimal(lon1), decimal(h1 / (here.HeightsInMetres ? 1 : here.LengthUnitFactor)),
+            setInputs(w, {decimal(lat1), decimal(lon1), decimal(h1 / (here.heightsInMetres ? 1 : here.LengthUnitFactor)),
                           decimal(az), decimal(distanceM / here.LengthUnitFactor),
-                          decimal(h2 / (here.HeightsInMetres ? 1 : here.LengthUnitFactor))});
+                          decimal(h2 / (here.heightsInMetres ? 1 : here.LengthUnitFactor))});
             w.buttonToMainWindow->click();
             QVERIFY2(w.labelError->text().isEmpty(), qPrintable(w.labelError->text()));
 
             ForwardOnEllipsoidOutput fwd;
             std::array<std::string, 6> in;
             for (std::size_t k = 0; k < 6; ++k) in[k] = text(w.inputs[k]);
-            calculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, here, fwd);
+            CalculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, here, fwd);
             QCOMPARE(ParseAngleText(text(main_->EditLat2)), fwd.lat2Deg);
             QCOMPARE(ParseAngleText(text(main_->EditLon2)), fwd.lon2Deg);
             QCOMPARE(text(main_->EditLat1), in[0]);
             QCOMPARE(text(main_->EditLon1), in[1]);
-            const double mainFactor = there.HeightsInMetres ? 1 : there.LengthUnitFactor;
+            const double mainFactor = there.heightsInMetres ? 1 : there.LengthUnitFactor;
             QVERIFY(std::fabs(ParseNumberText(text(main_->EditAlt1)) * mainFactor - fwd.h1M) <= 1e-12 * 3000);
             QVERIFY(std::fabs(ParseNumberText(text(main_->EditAlt2)) * mainFactor - fwd.h2M) <= 1e-12 * 3000);
 
             const CalcOutput back = coreResultFor(*main_);
             QCOMPARE(show(boxesOf(*main_)), show(boxesOf(back)));
             const double sM = ParseNumberText(in[4]) * here.LengthUnitFactor;
-            const double distanceMm = std::fabs(back[ResultBox::Distb].Value - sM) * 1000;
-            const double azimuthSec = std::fabs(arcSecondsBetween(back[ResultBox::Dir12b].Value, ParseAngleText(in[3])));
+            const double distanceMm = std::fabs(back[ResultBox::Distb].value - sM) * 1000;
+            const double azimuthSec = std::fabs(arcSecondsBetween(back[ResultBox::Dir12b].value, ParseAngleText(in[3])));
             QVERIFY2(distanceMm <= 0.1, qPrintable(QString("line %1: S off by %2 mm").arg(i).arg(distanceMm)));
             // The main window's iteration stops once its longitude on the
             // auxiliary sphere changes by less than 5e-13 rad, some 3 µm
@@ -411,7 +411,7 @@ private slots:
         QVERIFY(w.labelError->text().isEmpty());
         const CalcOutput back = coreResultFor(*main_);
         QCOMPARE(show(boxesOf(*main_)), show(boxesOf(back)));
-        QVERIFY(std::fabs(back[ResultBox::Dist].Value - 1234.5678) < 1e-5);
+        QVERIFY(std::fabs(back[ResultBox::Dist].value - 1234.5678) < 1e-5);
         QCOMPARE(memoLines(*forms_.FormReport).join('\n').contains("ZD =  + 87°30'00.0000"), true);
     }
 };

@@ -17,7 +17,7 @@ namespace {
 ResultTextSource windowIn(TUiLanguage language)
 {
     const LanguageCaptions& c = LanguageCaptionsFor(language);
-    const UnitCaptions u = UnitCaptionsFor(SettleUnits("dd mm ss.ssss", "meter").Units, language);
+    const UnitCaptions u = UnitCaptionsFor(SettleUnits("dd mm ss.ssss", "meter").units, language);
     ResultTextSource w;
     w.LabelFirstSt = c.LabelFirstSt;
     w.LabelSecondSt = c.LabelSecondSt;
@@ -30,8 +30,8 @@ ResultTextSource windowIn(TUiLanguage language)
     w.LabelElliDist = u.LabelElliDist;
     w.LabelM2MDist = u.LabelM2MDist;
     w.LabelDiff = u.LabelDiff;
-    w.Stations = {"35 39 31.04", "139 44 43.6", "0", "35.71006 N", "139.810697 E", "0"};
-    w.Results = {"      7,470.464", " 61 14 03.9421", "241 16 47.2108",   // ellipsoidal
+    w.stations = {"35 39 31.04", "139 44 43.6", "0", "35.71006 N", "139.810697 E", "0"};
+    w.results = {"      7,470.464", " 61 14 03.9421", "241 16 47.2108",   // ellipsoidal
                  "      7,470.463", " 61 14 03.9424", "241 16 47.2111",   // mark-to-mark
                  "          0.001", "  0 00 00.0003", "  0 00 00.0003"};  // differences
     return w;
@@ -126,8 +126,8 @@ TEST(ResultText, AzimuthBlockFollowsTheLocaleNotTheCaptions)
 TEST(ResultText, OnlyTheDistancesAreTrimmed)
 {
     ResultTextSource w = windowIn(TUiLanguage::English);
-    const auto box = [&w](ResultBox b) -> std::string& { return w.Results[static_cast<std::size_t>(b)]; };
-    w.Stations.Lat1 = "  35 39 31.04  ";   // inputs exactly as typed
+    const auto box = [&w](ResultBox b) -> std::string& { return w.results[static_cast<std::size_t>(b)]; };
+    w.stations.Lat1 = "  35 39 31.04  ";   // inputs exactly as typed
     box(ResultBox::Distb) = " Out of range";  // ellipsoidal iteration did not settle
     box(ResultBox::Dist) = "\t  12.5  ";
     box(ResultBox::Distd) = "";
