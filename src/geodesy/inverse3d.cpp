@@ -108,7 +108,10 @@ void Solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lamb
 
 }  // namespace
 
-Inverse3DResult Inverse3DCore(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2)
+// Inverse3D on radians. No header declares it: only the tests call it,
+// since they reach the conversions back to degrees, which can overflow only
+// for radian values that no degree input becomes.
+Inverse3DResult Inverse3DOnRadians(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2)
 {
     return StopAtFailure<Inverse3DResult>([&](Inverse3DResult& r) {
         Solve(phi1, lambda1, phi2, lambda2, h1, h2, r);

@@ -60,7 +60,4 @@ struct Inverse3DResult {
 // for one) ends the computation where trapping arithmetic would.
 Inverse3DResult Inverse3D(double lat1, double lon1, double lat2, double lon2, double h1, double h2);
 
-// The same on radians.
-Inverse3DResult Inverse3DCore(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2);
-
 }  // namespace vorkelan

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vorkelan {
@@ -239,12 +240,6 @@ FixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int deci
     return RoundForm(form, maxSignificant, decimals);
 }
 
-FixedDigits RoundForFixedNotationByConversion(double magnitude, int maxSignificant, int decimals)
-{
-    if (!(magnitude > 0) || !std::isfinite(magnitude)) return {};
-    return RoundForm(ScientificDecimalForm(magnitude), maxSignificant, decimals);
-}
-
 std::size_t FixedNotationSize(const FixedDigits& rounded, int decimals, bool pointWithoutDecimals)
 {
     const std::size_t point = decimals > 0 || pointWithoutDecimals ? 1 : 0;
@@ -258,14 +253,6 @@ char* WriteFixedNotation(char* out, const FixedDigits& rounded, int decimals, bo
     if (decimals > 0 || pointWithoutDecimals) *out++ = '.';
     if (decimals > 0) out = rounded.WritePlaces(out, -1, decimals);
     return out;
-}
-
-std::string FixedNotation(double magnitude, int maxSignificant, int decimals, bool pointWithoutDecimals)
-{
-    const FixedDigits rounded = RoundForFixedNotation(magnitude, maxSignificant, decimals);
-    std::string text(FixedNotationSize(rounded, decimals, pointWithoutDecimals), '\0');
-    WriteFixedNotation(text.data(), rounded, decimals, pointWithoutDecimals);
-    return text;
 }
 
 }  // namespace vorkelan

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <string>
 
 namespace vorkelan {
 
@@ -67,11 +66,6 @@ struct FixedDigits {
 // and from std::to_chars otherwise.
 FixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int decimals);
 
-// The same, always from std::to_chars' 18-digit scientific form: the plain
-// way, kept to check the product against and to time it (bench/text_bench:
-// the product is about four times faster).
-FixedDigits RoundForFixedNotationByConversion(double magnitude, int maxSignificant, int decimals);
-
 // Characters that WriteFixedNotation writes for these digits.
 std::size_t FixedNotationSize(const FixedDigits& rounded, int decimals, bool pointWithoutDecimals);
 
@@ -80,8 +74,5 @@ std::size_t FixedNotationSize(const FixedDigits& rounded, int decimals, bool poi
 // sign, no grouping, a single "0" before the point of a value below 1. With
 // no decimals the point is written only when `pointWithoutDecimals` is set.
 char* WriteFixedNotation(char* out, const FixedDigits& rounded, int decimals, bool pointWithoutDecimals);
-
-// The two steps above as one text.
-std::string FixedNotation(double magnitude, int maxSignificant, int decimals, bool pointWithoutDecimals);
 
 }  // namespace vorkelan

@@ -11,6 +11,11 @@
 #include "geodesy/inverse3d.h"
 
 namespace vorkelan {
+
+// Inverse3D on radians (geodesy/inverse3d.cpp, declared only here): the way
+// back to degrees overflows only for radians that no degree input becomes.
+Inverse3DResult Inverse3DOnRadians(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2);
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -254,7 +259,7 @@ TEST(Inverse3D, CoordinateThatCannotBeShownInDegrees)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        const Inverse3DResult r = Inverse3DCore(c.phi1, c.lambda1, c.phi2, c.lambda2, 0, 0);
+        const Inverse3DResult r = Inverse3DOnRadians(c.phi1, c.lambda1, c.phi2, c.lambda2, 0, 0);
         EXPECT_EQ(r.reached, c.reached);
         ReportText report;
         AppendInverse3DReport(r, TAngleFormat::DegMinSec, report);
