@@ -69,11 +69,11 @@ const std::vector<PairTexts>& pairTexts()
 // where asked for.
 void calculation(benchmark::State& state, bool withReport)
 {
-    const TUnitState units = SettleUnits("dd mm ss.ssss", "meter").Units;
+    const UnitState units = SettleUnits("dd mm ss.ssss", "meter").units;
     const auto& texts = pairTexts();
     std::vector<StationTexts> stations;
     for (const PairTexts& t : texts) stations.push_back({t.lat1, t.lon1, t.h1, t.lat2, t.lon2, t.h2});
-    TReportText report;
+    ReportText report;
     CalcResults results;
     const CalcWanted wanted{true, withReport ? &report : nullptr};
     std::size_t i = 0;
@@ -96,12 +96,12 @@ BENCHMARK(BM_CalculationWithReport);
 void BM_WindowCalculate(benchmark::State& state)
 {
     const auto& texts = pairTexts();
-    TCalcState calcState;
+    CalcState calcState;
     std::size_t i = 0;
     CalcInput in;
     for (auto _ : state) {
         const PairTexts& t = texts[i];
-        in.Stations = {t.lat1, t.lon1, t.h1, t.lat2, t.lon2, t.h2};
+        in.stations = {t.lat1, t.lon1, t.h1, t.lat2, t.lon2, t.h2};
         benchmark::DoNotOptimize(Calculate(in, calcState));
         i = (i + 1) % kPairs;
     }

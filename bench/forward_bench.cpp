@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/captions.h"
+#include "text/units.h"
 #include "calc/forward.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/forward.h"
@@ -80,7 +80,7 @@ void BM_ForwardOnEllipsoid(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         const Line& l = v[i];
-        benchmark::DoNotOptimize(forwardOnEllipsoid(l.lat, l.lon, l.h1, l.azimuth, l.distance, l.h2));
+        benchmark::DoNotOptimize(ForwardOnEllipsoid(l.lat, l.lon, l.h1, l.azimuth, l.distance, l.h2));
         i = (i + 1) % kLines;
     }
 }
@@ -109,7 +109,7 @@ void BM_ForwardInSpace(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         const Line& l = v[i];
-        benchmark::DoNotOptimize(forwardInSpace(l.lat, l.lon, l.h1, l.azimuth, l.zenith, l.slope));
+        benchmark::DoNotOptimize(ForwardInSpace(l.lat, l.lon, l.h1, l.azimuth, l.zenith, l.slope));
         i = (i + 1) % kLines;
     }
 }
@@ -139,13 +139,13 @@ BENCHMARK(BM_GeographicLibLocalCartesian);
 // One record in the default format and unit, lists settled once.
 void BM_CalculateForwardOnEllipsoid(benchmark::State& state)
 {
-    const TUnitState units = SettleUnits("dd mm ss.ssss", "meter").Units;
+    const UnitState units = SettleUnits("dd mm ss.ssss", "meter").units;
     const auto& t = lineTexts();
     ForwardOnEllipsoidOutput out;
     std::size_t i = 0;
     for (auto _ : state) {
         const LineTexts& l = t[i];
-        calculateForwardOnEllipsoid({l.lat, l.lon, l.h1, l.azimuth, l.distance, l.h2}, units, out);
+        CalculateForwardOnEllipsoid({l.lat, l.lon, l.h1, l.azimuth, l.distance, l.h2}, units, out);
         benchmark::DoNotOptimize(out);
         i = (i + 1) % kLines;
     }
@@ -154,13 +154,13 @@ BENCHMARK(BM_CalculateForwardOnEllipsoid);
 
 void BM_CalculateForwardInSpace(benchmark::State& state)
 {
-    const TUnitState units = SettleUnits("dd mm ss.ssss", "meter").Units;
+    const UnitState units = SettleUnits("dd mm ss.ssss", "meter").units;
     const auto& t = lineTexts();
     ForwardInSpaceOutput out;
     std::size_t i = 0;
     for (auto _ : state) {
         const LineTexts& l = t[i];
-        calculateForwardInSpace({l.lat, l.lon, l.h1, l.azimuth, l.zenith, l.slope}, units, out);
+        CalculateForwardInSpace({l.lat, l.lon, l.h1, l.azimuth, l.zenith, l.slope}, units, out);
         benchmark::DoNotOptimize(out);
         i = (i + 1) % kLines;
     }

@@ -72,7 +72,7 @@ void BM_SaveSettings_FirstSave(benchmark::State& state)
         state.PauseTiming();
         writeMarkOnly(path);
         state.ResumeTiming();
-        if (!saveSettingsToFile(path, settings)) state.SkipWithError("save failed");
+        if (!SaveSettingsToFile(path, settings)) state.SkipWithError("save failed");
     }
 }
 BENCHMARK(BM_SaveSettings_FirstSave)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -83,7 +83,7 @@ void BM_SaveSettings_NewStations(benchmark::State& state)
     const std::string path = folder.file("vorkelan.ini");
     writeMarkOnly(path);
     SavedSettings settings = typicalSettings();
-    if (!saveSettingsToFile(path, settings)) state.SkipWithError("save failed");
+    if (!SaveSettingsToFile(path, settings)) state.SkipWithError("save failed");
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -94,7 +94,7 @@ void BM_SaveSettings_NewStations(benchmark::State& state)
         ++settings.MainTop;
         ++settings.MainLeft;
         state.ResumeTiming();
-        if (!saveSettingsToFile(path, settings)) state.SkipWithError("save failed");
+        if (!SaveSettingsToFile(path, settings)) state.SkipWithError("save failed");
     }
 }
 BENCHMARK(BM_SaveSettings_NewStations)->Unit(benchmark::kMillisecond)->UseRealTime();

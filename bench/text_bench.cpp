@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -78,26 +79,39 @@ BENCHMARK(BM_FormatNumber);
 
 void BM_FormatLength(benchmark::State& state)
 {
-    const TUnitState units = UnitStateFor(TAngleFormat::DegMinSec, TLengthUnit::Feet);
+    const UnitState units = UnitStateFor(TAngleFormat::DegMinSec, TLengthUnit::Feet);
     for (auto _ : state) benchmark::DoNotOptimize(FormatLength(1234.5678, units));
 }
 BENCHMARK(BM_FormatLength);
 
 // The rounding for fixed notation on the magnitudes the program writes
-// (seconds, degrees, lengths): from one 64-bit product, and the plain way
-// through std::to_chars. The product is kept only while it pays.
-template <TFixedDigits (*Round)(double, int, int)>
+// (seconds, degrees, lengths), from one 64-bit product, against the plain
+// way's first step alone: std::to_chars to 18 significant digits, which the
+// rounding would otherwise start from (the few integer steps that round
+// those digits are not counted). The product is kept only while it pays.
+constexpr std::array<double, 4> kMagnitudes = {31.04000000000165, 139.81069700000001, 8213.5160922363866, 0.0005678};
+
 void BM_RoundForFixedNotation(benchmark::State& state)
 {
-    constexpr std::array<double, 4> kValues = {31.04000000000165, 139.81069700000001, 8213.5160922363866, 0.0005678};
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Round(kValues[i], 17, 4));
-        i = (i + 1) % kValues.size();
+        benchmark::DoNotOptimize(RoundForFixedNotation(kMagnitudes[i], 17, 4));
+        i = (i + 1) % kMagnitudes.size();
     }
 }
-BENCHMARK_TEMPLATE(BM_RoundForFixedNotation, RoundForFixedNotation)->Name("BM_RoundForFixedNotation/product");
-BENCHMARK_TEMPLATE(BM_RoundForFixedNotation, RoundForFixedNotationByConversion)
-    ->Name("BM_RoundForFixedNotation/to_chars");
+BENCHMARK(BM_RoundForFixedNotation)->Name("BM_RoundForFixedNotation/product");
+
+void BM_ScientificConversion(benchmark::State& state)
+{
+    std::size_t i = 0;
+    char text[40];
+    for (auto _ : state) {
+        const auto r = std::to_chars(text, text + sizeof text, kMagnitudes[i], std::chars_format::scientific, 17);
+        benchmark::DoNotOptimize(r.ptr);
+        benchmark::ClobberMemory();
+        i = (i + 1) % kMagnitudes.size();
+    }
+}
+BENCHMARK(BM_ScientificConversion)->Name("BM_RoundForFixedNotation/to_chars");
 
 }  // namespace

@@ -37,12 +37,12 @@
 #include <string>
 
 #include "calc/calculation.h"
-#include "calc/captions.h"
 #include "calc/forward.h"
-#include "calc/result_text.h"
 #include "fuzz_check.h"
 #include "text/angle_text.h"
 #include "text/units.h"
+#include "window_text/captions.h"
+#include "window_text/result_text.h"
 
 namespace {
 
@@ -72,12 +72,12 @@ bool same(double a, double b)
 void checkSameResults(const CalcResults& a, const CalcResults& b)
 {
     for (std::size_t i = 0; i < kResultCount; ++i) {
-        const ResultField& fa = a.Fields[i];
-        const ResultField& fb = b.Fields[i];
-        FUZZ_CHECK_MSG(fa.Text == fb.Text, "box %zu: \"%s\" against \"%s\"", i, fa.Text.c_str(), fb.Text.c_str());
-        FUZZ_CHECK_MSG(same(fa.Value, fb.Value), "value %zu: %.17g against %.17g", i, fa.Value, fb.Value);
+        const ResultField& fa = a.fields[i];
+        const ResultField& fb = b.fields[i];
+        FUZZ_CHECK_MSG(fa.text == fb.text, "box %zu: \"%s\" against \"%s\"", i, fa.text.c_str(), fb.text.c_str());
+        FUZZ_CHECK_MSG(same(fa.value, fb.value), "value %zu: %.17g against %.17g", i, fa.value, fb.value);
     }
-    FUZZ_CHECK(a.OutOfRange == b.OutOfRange);
+    FUZZ_CHECK(a.outOfRange == b.outOfRange);
 }
 
 // A calculation unlike most fuzzed ones, whose report and result strings are
@@ -85,16 +85,16 @@ void checkSameResults(const CalcResults& a, const CalcResults& b)
 CalcInput earlierInput()
 {
     CalcInput in;
-    in.Stations = {"35 39 31.04", "139 44 43.6", "12.5", "-35.5", "-40.25", "-2.5e3"};
+    in.stations = {"35 39 31.04", "139 44 43.6", "12.5", "-35.5", "-40.25", "-2.5e3"};
     in.ComboBoxDegText = "ddmm.mmmmmm";
     in.ComboBoxUnitText = "nautical mile";
     return in;
 }
 
-ResultTextSource summarySource(const CalcInput& in, const CalcOutput& out)
+ResultTextSource summarySource(const CalcInput& in, TUiLanguage language, const CalcOutput& out)
 {
-    const LanguageCaptions& c = LanguageCaptionsFor(in.UiLanguage);
-    const UnitCaptions& u = out.Captions;
+    const LanguageCaptions& c = LanguageCaptionsFor(language);
+    const UnitCaptions u = UnitCaptionsFor(out.settled.units, language);
     ResultTextSource w;
     w.LabelFirstSt = c.LabelFirstSt;
     w.LabelSecondSt = c.LabelSecondSt;
@@ -107,54 +107,54 @@ ResultTextSource summarySource(const CalcInput& in, const CalcOutput& out)
     w.LabelDiff = u.LabelDiff;
     w.LabelForwardAzi = c.LabelForwardAzi;
     w.LabelBackAzi = c.LabelBackAzi;
-    w.Stations = in.Stations;
-    for (std::size_t i = 0; i < kResultCount; ++i) w.Results[i] = out.Fields[i].Text;
+    w.stations = in.stations;
+    for (std::size_t i = 0; i < kResultCount; ++i) w.results[i] = out.fields[i].text;
     return w;
 }
 
-void checkInverse(const CalcInput& input, LCID summaryLocale, bool lineBreakTyped)
+void checkInverse(const CalcInput& input, TUiLanguage language, TUiLanguage summaryLanguage, bool lineBreakTyped)
 {
     // From a fresh state.
-    TCalcState fresh;
+    CalcState fresh;
     const CalcOutput out = Calculate(input, fresh);
 
     // From the state an earlier calculation left.
-    TCalcState used;
+    CalcState used;
     Calculate(earlierInput(), used);
     const CalcOutput again = Calculate(input, used);
     checkSameResults(out, again);
-    FUZZ_CHECK(fresh.Report.Lines() == used.Report.Lines());
+    FUZZ_CHECK(fresh.report.Lines() == used.report.Lines());
 
     // The command line's path: texts settled once, results written in place
     // over those of the earlier calculation.
     const UnitSettlement settled = SettleUnits(input.ComboBoxDegText, input.ComboBoxUnitText);
-    FUZZ_CHECK(settled.ComboBoxDegText == out.Settled.ComboBoxDegText);
-    FUZZ_CHECK(settled.ComboBoxUnitText == out.Settled.ComboBoxUnitText);
-    TCalcState batchState;
+    FUZZ_CHECK(settled.ComboBoxDegText == out.settled.ComboBoxDegText);
+    FUZZ_CHECK(settled.ComboBoxUnitText == out.settled.ComboBoxUnitText);
+    CalcState batchState;
     CalcResults batch = Calculate(earlierInput(), batchState);
-    Calculate(input.Stations, settled.Units, batch, CalcWanted{true, &batchState.Report});
+    Calculate(input.stations, settled.units, batch, CalcWanted{true, &batchState.report});
     checkSameResults(out, batch);
-    FUZZ_CHECK(fresh.Report.Lines() == batchState.Report.Lines());
+    FUZZ_CHECK(fresh.report.Lines() == batchState.report.Lines());
 
     // Without texts or the report, the values are the same.
     CalcResults valuesOnly;
-    Calculate(input.Stations, settled.Units, valuesOnly, CalcWanted{false, nullptr});
+    Calculate(input.stations, settled.units, valuesOnly, CalcWanted{false, nullptr});
     for (std::size_t i = 0; i < kResultCount; ++i)
-        FUZZ_CHECK_MSG(same(valuesOnly.Fields[i].Value, out.Fields[i].Value), "value %zu without texts", i);
+        FUZZ_CHECK_MSG(same(valuesOnly.fields[i].value, out.fields[i].value), "value %zu without texts", i);
 
     // An empty box has no value.
     bool allEmpty = true;
     for (std::size_t i = 0; i < kResultCount; ++i) {
-        const ResultField& f = out.Fields[i];
-        if (f.Text.empty()) FUZZ_CHECK_MSG(std::isnan(f.Value), "box %zu empty, value %.17g", i, f.Value);
-        allEmpty = allEmpty && f.Text.empty();
+        const ResultField& f = out.fields[i];
+        if (f.text.empty()) FUZZ_CHECK_MSG(std::isnan(f.value), "box %zu empty, value %.17g", i, f.value);
+        allEmpty = allEmpty && f.text.empty();
     }
     FUZZ_CHECK(out.AllEmpty() == allEmpty);
 
-    for (const std::string& line : fresh.Report.Lines()) FUZZ_CHECK(line.find("\r\n") == std::string::npos);
+    for (const std::string& line : fresh.report.Lines()) FUZZ_CHECK(line.find("\r\n") == std::string::npos);
 
     // The summary the copy/print menu builds from what the window shows.
-    const std::string summary = BuildResultText(summarySource(input, out), summaryLocale);
+    const std::string summary = BuildResultText(summarySource(input, language, out), summaryLanguage);
     FUZZ_CHECK(summary.ends_with("\r\n"));
     if (!lineBreakTyped) {
         std::size_t lines = 0;
@@ -178,9 +178,9 @@ template <typename Output>
 void checkForward(const Output& out, const std::array<const std::string*, 3>& texts, const std::array<double, 3>& values)
 {
     if (out.error) {
-        FUZZ_CHECK(!forwardErrorMessage(out.error, TUiLanguage::English).empty());
-        FUZZ_CHECK(!forwardErrorMessage(out.error, TUiLanguage::Japanese).empty());
-        FUZZ_CHECK(!forwardErrorMessage(out.error, "field").empty());
+        FUZZ_CHECK(!ForwardErrorMessage(out.error, TUiLanguage::English).empty());
+        FUZZ_CHECK(!ForwardErrorMessage(out.error, TUiLanguage::Japanese).empty());
+        FUZZ_CHECK(!ForwardErrorMessage(out.error, "field").empty());
         for (const std::string* text : texts) FUZZ_CHECK(text->empty());
         for (const double value : values) FUZZ_CHECK(std::isnan(value));
         return;
@@ -209,15 +209,15 @@ void checkSameForward(const ForwardInSpaceOutput& a, const ForwardInSpaceOutput&
 
 void checkForwards(const CalcInput& input)
 {
-    const TUnitState units = SettleUnits(input.ComboBoxDegText, input.ComboBoxUnitText).Units;
-    const StationTexts& t = input.Stations;
-    const TUnitState earlierUnits = SettleUnits("dd.dddddddd", "mile").Units;
+    const UnitState units = SettleUnits(input.ComboBoxDegText, input.ComboBoxUnitText).units;
+    const StationTexts& t = input.stations;
+    const UnitState earlierUnits = SettleUnits("dd.dddddddd", "mile").units;
 
     const ForwardOnEllipsoidTexts onEllipsoid{t.Lat1, t.Lon1, t.Alt1, t.Lat2, t.Lon2, t.Alt2};
     ForwardOnEllipsoidOutput fresh, used;
-    calculateForwardOnEllipsoid(onEllipsoid, units, fresh);
-    calculateForwardOnEllipsoid({"-35 30 12.5", "W 139 44 43.6", "12.5", "300", "1234567.25", "-40"}, earlierUnits, used);
-    calculateForwardOnEllipsoid(onEllipsoid, units, used);
+    CalculateForwardOnEllipsoid(onEllipsoid, units, fresh);
+    CalculateForwardOnEllipsoid({"-35 30 12.5", "W 139 44 43.6", "12.5", "300", "1234567.25", "-40"}, earlierUnits, used);
+    CalculateForwardOnEllipsoid(onEllipsoid, units, used);
     checkSameForward(fresh, used);
     checkForward(fresh, {&fresh.lat2, &fresh.lon2, &fresh.backAzimuth},
                  {fresh.lat2Deg, fresh.lon2Deg, fresh.backAzimuthDeg});
@@ -227,10 +227,10 @@ void checkForwards(const CalcInput& input)
 
     const ForwardInSpaceTexts inSpace{t.Lat1, t.Lon1, t.Alt1, t.Lat2, t.Lon2, t.Alt2};
     ForwardInSpaceOutput freshSpace, usedSpace;
-    calculateForwardInSpace(inSpace, units, freshSpace);
-    calculateForwardInSpace({"-35 30 12.5", "W 139 44 43.6", "12.5", "300", "89 59", "1234567.25"}, earlierUnits,
+    CalculateForwardInSpace(inSpace, units, freshSpace);
+    CalculateForwardInSpace({"-35 30 12.5", "W 139 44 43.6", "12.5", "300", "89 59", "1234567.25"}, earlierUnits,
                             usedSpace);
-    calculateForwardInSpace(inSpace, units, usedSpace);
+    CalculateForwardInSpace(inSpace, units, usedSpace);
     checkSameForward(freshSpace, usedSpace);
     checkForward(freshSpace, {&freshSpace.lat2, &freshSpace.lon2, &freshSpace.h2},
                  {freshSpace.lat2Deg, freshSpace.lon2Deg, freshSpace.h2M});
@@ -244,17 +244,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CalcInput input;
     bool lineBreakTyped = false;
     for (std::string StationTexts::*member : kStationTextMembers) {
-        std::string& text = input.Stations.*member;
+        std::string& text = input.stations.*member;
         text = in.ConsumeRandomLengthString();
         lineBreakTyped = lineBreakTyped || text.find_first_of("\r\n") != std::string::npos;
     }
     input.ComboBoxDegText = listText(in, kAngleFormatTexts, [](std::string_view t) { return t; });
     input.ComboBoxUnitText = listText(in, kLengthUnits, [](const LengthUnitInfo& u) { return u.listText; });
-    input.UiLanguage = in.ConsumeBool() ? TUiLanguage::Japanese : TUiLanguage::English;
-    const LCID summaryLocale = in.ConsumeBool() ? 1041 : 1033;
+    const TUiLanguage language = in.ConsumeBool() ? TUiLanguage::Japanese : TUiLanguage::English;
+    const TUiLanguage summaryLanguage = in.ConsumeBool() ? TUiLanguage::Japanese : TUiLanguage::English;
 
     ScribbleStack();
-    checkInverse(input, summaryLocale, lineBreakTyped);
+    checkInverse(input, language, summaryLanguage, lineBreakTyped);
     ScribbleStack();
     checkForwards(input);
     return 0;

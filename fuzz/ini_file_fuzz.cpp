@@ -10,7 +10,7 @@
 //  - a value written reads back exactly as written when the names and the
 //    value are valid UTF-8 without blanks (or, for the value, double quotes)
 //    at their ends and the value fits the 2047 UTF-16 units a read returns;
-//  - an integer written reads back, and parseProfileInt reads the decimal
+//  - an integer written reads back, and ParseProfileInt reads the decimal
 //    text of every 32-bit integer;
 //  - no temporary file is left beside the settings file.
 
@@ -38,10 +38,10 @@
 namespace {
 
 using namespace std::string_view_literals;
-using vorkelan::readProfileInt;
-using vorkelan::readProfileString;
-using vorkelan::writeProfileInt;
-using vorkelan::writeProfileString;
+using vorkelan::ReadProfileInt;
+using vorkelan::ReadProfileString;
+using vorkelan::WriteProfileInt;
+using vorkelan::WriteProfileString;
 
 // Names the settings use, names differing only in letter case or blanks,
 // and names that look like other kinds of line.
@@ -185,7 +185,7 @@ std::string matchKey(std::string_view s)
 {
     while (!s.empty() && isIniBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isIniBlank(s.back())) s.remove_suffix(1);
-    std::string out = vorkelan::normalizeUtf8(s);
+    std::string out = vorkelan::NormalizeUtf8(s);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
@@ -193,12 +193,12 @@ std::string matchKey(std::string_view s)
 
 bool cleanName(std::string_view s)
 {
-    return !s.empty() && vorkelan::isValidUtf8(s) && !isIniBlank(s.front()) && !isIniBlank(s.back());
+    return !s.empty() && vorkelan::IsValidUtf8(s) && !isIniBlank(s.front()) && !isIniBlank(s.back());
 }
 
 bool cleanValue(std::string_view s)
 {
-    if (!vorkelan::isValidUtf8(s) || vorkelan::utf8ToUtf16(s).size() > vorkelan::kMaxProfileValueUnits) return false;
+    if (!vorkelan::IsValidUtf8(s) || vorkelan::Utf8ToUtf16(s).size() > vorkelan::kMaxProfileValueUnits) return false;
     if (s.empty()) return true;
     return !isIniBlank(s.front()) && !isIniBlank(s.back()) && s.front() != '"' && s.back() != '"';
 }
@@ -264,7 +264,7 @@ struct Session {
             for (const std::string& k : keys)
                 if (pairs.size() < 200) pairs.emplace(s, k);
         std::vector<std::pair<std::pair<std::string, std::string>, std::string>> out;
-        for (const auto& p : pairs) out.push_back({p, readProfileString(path, p.first, p.second, "\x01missing")});
+        for (const auto& p : pairs) out.push_back({p, ReadProfileString(path, p.first, p.second, "\x01missing")});
         return out;
     }
 
@@ -274,7 +274,7 @@ struct Session {
         const auto probesBefore = probe();
         const std::optional<std::string_view> v =
             value ? std::optional<std::string_view>(*value) : std::optional<std::string_view>();
-        const bool ok = writeProfileString(path, section, key, v);
+        const bool ok = WriteProfileString(path, section, key, v);
         const std::optional<std::string> after = fileBytes(path);
         FUZZ_CHECK(entriesInFolder() == (after ? 1u : 0u));
 
@@ -291,7 +291,7 @@ struct Session {
         if (before) FUZZ_CHECK(keepsOtherLines(*before, *after));
 
         if (value && cleanName(section) && cleanName(key) && cleanValue(*value)) {
-            const std::string read = readProfileString(path, section, key, "\x01missing");
+            const std::string read = ReadProfileString(path, section, key, "\x01missing");
             FUZZ_CHECK_MSG(read == *value, "[%s] %s: wrote \"%s\", read \"%s\"", section.c_str(), key.c_str(),
                            value->c_str(), read.c_str());
         }
@@ -299,7 +299,7 @@ struct Session {
         const std::string writtenKey = matchKey(key);
         for (const auto& [names, was] : probesBefore) {
             if (matchKey(names.first) == writtenSection && matchKey(names.second) == writtenKey) continue;
-            const std::string now = readProfileString(path, names.first, names.second, "\x01missing");
+            const std::string now = ReadProfileString(path, names.first, names.second, "\x01missing");
             FUZZ_CHECK_MSG(now == was, "writing [%s] %s changed [%s] %s from \"%s\" to \"%s\"", section.c_str(),
                            key.c_str(), names.first.c_str(), names.second.c_str(), was.c_str(), now.c_str());
         }
@@ -313,20 +313,20 @@ struct Session {
         keys.push_back(key);
         switch (in.ConsumeIntegralInRange<int>(0, 4)) {
         case 0: {
-            const std::string read = readProfileString(path, section, key, "default");
-            FUZZ_CHECK(vorkelan::utf8ToUtf16(read).size() <= std::max<std::size_t>(7, vorkelan::kMaxProfileValueUnits));
+            const std::string read = ReadProfileString(path, section, key, "default");
+            FUZZ_CHECK(vorkelan::Utf8ToUtf16(read).size() <= std::max<std::size_t>(7, vorkelan::kMaxProfileValueUnits));
             break;
         }
         case 1: checkWrite(section, key, pickValue()); break;
         case 2: checkWrite(section, key, std::nullopt); break;
         case 3: {
             const int n = in.ConsumeIntegral<int>();
-            FUZZ_CHECK(vorkelan::parseProfileInt(" " + std::to_string(n) + "\t", n ^ 1) == n);
-            const bool ok = writeProfileInt(path, section, key, n);
-            if (ok && cleanName(section) && cleanName(key)) FUZZ_CHECK(readProfileInt(path, section, key, n ^ 1) == n);
+            FUZZ_CHECK(vorkelan::ParseProfileInt(" " + std::to_string(n) + "\t", n ^ 1) == n);
+            const bool ok = WriteProfileInt(path, section, key, n);
+            if (ok && cleanName(section) && cleanName(key)) FUZZ_CHECK(ReadProfileInt(path, section, key, n ^ 1) == n);
             break;
         }
-        default: (void)vorkelan::createUtf16ProfileIfMissing(path); break;
+        default: (void)vorkelan::CreateUtf16ProfileIfMissing(path); break;
         }
     }
 };

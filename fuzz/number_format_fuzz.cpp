@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Lengths: a unit of the list, or the state before any unit was chosen
     // (factor 0, 0 decimals), or an odd one.
-    vorkelan::TUnitState units;
+    vorkelan::UnitState units;
     const int unit = in.ConsumeIntegralInRange<int>(-2, 6);
     if (unit >= 0) {
         units = vorkelan::UnitStateFor(vorkelan::TAngleFormat::DegMinSec, static_cast<vorkelan::TLengthUnit>(unit));

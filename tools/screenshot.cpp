@@ -29,7 +29,7 @@
 #include <memory>
 
 #include "app/csv_file_flow.h"
-#include "app/csv_file_texts.h"
+#include "window_text/csv_file_texts.h"
 #include "app/form_forward.h"
 #include "app/form_main.h"
 #include "app/form_report.h"
@@ -93,7 +93,7 @@ void ScheduleProgressShot(TFormMain& form, const QString& input, const QString& 
         const QFileInfo in(input);
         const std::string name = SuggestedResultsName(in.fileName().toStdString());
         const QString results = in.absolutePath() + "/" + QString::fromStdString(name);
-        flow.run(input, results, batch::Calculation::Inverse);
+        flow.run(input, results, CalculationKind::Inverse);
         CsvProgressDialog* dialog = flow.progressDialog();
         auto shot = std::make_shared<QMetaObject::Connection>();
         *shot = QObject::connect(flow.currentRun(), &CsvFileRun::progressed, dialog,

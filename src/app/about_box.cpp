@@ -30,13 +30,13 @@ QString licenceText()
 AboutBox::AboutBox(const AboutTexts& texts, QWidget* parent) : QDialog(parent)
 {
     setObjectName("AboutBox");
-    setWindowTitle(qs(texts.Title));
+    setWindowTitle(qs(texts.title));
 
-    heading = new QLabel(qs(texts.Heading), this);
+    heading = new QLabel(qs(texts.heading), this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    body = new QLabel(qs(texts.Body), this);
+    body = new QLabel(qs(texts.body), this);
     licence = new QPlainTextEdit(licenceText(), this);
     licence->setReadOnly(true);
     licence->setLineWrapMode(QPlainTextEdit::NoWrap);

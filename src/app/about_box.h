@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "app/window_captions.h"
+#include "window_text/captions.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 
 #include "app/form_main.h"
+#include "app/widget_helpers.h"
+#include "settings/settings_rules.h"
 
 namespace vorkelan {
 namespace {
@@ -29,16 +31,16 @@ ResultTextSource ResultTextSourceOf(const TFormMain& f)
     w.LabelDiff = textOf(f.LabelDiff);
     w.LabelForwardAzi = textOf(f.LabelForwardAzi);
     w.LabelBackAzi = textOf(f.LabelBackAzi);
-    w.Stations = {textOf(f.EditLat1), textOf(f.EditLon1), textOf(f.EditAlt1),
+    w.stations = {textOf(f.EditLat1), textOf(f.EditLon1), textOf(f.EditAlt1),
                   textOf(f.EditLat2), textOf(f.EditLon2), textOf(f.EditAlt2)};
     const std::array<QLineEdit*, kResultCount> boxes = f.ResultBoxes();
-    for (std::size_t i = 0; i < kResultCount; ++i) w.Results[i] = textOf(boxes[i]);
+    for (std::size_t i = 0; i < kResultCount; ++i) w.results[i] = textOf(boxes[i]);
     return w;
 }
 
 QString ResultTextOf(const TFormMain& form, LCID localeId)
 {
-    return QString::fromStdString(BuildResultText(ResultTextSourceOf(form), localeId));
+    return QString::fromStdString(BuildResultText(ResultTextSourceOf(form), UiLanguageFromLcid(localeId)));
 }
 
 TPrintHost PrintHostOf(TFormMain& form)

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "app/print_sub.h"
-#include "calc/result_text.h"
+#include "window_text/result_text.h"
 #include "platform/locale_id.h"
 
 class QWidget;

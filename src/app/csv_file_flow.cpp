@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/csv_file_texts.h"
+#include "window_text/csv_file_texts.h"
 #include "app/widget_helpers.h"
 #include "settings/settings_store.h"
 
@@ -53,9 +53,9 @@ CsvProgressDialog::CsvProgressDialog(int calculationIndex, const QString& inputP
 {
     setObjectName("CsvProgressDialog");
     const CsvFileCaptions& c = CsvFileCaptionsFor(language);
-    setWindowTitle(qs(c.Title));
+    setWindowTitle(qs(c.title));
 
-    labelCalculation = new QLabel(qs(c.CalculationNames[static_cast<std::size_t>(calculationIndex)]), this);
+    labelCalculation = new QLabel(qs(c.calculationNames[static_cast<std::size_t>(calculationIndex)]), this);
     QFont bold = labelCalculation->font();
     bold.setBold(true);
     labelCalculation->setFont(bold);
@@ -76,8 +76,8 @@ CsvProgressDialog::CsvProgressDialog(int calculationIndex, const QString& inputP
     connect(buttonCancel, &QPushButton::clicked, this, &CsvProgressDialog::reject);
 
     auto* files = new QFormLayout;
-    files->addRow(qs(c.Input), labelInput);
-    files->addRow(qs(c.Results), labelResults);
+    files->addRow(qs(c.input), labelInput);
+    files->addRow(qs(c.results), labelResults);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(buttonCancel);
@@ -125,7 +125,7 @@ void CsvProgressDialog::reject()
 void CsvProgressDialog::showProgressText()
 {
     const CsvFileCaptions& c = CsvFileCaptionsFor(language_);
-    labelProgress->setText(cancelling_ ? qs(c.Cancelling) : qs(CsvProgressText(records_, elapsedSeconds(), language_)));
+    labelProgress->setText(cancelling_ ? qs(c.cancelling) : qs(CsvProgressText(records_, elapsedSeconds(), language_)));
 }
 
 CsvFileFlow::CsvFileFlow(QWidget& window, std::function<TUiLanguage()> language, std::function<ListTexts()> lists)
@@ -139,7 +139,7 @@ void CsvFileFlow::LoadSettings(const LoadedSettings& loaded)
 {
     if (loaded.iniFileName.empty()) return;
     const std::string_view current = kCsvCalculations[CsvCalculationIndex(calculation)].key;
-    calculation = CsvCalculationFromKey(readCsvCalculation(loaded.iniFileName, std::string(current)));
+    calculation = CsvCalculationFromKey(ReadCsvCalculation(loaded.iniFileName, std::string(current)));
 }
 
 void CsvFileFlow::SaveSettings(SavedSettings& settings) const
@@ -153,12 +153,12 @@ void CsvFileFlow::chooseInput()
 {
     if (isBusy()) return;
     const CsvFileCaptions& c = CsvFileCaptionsFor(language_());
-    auto* dialog = new QFileDialog(&window_, qs(c.OpenTitle), lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
+    auto* dialog = new QFileDialog(&window_, qs(c.openTitle), lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
     dialog->setObjectName("CsvInputDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({qs(c.CsvFiles) + " (*.csv)", qs(c.AllFiles) + " (*)"});
+    dialog->setNameFilters({qs(c.csvFiles) + " (*.csv)", qs(c.allFiles) + " (*)"});
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (fileDialog_ == dialog) fileDialog_ = nullptr;
     });
@@ -177,7 +177,7 @@ void CsvFileFlow::chooseResults(const QString& inputPath)
     const TUiLanguage language = language_();
     const CsvFileCaptions& c = CsvFileCaptionsFor(language);
     const QFileInfo input(inputPath);
-    auto* dialog = new QFileDialog(&window_, qs(c.SaveTitle), input.absolutePath());
+    auto* dialog = new QFileDialog(&window_, qs(c.saveTitle), input.absolutePath());
     dialog->setObjectName("CsvResultsDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -190,14 +190,14 @@ void CsvFileFlow::chooseResults(const QString& inputPath)
     for (std::size_t i = 0; i < kCsvCalculations.size(); ++i) filters << qs(CsvCalculationFilter(i, language));
     dialog->setNameFilters(filters);
     dialog->selectNameFilter(filters[static_cast<qsizetype>(CsvCalculationIndex(calculation))]);
-    dialog->setLabelText(QFileDialog::FileType, qs(c.Calculation));
+    dialog->setLabelText(QFileDialog::FileType, qs(c.calculation));
     dialog->selectFile(qs(SuggestedResultsName(utf8(input.fileName()))));
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (fileDialog_ == dialog) fileDialog_ = nullptr;
     });
     connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, filters, inputPath](const QString& results) {
         const qsizetype index = std::max<qsizetype>(filters.indexOf(dialog->selectedNameFilter()), 0);
-        const batch::Calculation chosen = kCsvCalculations[static_cast<std::size_t>(index)].calculation;
+        const CalculationKind chosen = kCsvCalculations[static_cast<std::size_t>(index)].calculation;
         QMetaObject::invokeMethod(
             this, [this, inputPath, results, chosen] { run(inputPath, results, chosen); }, Qt::QueuedConnection);
     });
@@ -205,7 +205,7 @@ void CsvFileFlow::chooseResults(const QString& inputPath)
     dialog->open();
 }
 
-void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, batch::Calculation chosen)
+void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, CalculationKind chosen)
 {
     if (run_) return;
     calculation = chosen;
@@ -286,7 +286,7 @@ QMessageBox* CsvFileFlow::makeBox(const std::string& text, QMessageBox::Icon ico
     auto* box = new QMessageBox(&window_);
     box->setObjectName("CsvSummaryBox");
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(qs(CsvFileCaptionsFor(language_()).Title));
+    box->setWindowTitle(qs(CsvFileCaptionsFor(language_()).title));
     box->setIcon(icon);
     // The messages quote the file's fields as they stand: never markup.
     box->setTextFormat(Qt::PlainText);

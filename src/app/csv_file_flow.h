@@ -90,7 +90,7 @@ public:
 
     // The calculation chosen last, offered first by the save dialog; the
     // settings file keeps it between runs of the program (section CsvFile).
-    batch::Calculation calculation = batch::Calculation::Inverse;
+    CalculationKind calculation = CalculationKind::Inverse;
     void LoadSettings(const LoadedSettings& loaded) override;
     void SaveSettings(SavedSettings& settings) const override;
 
@@ -101,7 +101,7 @@ public:
     // starts here.
     void chooseResults(const QString& inputPath);
     // The run, with its progress dialog, and then its summary.
-    void run(const QString& inputPath, const QString& resultsPath, batch::Calculation calculation);
+    void run(const QString& inputPath, const QString& resultsPath, CalculationKind calculation);
 
     // A file dialog of the flow shows or a run is under way.
     bool isBusy() const;

@@ -10,7 +10,6 @@
 
 #include "app/entry_list.h"
 #include "app/widget_helpers.h"
-#include "calc/captions.h"
 #include "calc/forward_errors.h"
 
 namespace vorkelan {
@@ -75,14 +74,11 @@ const ModeLayout kInSpace{
     {{{false, 0}, {false, 1}, {false, 2}, {false, 3}, {false, 4}, {false, 5}, {true, 0}, {true, 1}, {true, 2}}},
 };
 
-const ModeLayout& layoutOf(ForwardMode mode) { return mode == ForwardMode::OnEllipsoid ? kOnEllipsoid : kInSpace; }
-
-constexpr std::string_view kDefaultAngleFormat = "dd mm ss.ssss";
-constexpr std::string_view kDefaultLengthUnit = "meter";
+const ModeLayout& layoutOf(CalculationKind mode) { return mode == CalculationKind::ForwardOnEllipsoid ? kOnEllipsoid : kInSpace; }
 
 }  // namespace
 
-FormForward::FormForward(ForwardMode mode, QWidget* parent)
+FormForward::FormForward(CalculationKind mode, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mode_(mode)
@@ -140,9 +136,9 @@ FormForward::FormForward(ForwardMode mode, QWidget* parent)
     };
     caption(labelDegForm, "LabelDegForm", kDegFormCaption);
     caption(labelDistUnit, "LabelDistUnit", kDistUnitCaption);
-    comboBoxDeg = makeEntryList(this, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormat,
+    comboBoxDeg = makeEntryList(this, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormatText,
                                 [this] { calculate(); });
-    comboBoxUnit = makeEntryList(this, "ComboBoxUnit", kDistUnitList, lengthUnitEntries(), kDefaultLengthUnit,
+    comboBoxUnit = makeEntryList(this, "ComboBoxUnit", kDistUnitList, lengthUnitEntries(), kDefaultLengthUnitText,
                                  [this] { calculate(); });
 
     auto button = [this](QPushButton*& member, const char* name, int y, const char* text) {
@@ -206,7 +202,7 @@ ForwardTexts FormForward::storedTexts() const
 void FormForward::LoadSettings(const LoadedSettings& loaded)
 {
     if (!loaded.iniFileName.empty()) {
-        const ForwardTexts texts = readForwardTexts(loaded.iniFileName, keys(), storedTexts());
+        const ForwardTexts texts = ReadForwardTexts(loaded.iniFileName, keys(), storedTexts());
         for (std::size_t i = 0; i < kInputCount; ++i) inputs[i]->setText(qs(texts[i]));
         setEntryListText(comboBoxDeg, texts[kInputCount]);
         setEntryListText(comboBoxUnit, texts[kInputCount + 1]);
@@ -234,20 +230,20 @@ void FormForward::settleUnits()
     const UnitSettlement settled = SettleUnits(utf8(comboBoxDeg->currentText()), utf8(comboBoxUnit->currentText()));
     showSettledText(comboBoxDeg, settled.ComboBoxDegText);
     showSettledText(comboBoxUnit, settled.ComboBoxUnitText);
-    units_ = settled.Units;
+    units_ = settled.units;
     showCaptions();
 }
 
 void FormForward::showCaptions()
 {
     const ForwardCaptions c = ForwardCaptionsFor(mode_, units_, language_);
-    setWindowTitle(qs(c.Title));
+    setWindowTitle(qs(c.title));
     for (std::size_t row = 0; row < kForwardRows; ++row)
-        setRowCaption(rowCaptions[row], qs(c.Rows[row]));
-    for (std::size_t cell = 0; cell < kForwardCells; ++cell) boxCaptions[cell]->setText(qs(c.Cells[cell]));
+        setRowCaption(rowCaptions[row], qs(c.rows[row]));
+    for (std::size_t cell = 0; cell < kForwardCells; ++cell) boxCaptions[cell]->setText(qs(c.cells[cell]));
     labelDegForm->setText(qs(c.LabelDegForm));
     labelDistUnit->setText(qs(c.LabelDistUnit));
-    labelError->setText(error_ ? qs(forwardErrorMessage(error_, language_)) : QString());
+    labelError->setText(error_ ? qs(ForwardErrorMessage(error_, language_)) : QString());
 }
 
 void FormForward::calculate()
@@ -258,15 +254,15 @@ void FormForward::calculate()
 
     std::array<std::string, kResultCount> shown;
     line_.reset();
-    if (mode_ == ForwardMode::OnEllipsoid) {
+    if (mode_ == CalculationKind::ForwardOnEllipsoid) {
         ForwardOnEllipsoidOutput out;
-        calculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units_, out);
+        CalculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units_, out);
         error_ = out.error;
         shown = {out.lat2, out.lon2, out.backAzimuth};
         if (!error_) line_ = StationHandOver{in[0], in[1], out.h1M, out.lat2Deg, out.lon2Deg, out.h2M};
     } else {
         ForwardInSpaceOutput out;
-        calculateForwardInSpace({in[0], in[1], in[2], in[3], in[4], in[5]}, units_, out);
+        CalculateForwardInSpace({in[0], in[1], in[2], in[3], in[4], in[5]}, units_, out);
         error_ = out.error;
         shown = {out.lat2, out.lon2, out.h2};
         if (!error_) line_ = StationHandOver{in[0], in[1], out.h1M, out.lat2Deg, out.lon2Deg, out.h2M};
@@ -275,18 +271,18 @@ void FormForward::calculate()
         results[i]->setText(qs(shown[i]));
         results[i]->setCursorPosition(0);
     }
-    labelError->setText(error_ ? qs(forwardErrorMessage(error_, language_)) : QString());
+    labelError->setText(error_ ? qs(ForwardErrorMessage(error_, language_)) : QString());
 }
 
 QString FormForward::summaryText() const
 {
     std::array<ForwardSummaryRow, kForwardRows> rows;
     for (std::size_t row = 0; row < kForwardRows; ++row) {
-        rows[row].Caption = utf8(rowCaptions[row]->text());
+        rows[row].caption = utf8(rowCaptions[row]->text());
         for (std::size_t column = 0; column < kForwardColumns; ++column) {
             const std::size_t cell = row * kForwardColumns + column;
-            rows[row].BoxCaptions[column] = utf8(boxCaptions[cell]->text());
-            rows[row].BoxTexts[column] = utf8(grid_[cell]->text());
+            rows[row].boxCaptions[column] = utf8(boxCaptions[cell]->text());
+            rows[row].boxTexts[column] = utf8(grid_[cell]->text());
         }
     }
     return qs(BuildForwardSummary(utf8(windowTitle()), rows));

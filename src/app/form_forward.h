@@ -20,9 +20,8 @@
 #include <optional>
 #include <string>
 
-#include "app/forward_texts.h"
 #include "app/settings_section.h"
-#include "app/window_captions.h"
+#include "window_text/forward_texts.h"
 #include "calc/forward.h"
 #include "settings/settings_store.h"
 #include "text/units.h"
@@ -41,10 +40,10 @@ public:
     static constexpr std::size_t kInputCount = 6;
     static constexpr std::size_t kResultCount = 3;
 
-    explicit FormForward(ForwardMode mode, QWidget* parent = nullptr);
+    explicit FormForward(CalculationKind mode, QWidget* parent = nullptr);
     ~FormForward() override;
 
-    ForwardMode mode() const { return mode_; }
+    CalculationKind mode() const { return mode_; }
 
     // Shows the window without making it modal and brings it to the front.
     // When it was hidden it opens beside the window beside if that shows (the
@@ -102,9 +101,9 @@ private:
     void settleUnits();
     void showCaptions();
 
-    ForwardMode mode_;
+    CalculationKind mode_;
     TUiLanguage language_ = TUiLanguage::English;
-    TUnitState units_;
+    UnitState units_;
     std::array<QLineEdit*, kForwardCells> grid_{};  // the boxes row by row
     // The latest calculation: its error and, when it gave a destination, the
     // line the main window would compute.

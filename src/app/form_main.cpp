@@ -29,9 +29,9 @@
 #include "app/entry_list.h"
 #include "app/form_forward.h"
 #include "app/form_report.h"
-#include "app/forward_texts.h"
+#include "window_text/forward_texts.h"
 #include "app/widget_helpers.h"
-#include "app/window_captions.h"
+#include "window_text/captions.h"
 #include "app/x11_desktop.h"
 #include "calc/calculation.h"
 #include "platform/version.h"
@@ -142,7 +142,7 @@ const MenuItemLayout kPopupItems[] = {
 CsvFileFlow::ListTexts SettleListsForRun(TFormMain& form)
 {
     form.UpdateUnitCaptions();
-    const TUnitState& units = form.State().Units;
+    const UnitState& units = form.State().Units;
     return {std::string(kAngleFormatTexts[static_cast<std::size_t>(units.AngleFormatIndex)]),
             std::string(lengthUnitEntries()[static_cast<std::size_t>(units.LengthUnitIndex)])};
 }
@@ -319,16 +319,16 @@ void TFormMain::createMenuBar()
 void TFormMain::applyMenuCaptions(TUiLanguage language)
 {
     const MenuCaptions& c = MenuCaptionsFor(language);
-    File1->setTitle(qs(c.File));
-    CalculateCsvFile1->setText(qs(c.CalculateCsvFile));
-    Exit1->setText(qs(c.Exit));
-    View1->setTitle(qs(c.View));
-    Report1->setText(qs(c.Report));
-    Calculation1->setTitle(qs(c.Calculation));
-    ForwardOnEllipsoid1->setText(qs(c.ForwardOnEllipsoid));
-    ForwardInSpace1->setText(qs(c.ForwardInSpace));
-    Help1->setTitle(qs(c.Help));
-    About1->setText(qs(c.About));
+    File1->setTitle(qs(c.file));
+    CalculateCsvFile1->setText(qs(c.calculateCsvFile));
+    Exit1->setText(qs(c.exit));
+    View1->setTitle(qs(c.view));
+    Report1->setText(qs(c.report));
+    Calculation1->setTitle(qs(c.calculation));
+    ForwardOnEllipsoid1->setText(qs(c.forwardOnEllipsoid));
+    ForwardInSpace1->setText(qs(c.forwardInSpace));
+    Help1->setTitle(qs(c.help));
+    About1->setText(qs(c.about));
 }
 
 void TFormMain::FormCreate()
@@ -381,7 +381,7 @@ void TFormMain::ApplyLanguageCaptions(TUiLanguage language)
 void TFormMain::UpdateUnitCaptions()
 {
     const UnitSettlement settled = SettleUnits(utf8(ComboBoxDeg->currentText()), utf8(ComboBoxUnit->currentText()));
-    showSettlement(settled, UnitCaptionsFor(settled.Units, state_.UiLanguage));
+    showSettlement(settled, UnitCaptionsFor(settled.units, state_.UiLanguage));
 }
 
 void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions& captions)
@@ -390,7 +390,7 @@ void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions
     // text that names none is replaced by the entry it settled to.
     showSettledText(ComboBoxDeg, settled.ComboBoxDegText);
     showSettledText(ComboBoxUnit, settled.ComboBoxUnitText);
-    state_.Units = settled.Units;
+    state_.Units = settled.units;
     LabelAlt->setText(qs(captions.LabelAlt));
     LabelElliDist->setText(qs(captions.LabelElliDist));
     LabelM2MDist->setText(qs(captions.LabelM2MDist));
@@ -401,25 +401,24 @@ void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions
 void TFormMain::ButtonCalcClick()
 {
     CalcInput in;
-    in.Stations = {utf8(EditLat1->text()), utf8(EditLon1->text()), utf8(EditAlt1->text()),
+    in.stations = {utf8(EditLat1->text()), utf8(EditLon1->text()), utf8(EditAlt1->text()),
                    utf8(EditLat2->text()), utf8(EditLon2->text()), utf8(EditAlt2->text())};
     in.ComboBoxDegText = utf8(ComboBoxDeg->currentText());
     in.ComboBoxUnitText = utf8(ComboBoxUnit->currentText());
-    in.UiLanguage = state_.UiLanguage;
     // The core settles the two list texts first; the window shows that, then
     // the nine results and the report.
     const CalcOutput out = Calculate(in, state_.Calc);
-    showSettlement(out.Settled, out.Captions);
+    showSettlement(out.settled, UnitCaptionsFor(out.settled.units, state_.UiLanguage));
 
     const std::array<QLineEdit*, kResultCount> boxes = ResultBoxes();
     for (std::size_t i = 0; i < kResultCount; ++i) {
-        boxes[i]->setText(qs(out.Fields[i].Text));
+        boxes[i]->setText(qs(out.fields[i].text));
         boxes[i]->setCursorPosition(0);
     }
 
     if (FormReport) {
         QStringList lines;
-        for (const std::string& line : state_.Calc.Report.Lines()) lines.push_back(qs(line));
+        for (const std::string& line : state_.Calc.report.Lines()) lines.push_back(qs(line));
         FormReport->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     }
 }
@@ -590,8 +589,8 @@ TForms CreateForms(TStartup startup)
     forms.FormMain = std::make_unique<TFormMain>(std::move(startup));
     forms.FormReport = std::make_unique<TFormReport>();
     forms.FormMain->FormReport = forms.FormReport.get();
-    forms.FormForwardOnEllipsoid = std::make_unique<FormForward>(ForwardMode::OnEllipsoid);
-    forms.FormForwardInSpace = std::make_unique<FormForward>(ForwardMode::InSpace);
+    forms.FormForwardOnEllipsoid = std::make_unique<FormForward>(CalculationKind::ForwardOnEllipsoid);
+    forms.FormForwardInSpace = std::make_unique<FormForward>(CalculationKind::ForwardInSpace);
     TFormMain* const main = forms.FormMain.get();
     main->FormForwardOnEllipsoid = forms.FormForwardOnEllipsoid.get();
     main->FormForwardInSpace = forms.FormForwardInSpace.get();

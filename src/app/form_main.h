@@ -18,8 +18,8 @@
 
 #include "app/form_forward.h"
 #include "calc/calculation.h"
-#include "calc/captions.h"
 #include "calc/results.h"
+#include "window_text/captions.h"
 #include "text/units.h"
 
 class QAction;
@@ -42,8 +42,8 @@ struct StationHandOver;
 // What outlives one click: handed to the core on each calculation, so a test
 // can replay a sequence of clicks.
 struct TMainState {
-    TCalcState Calc;   // report text of the latest calculation
-    TUnitState Units;  // angle format and length unit in force
+    CalcState Calc;   // report text of the latest calculation
+    UnitState Units;  // angle format and length unit in force
     TUiLanguage UiLanguage = TUiLanguage::English;
     std::string VersionText;  // "Ver X.YY" once the window was first activated
     bool FirstActivationDone = false;

@@ -43,7 +43,7 @@ QRect workAreaAt(int left, int top, int width, int height)
     std::vector<MonitorArea> monitors;
     for (const QScreen* screen : screens)
         monitors.push_back({workRectOf(screen->geometry()), workRectOf(screen->availableGeometry())});
-    const std::size_t i = monitorForWindow(monitors, left, top, width, height);
+    const std::size_t i = MonitorForWindow(monitors, left, top, width, height);
     return screens[static_cast<qsizetype>(i)]->availableGeometry();
 }
 
@@ -88,15 +88,15 @@ void TFormMain::LoadSettings()
     // still apply.
     const std::string& ini = state_.IniFileName;
     try {
-        const bool haveFile = !ini.empty() && createUtf16ProfileIfMissing(ini);
-        const std::string storedVersion = haveFile ? readStoredVersion(ini, state_.VersionText) : state_.VersionText;
+        const bool haveFile = !ini.empty() && CreateUtf16ProfileIfMissing(ini);
+        const std::string storedVersion = haveFile ? ReadStoredVersion(ini, state_.VersionText) : state_.VersionText;
 
         if (haveFile) {
             const StoredTexts current{utf8(EditLat1->text()),    utf8(EditLon1->text()),
                                       utf8(EditAlt1->text()),    utf8(EditLat2->text()),
                                       utf8(EditLon2->text()),    utf8(EditAlt2->text()),
                                       utf8(ComboBoxDeg->currentText()), utf8(ComboBoxUnit->currentText())};
-            const StoredTexts stored = readStoredTexts(ini, current);
+            const StoredTexts stored = ReadStoredTexts(ini, current);
             EditLat1->setText(qs(stored.Lat1));
             EditLon1->setText(qs(stored.Lon1));
             EditAlt1->setText(qs(stored.Alt1));
@@ -106,16 +106,16 @@ void TFormMain::LoadSettings()
             setEntryListText(ComboBoxDeg, stored.AzFormat);
             setEntryListText(ComboBoxUnit, stored.LengthUnit);
 
-            StoredPosition position = readStoredPosition(ini);
+            StoredPosition position = ReadStoredPosition(ini);
             FitWindowToWorkArea(position.MainTop, position.MainLeft);
             move(position.MainLeft, position.MainTop);
         }
 
-        state_.UiLanguage = uiLanguageFromLcid(GetUserDefaultLCID());
+        state_.UiLanguage = UiLanguageFromLcid(GetUserDefaultLCID());
         // Qt's own dialogs and buttons speak the captions' language too.
         UseQtTranslations(state_.UiLanguage);
         // With no file the reads answer their defaults.
-        const FontChoice choice = readFontChoice(ini, state_.UiLanguage);
+        const FontChoice choice = ReadFontChoice(ini, state_.UiLanguage);
         state_.CharSet = choice.Char_set;
         state_.FontSize = choice.Font_Size;
         // Only the typeface comes from the settings; the window keeps its own
@@ -125,13 +125,13 @@ void TFormMain::LoadSettings()
         setFont(mainFont);
         ApplyLanguageCaptions(state_.UiLanguage);
 
-        if (haveFile) upgradeStoredSettings(ini, storedVersion, state_.VersionText);
+        if (haveFile) UpgradeStoredSettings(ini, storedVersion, state_.VersionText);
 
         if (FormReport) {
             // The stored size is in points at 96 pixels per inch.
             QFont reportFont = FormReport->font();
             reportFont.setFamily(mainFont.family());
-            const int points = reportFontSize(state_.FontSize, logicalDpiX());
+            const int points = ReportFontSize(state_.FontSize, logicalDpiX());
             if (points > 0) reportFont.setPointSize(points);
             FormReport->setFont(reportFont);
         }
@@ -170,7 +170,7 @@ void TFormMain::SaveSettings()
         s.MainLeft = frame.left();
         for (const SettingsSection* section : settingsSections_) section->SaveSettings(s);
         // A key that cannot be written ends the save there, without a word.
-        saveSettingsToFile(state_.IniFileName, s);
+        SaveSettingsToFile(state_.IniFileName, s);
     } catch (const std::exception&) {
     }
 }
@@ -189,7 +189,7 @@ void TFormMain::FitWindowToWorkArea(int& top, int& left)
     queries.afterMove = [width, height](int savedTop, int savedLeft) {
         return workRectOf(workAreaAt(savedLeft, savedTop, width, height));
     };
-    fitWindowToWorkArea(top, left, width, height, queries);
+    vorkelan::FitWindowToWorkArea(top, left, width, height, queries);
 }
 
 QRect TFormMain::GetWorkAreaRect(const QWidget* window) const

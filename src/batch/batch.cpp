@@ -241,7 +241,7 @@ private:
 
 // True when a read from fd could wait: a pipe or terminal with nothing in it
 // yet. A regular file never waits.
-bool inputWouldWait(int fd)
+bool InputWouldWait(int fd)
 {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, 0) == 0;
@@ -258,7 +258,7 @@ BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mo
     Pipeline* pipeline = nullptr;
     Block* current = nullptr;
     CsvReader reader(inFd, [&] {
-        if (!pipeline || !inputWouldWait(inFd)) return;
+        if (!pipeline || !InputWouldWait(inFd)) return;
         if (current->count > 0) {
             pipeline->Submit(current);
             current = pipeline->FreshBlock();

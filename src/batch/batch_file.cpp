@@ -36,7 +36,7 @@ struct ClosedAtEnd {
     ~ClosedAtEnd() { ::close(fd); }
 };
 
-BatchFileResult failed(std::string message)
+BatchFileResult Failed(std::string message)
 {
     BatchFileResult result;
     result.outcome = BatchFileResult::Outcome::Failed;
@@ -49,32 +49,32 @@ BatchFileResult failed(std::string message)
 BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& events, std::stop_token cancel)
 {
     const InputFile in = OpenInputFile(request.inputPath);
-    if (in.fd < 0) return failed(in.failure);
+    if (in.fd < 0) return Failed(in.failure);
     const ClosedAtEnd closeInput{in.fd};
     const std::string outputName = QuoteForMessage(request.outputPath);
 
     // The output must not be the input under another name: writing it would
     // destroy what is being read.
     struct stat input {}, output {};
-    if (::fstat(in.fd, &input) != 0) return failed("cannot read " + in.name + ": " + std::strerror(errno));
+    if (::fstat(in.fd, &input) != 0) return Failed("cannot read " + in.name + ": " + std::strerror(errno));
     if (::stat(request.outputPath.c_str(), &output) == 0 && output.st_dev == input.st_dev &&
         output.st_ino == input.st_ino)
-        return failed(outputName + " is the input file");
+        return Failed(outputName + " is the input file");
 
     events.Started(static_cast<std::int64_t>(input.st_size));
     ForwardedEvents forwarded(events, cancel);
     BatchResult run;
     try {
-        const int error = writeFileWhole(request.outputPath, [&](int fd) {
+        const int error = WriteFileWhole(request.outputPath, [&](int fd) {
             OutputBuffer out(fd);
             run = RunBatchJob(request.job, in.fd, in.name, forwarded, out);
             if (out.Error() != 0) forwarded.failure = "cannot write " + outputName + ": " + std::strerror(out.Error());
             return run.status != kExitFailure && !run.stopped;
         });
         if (error != 0 && error != ECANCELED)
-            return failed("cannot write " + outputName + ": " + std::strerror(error));
+            return Failed("cannot write " + outputName + ": " + std::strerror(error));
     } catch (const std::bad_alloc&) {
-        return failed("out of memory");
+        return Failed("out of memory");
     }
 
     BatchFileResult result;

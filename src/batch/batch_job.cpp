@@ -7,9 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "calc/captions.h"
 #include "batch/csv_output.h"
 #include "batch/forward_mode.h"
+#include "platform/utf.h"
+#include "text/units.h"
 
 namespace vorkelan::batch {
 
@@ -33,20 +34,11 @@ InputFile OpenInputFile(const std::string& path)
 
 BatchMode MakeBatchMode(const BatchJob& job)
 {
-    const TUnitState units = SettleUnits(job.angleFormat, job.unit).Units;
+    const UnitState units = SettleUnits(job.angleFormat, job.unit).units;
     BatchMode mode;
-    switch (job.calculation) {
-    case Calculation::Inverse:
-        mode = InverseBatchMode(units, job.output);
-        break;
-    case Calculation::ForwardOnEllipsoid:
-        mode = ForwardBatchMode(ForwardKind::OnEllipsoid, units, job.output == OutputMode::Raw);
-        break;
-    case Calculation::ForwardInSpace:
-        mode = ForwardBatchMode(ForwardKind::InSpace, units, job.output == OutputMode::Raw);
-        break;
-    }
-    if (job.byteOrderMark) mode.prologue = "\xEF\xBB\xBF";
+    if (job.calculation == CalculationKind::Inverse) mode = InverseBatchMode(units, job.output);
+    else mode = ForwardBatchMode(job.calculation, units, job.output == OutputMode::Raw);
+    if (job.byteOrderMark) mode.prologue = kUtf8ByteOrderMark;
     return mode;
 }
 

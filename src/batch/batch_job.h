@@ -10,21 +10,17 @@
 #include "batch/batch.h"
 #include "batch/inverse_mode.h"
 #include "batch/output_buffer.h"
+#include "calc/calculation_kind.h"
+#include "text/units.h"
 
 namespace vorkelan::batch {
 
-enum class Calculation {
-    Inverse,             // the main window's: lat1,lon1,h1,lat2,lon2,h2
-    ForwardOnEllipsoid,  // lat1,lon1,h1,azimuth,distance,h2
-    ForwardInSpace,      // lat1,lon1,h1,azimuth,zenith,distance
-};
-
 struct BatchJob {
-    Calculation calculation = Calculation::Inverse;
+    CalculationKind calculation = CalculationKind::Inverse;
     // The texts of the window's two lists, settled as the window settles
     // them (an entry in any letter case selects it).
-    std::string angleFormat = "dd mm ss.ssss";
-    std::string unit = "meter";
+    std::string angleFormat{kDefaultAngleFormatText};
+    std::string unit{kDefaultLengthUnitText};
     // Texts, Raw, or (with Inverse only) Report.
     OutputMode output = OutputMode::Texts;
     // UTF-8 or CP932, decided by the input's first non-ASCII text, or given.

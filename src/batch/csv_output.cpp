@@ -16,20 +16,20 @@ constexpr std::array<bool, 256> kNeedsQuotes = [] {
     return table;
 }();
 
-bool needsQuotes(std::string_view text)
+bool NeedsQuotes(std::string_view text)
 {
     for (const char c : text)
         if (kNeedsQuotes[static_cast<unsigned char>(c)]) return true;
     return false;
 }
 
-bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
 
 void PutField(std::string& out, std::string_view text)
 {
-    if (!needsQuotes(text)) {
+    if (!NeedsQuotes(text)) {
         out.append(text);
         return;
     }
@@ -71,7 +71,7 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxBytes)
     std::string_view shown = text;
     if (text.size() > maxBytes) {
         std::size_t cut = maxBytes;
-        while (cut > 0 && isUtf8Continuation(text[cut])) --cut;
+        while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;
         shown = text.substr(0, cut);
     }
     std::string q = "\"";
@@ -84,7 +84,7 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxBytes)
         } else if (c == '\n') {
             q += "\\n";
         } else if (byte < 0x20 || byte == 0x7F) {
-            appendHexEscape(q, byte);
+            AppendHexEscape(q, byte);
         } else {
             q.push_back(c);
         }

@@ -11,7 +11,7 @@ namespace {
 
 // A blank is a space or a control character, as in the coordinate boxes;
 // -1 is the end of the input.
-bool isBlank(int c) { return c >= 0 && vorkelan::isBlank(static_cast<char>(c)); }
+bool IsBlank(int c) { return c >= 0 && vorkelan::IsBlank(static_cast<char>(c)); }
 
 }  // namespace
 
@@ -80,7 +80,7 @@ bool CsvReader::Next(Record& rec)
         std::string* cur = &rec.fields[0];
         int c = Get();
         if (c < 0) return false;
-        while (isBlank(c) && c != '\n') {
+        while (IsBlank(c) && c != '\n') {
             if (cur->size() <= static_cast<std::size_t>(kMaxRecordBytes)) cur->push_back(static_cast<char>(c));
             c = Get();
         }

@@ -11,8 +11,8 @@
 namespace vorkelan::batch {
 namespace {
 
-using Columns = std::array<std::string_view, CsvReader::kKeptFields>;
 using ResultColumns = std::array<std::string_view, 3>;
+static_assert(std::tuple_size_v<InputColumns> == CsvReader::kKeptFields);
 
 // Where each forward field sits in a record; None for a fault of no field.
 using FieldColumns = std::array<std::size_t, 8>;  // indexed by ForwardField
@@ -22,16 +22,17 @@ constexpr std::size_t kNoColumn = CsvReader::kKeptFields;
 // record's texts go in and the results come out.
 struct OnEllipsoid {
     using Output = ForwardOnEllipsoidOutput;
-    static constexpr Columns kInputs = {"lat1", "lon1", "h1", "azimuth", "distance", "h2"};
+    static constexpr CalculationKind kKind = CalculationKind::ForwardOnEllipsoid;
+    static constexpr const InputColumns& kInputs = InputColumnsOf(kKind);
     static constexpr ResultColumns kResults = {"lat2", "lon2", "back_azimuth"};
     // In ForwardField order: None, OriginLatitude, OriginLongitude,
     // OriginHeight, Azimuth, Distance, DestinationHeight, ZenithDistance.
     static constexpr FieldColumns kFieldColumns = {kNoColumn, 0, 1, 2, 3, 4, 5, kNoColumn};
 
-    static void Calculate(const CsvReader::Record& r, const TUnitState& units, Output& out)
+    static void Calculate(const CsvReader::Record& r, const UnitState& units, Output& out)
     {
         const auto& f = r.fields;
-        calculateForwardOnEllipsoid({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out);
+        CalculateForwardOnEllipsoid({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out);
     }
     static std::array<const std::string*, 3> Texts(const Output& o) { return {&o.lat2, &o.lon2, &o.backAzimuth}; }
     static std::array<double, 3> Values(const Output& o) { return {o.lat2Deg, o.lon2Deg, o.backAzimuthDeg}; }
@@ -39,27 +40,24 @@ struct OnEllipsoid {
 
 struct InSpace {
     using Output = ForwardInSpaceOutput;
-    static constexpr Columns kInputs = {"lat1", "lon1", "h1", "azimuth", "zenith", "distance"};
+    static constexpr CalculationKind kKind = CalculationKind::ForwardInSpace;
+    static constexpr const InputColumns& kInputs = InputColumnsOf(kKind);
     static constexpr ResultColumns kResults = {"lat2", "lon2", "h2"};
     static constexpr FieldColumns kFieldColumns = {kNoColumn, 0, 1, 2, 3, 5, kNoColumn, 4};
 
-    static void Calculate(const CsvReader::Record& r, const TUnitState& units, Output& out)
+    static void Calculate(const CsvReader::Record& r, const UnitState& units, Output& out)
     {
         const auto& f = r.fields;
-        calculateForwardInSpace({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out);
+        CalculateForwardInSpace({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out);
     }
     static std::array<const std::string*, 3> Texts(const Output& o) { return {&o.lat2, &o.lon2, &o.h2}; }
     static std::array<double, 3> Values(const Output& o) { return {o.lat2Deg, o.lon2Deg, o.h2M}; }
 };
 
 template <typename Kind>
-std::string header()
+std::string Header()
 {
-    std::string h;
-    for (const std::string_view column : Kind::kInputs) {
-        if (!h.empty()) h += ',';
-        h += column;
-    }
+    std::string h = InputColumnsText(Kind::kKind);
     for (const std::string_view column : Kind::kResults) {
         h += ',';
         h += column;
@@ -71,7 +69,7 @@ std::string header()
 template <typename Kind>
 class ForwardStep : public RecordStep {
 public:
-    ForwardStep(const TUnitState& units, bool raw) : units_(units), raw_(raw) {}
+    ForwardStep(const UnitState& units, bool raw) : units_(units), raw_(raw) {}
 
     bool Run(const CsvReader::Record& rec, std::string& out, std::vector<RecordMessage>& messages) override
     {
@@ -83,7 +81,7 @@ public:
         }
         Kind::Calculate(rec, units_, result_);
         if (result_.error) {
-            messages.push_back({rec.line, message(rec)});
+            messages.push_back({rec.line, Message(rec)});
             out.append(Kind::kResults.size(), ',');
             out.push_back('\n');
             return false;
@@ -96,7 +94,7 @@ public:
         } else {
             for (const std::string* text : Kind::Texts(result_)) {
                 out.push_back(',');
-                PutField(out, trimBlanks(*text));
+                PutField(out, TrimBlanks(*text));
             }
         }
         out.push_back('\n');
@@ -105,27 +103,27 @@ public:
 
 private:
     // The reason, naming the column and quoting its text.
-    std::string message(const CsvReader::Record& rec) const
+    std::string Message(const CsvReader::Record& rec) const
     {
         const std::size_t column = Kind::kFieldColumns[static_cast<std::size_t>(result_.error.field)];
         std::string field;
         if (column != kNoColumn)
             field = std::string(Kind::kInputs[column]) + " " + QuoteForMessage(rec.fields[column], kMessageFieldBytes);
-        return forwardErrorMessage(result_.error, field);
+        return ForwardErrorMessage(result_.error, field);
     }
 
-    const TUnitState units_;
+    const UnitState units_;
     const bool raw_;
     typename Kind::Output result_;
 };
 
 template <typename Kind>
-BatchMode makeMode(const TUnitState& units, bool raw)
+BatchMode MakeMode(const UnitState& units, bool raw)
 {
     BatchMode mode;
-    mode.header = header<Kind>();
+    mode.header = Header<Kind>();
     mode.isHeaderRecord = [](const CsvReader::Record& rec) {
-        return equalIgnoringCase(trimBlanks(rec.fields[0]), Kind::kInputs[0]);
+        return EqualIgnoringCase(TrimBlanks(rec.fields[0]), Kind::kInputs[0]);
     };
     mode.makeStep = [units, raw] { return std::make_unique<ForwardStep<Kind>>(units, raw); };
     return mode;
@@ -133,9 +131,10 @@ BatchMode makeMode(const TUnitState& units, bool raw)
 
 }  // namespace
 
-BatchMode ForwardBatchMode(ForwardKind kind, const TUnitState& units, bool raw)
+BatchMode ForwardBatchMode(CalculationKind kind, const UnitState& units, bool raw)
 {
-    return kind == ForwardKind::OnEllipsoid ? makeMode<OnEllipsoid>(units, raw) : makeMode<InSpace>(units, raw);
+    return kind == CalculationKind::ForwardOnEllipsoid ? MakeMode<OnEllipsoid>(units, raw)
+                                                       : MakeMode<InSpace>(units, raw);
 }
 
 }  // namespace vorkelan::batch

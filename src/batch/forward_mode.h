@@ -15,14 +15,14 @@
 #pragma once
 
 #include "batch/batch.h"
+#include "calc/calculation_kind.h"
 #include "text/units.h"
 
 namespace vorkelan::batch {
 
-enum class ForwardKind { OnEllipsoid, InSpace };
-
-// raw: the results as shortest round-trip numbers (degrees, metres) in
-// place of the texts in the angle format and unit in force.
-BatchMode ForwardBatchMode(ForwardKind kind, const TUnitState& units, bool raw);
+// kind: ForwardOnEllipsoid or ForwardInSpace. raw: the results as shortest
+// round-trip numbers (degrees, metres) in place of the texts in the angle
+// format and unit in force.
+BatchMode ForwardBatchMode(CalculationKind kind, const UnitState& units, bool raw);
 
 }  // namespace vorkelan::batch

@@ -8,52 +8,19 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include "platform/utf.h"
 #include "text/ascii.h"
 
 namespace vorkelan::batch {
 namespace {
 
 constexpr std::size_t kLongestSequence = 4;  // UTF-8; CP932 needs two
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-// The UTF-8 sequence at p (p[0] above 0x7F), n bytes at hand: its length
-// when valid; 0 when valid so far but cut off by the end of the bytes at
-// hand; minus the length of its invalid start otherwise (the lead byte and
-// the continuation bytes that fitted). Overlong forms, surrogates and code
-// points beyond U+10FFFF are invalid (RFC 3629).
-int utf8Sequence(const unsigned char* p, std::size_t n)
-{
-    const unsigned c = p[0];
-    int continuations = 0;
-    unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
-    if (c >= 0xC2 && c <= 0xDF) {
-        continuations = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        continuations = 2;
-        if (c == 0xE0) lo = 0xA0;  // no overlong three-byte forms
-        if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        continuations = 3;
-        if (c == 0xF0) lo = 0x90;  // no overlong four-byte forms
-        if (c == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return -1;
-    }
-    for (int k = 1; k <= continuations; ++k) {
-        if (static_cast<std::size_t>(k) >= n) return 0;
-        const unsigned b = p[k];
-        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return -k;
-    }
-    return continuations + 1;
-}
-
 // The first byte at or after i (before end) above 0x7F, or end; eight bytes
 // at a time while none is.
-std::size_t skipAscii(const unsigned char* bytes, std::size_t i, std::size_t end)
+std::size_t SkipAscii(const unsigned char* bytes, std::size_t i, std::size_t end)
 {
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
     for (std::uint64_t word; i + sizeof word <= end; i += sizeof word) {
@@ -65,7 +32,7 @@ std::size_t skipAscii(const unsigned char* bytes, std::size_t i, std::size_t end
 }
 
 // Line feeds in [from, to), a line at a time.
-std::int64_t countLineFeeds(const char* from, const char* to)
+std::int64_t CountLineFeeds(const char* from, const char* to)
 {
     std::int64_t n = 0;
     while (from < to) {
@@ -80,13 +47,13 @@ std::int64_t countLineFeeds(const char* from, const char* to)
 // CP932: a lead byte and a trail byte make one double-byte character; every
 // other byte above 0x7F stands alone (the half-width katakana, and a few
 // bytes the code page leaves unassigned).
-bool isCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool isCp932Trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsCp932Trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
-std::string hexBytes(std::string_view bytes)
+std::string HexBytes(std::string_view bytes)
 {
     std::string out;
-    for (const char c : bytes) appendHexEscape(out, static_cast<unsigned char>(c));
+    for (const char c : bytes) AppendHexEscape(out, static_cast<unsigned char>(c));
     return out;
 }
 
@@ -147,7 +114,7 @@ void InputDecoder::Start()
     started_ = true;
     if (encoding_ == InputEncoding::Cp932 && !OpenConverter()) return;
     // The mark's three bytes may arrive over several reads from a pipe.
-    while (rawLen_ < kByteOrderMark.size() && !eof_) ReadMore();
+    while (rawLen_ < kUtf8ByteOrderMark.size() && !eof_) ReadMore();
     const std::string_view head(raw_.get(), rawLen_);
     // UTF-16 text, as Notepad's "Unicode" saves it. FF and FE are bytes that
     // neither UTF-8 nor CP932 has, but the rest, read byte by byte, is ASCII
@@ -160,8 +127,8 @@ void InputDecoder::Start()
         rawPos_ = rawLen_;  // nothing of it is handed out
         return;
     }
-    if (encoding_ != InputEncoding::Cp932 && head.starts_with(kByteOrderMark)) {
-        rawPos_ = kByteOrderMark.size();
+    if (encoding_ != InputEncoding::Cp932 && head.starts_with(kUtf8ByteOrderMark)) {
+        rawPos_ = kUtf8ByteOrderMark.size();
         if (encoding_ == InputEncoding::Auto) {
             encoding_ = InputEncoding::Utf8;
             decidedAtLine_ = 1;
@@ -196,15 +163,15 @@ std::string_view InputDecoder::PassThrough()
     const std::size_t start = rawPos_;
     std::size_t i = start;
     while (i < rawLen_) {
-        i = skipAscii(bytes, i, rawLen_);
+        i = SkipAscii(bytes, i, rawLen_);
         if (i == rawLen_) break;
-        int length = utf8Sequence(bytes + i, rawLen_ - i);
+        int length = Utf8SequenceLength(bytes + i, rawLen_ - i);
         if (length == 0) {
             if (!eof_) break;  // the rest comes with the next read
             length = -static_cast<int>(rawLen_ - i);
         }
         if (encoding_ == InputEncoding::Auto) {
-            linesBeforeDecision_ += countLineFeeds(raw_.get() + start, raw_.get() + i);
+            linesBeforeDecision_ += CountLineFeeds(raw_.get() + start, raw_.get() + i);
             decidedAtLine_ = linesBeforeDecision_ + 1;
             if (length < 0) {
                 // Not UTF-8: this sequence and all that follows is CP932. The
@@ -222,7 +189,7 @@ std::string_view InputDecoder::PassThrough()
         }
         i += static_cast<std::size_t>(length);
     }
-    if (encoding_ == InputEncoding::Auto) linesBeforeDecision_ += countLineFeeds(raw_.get() + start, raw_.get() + i);
+    if (encoding_ == InputEncoding::Auto) linesBeforeDecision_ += CountLineFeeds(raw_.get() + start, raw_.get() + i);
     rawPos_ = i;
     if (i == start && encoding_ == InputEncoding::Cp932 && error_ == 0) return Convert();
     return {raw_.get() + start, i - start};
@@ -245,10 +212,10 @@ std::string_view InputDecoder::Convert()
         std::size_t end = i;
         bool cutOff = false;
         while (end < rawLen_ && bytes[end] >= 0x80) {
-            if (!isCp932Lead(bytes[end])) {
+            if (!IsCp932Lead(bytes[end])) {
                 ++end;
             } else if (end + 1 < rawLen_) {
-                end += isCp932Trail(bytes[end + 1]) ? 2 : 1;
+                end += IsCp932Trail(bytes[end + 1]) ? 2 : 1;
             } else {
                 cutOff = !eof_;  // its trail byte comes with the next read
                 if (!cutOff) ++end;
@@ -266,7 +233,7 @@ std::string_view InputDecoder::Convert()
             // EILSEQ: not a CP932 character; EINVAL: a lead byte at the very
             // end of the input. Either way the bytes are replaced.
             const auto* bad = reinterpret_cast<const unsigned char*>(in);
-            const std::size_t length = inLeft >= 2 && isCp932Lead(bad[0]) && isCp932Trail(bad[1]) ? 2 : 1;
+            const std::size_t length = inLeft >= 2 && IsCp932Lead(bad[0]) && IsCp932Trail(bad[1]) ? 2 : 1;
             invalids_.push_back({textBytes_ + static_cast<std::int64_t>(out), std::string(in, length)});
             std::memcpy(text + out, kReplacement.data(), kReplacement.size());
             out += kReplacement.size();
@@ -289,7 +256,7 @@ std::string InputDecoder::ErrorText() const
 std::string InvalidTextMessage(const InputDecoder::Invalid& invalid, InputEncoding encoding, std::int64_t decidedAtLine)
 {
     std::string message = invalid.bytes.size() == 1 ? "byte " : "bytes ";
-    message += hexBytes(invalid.bytes);
+    message += HexBytes(invalid.bytes);
     message += invalid.bytes.size() == 1 ? " is not valid " : " are not valid ";
     message += encoding == InputEncoding::Cp932 ? "CP932" : "UTF-8";
     if (decidedAtLine > 0)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/calculation.h"
+#include "calc/calculation_kind.h"
 #include "batch/csv_output.h"
 #include "text/angle_text.h"
 #include "text/ascii.h"
@@ -13,20 +14,16 @@ namespace vorkelan::batch {
 namespace {
 
 // The input columns, in the order of the station texts.
-constexpr std::array<std::string_view, 6> kInputColumns = {"lat1", "lon1", "h1", "lat2", "lon2", "h2"};
-static_assert(kInputColumns.size() == kStationTextMembers.size());
-static_assert(kInputColumns.size() == CsvReader::kKeptFields);
+constexpr const InputColumns& kColumns = InputColumnsOf(CalculationKind::Inverse);
+static_assert(kColumns.size() == kStationTextMembers.size());
+static_assert(kColumns.size() == CsvReader::kKeptFields);
 
 // The columns that hold angles, named in messages about unreadable ones.
 constexpr std::array<std::size_t, 4> kCoordinateColumns = {0, 1, 3, 4};
 
-std::string header()
+std::string Header()
 {
-    std::string h;
-    for (std::string_view column : kInputColumns) {
-        if (!h.empty()) h += ',';
-        h += column;
-    }
+    std::string h = InputColumnsText(CalculationKind::Inverse);
     for (const ResultBoxInfo& box : kResultBoxes) {
         h += ',';
         h += box.csvName;
@@ -37,11 +34,11 @@ std::string header()
 
 class InverseStep : public RecordStep {
 public:
-    InverseStep(const TUnitState& units, OutputMode output) : units_(units), output_(output) {}
+    InverseStep(const UnitState& units, OutputMode output) : units_(units), output_(output) {}
 
     bool Run(const CsvReader::Record& rec, std::string& out, std::vector<RecordMessage>& messages) override
     {
-        if (ExplainUnusableRecord(rec, kInputColumns.size(), messages)) {
+        if (ExplainUnusableRecord(rec, kColumns.size(), messages)) {
             if (output_ == OutputMode::Report) {
                 PutLineMarker(out, rec.line);
             } else {
@@ -56,7 +53,7 @@ public:
         const CalcWanted wanted{output_ == OutputMode::Texts, output_ == OutputMode::Report ? &report_ : nullptr};
         Calculate(stations_, units_, results_, wanted);
         const bool computed = !results_.AllEmpty();
-        if (!computed) explainEmptyResults(rec, messages);
+        if (!computed) ExplainEmptyResults(rec, messages);
         for (std::string StationTexts::*member : kStationTextMembers) GiveBackIfLarge(stations_.*member);
 
         if (output_ == OutputMode::Report) {
@@ -68,10 +65,10 @@ public:
             return computed;
         }
         PutInputFields(out, rec);
-        for (const ResultField& field : results_.Fields) {
+        for (const ResultField& field : results_.fields) {
             out.push_back(',');
-            if (output_ == OutputMode::Raw) PutNumber(out, field.Value);
-            else PutField(out, trimBlanks(field.Text));
+            if (output_ == OutputMode::Raw) PutNumber(out, field.value);
+            else PutField(out, TrimBlanks(field.text));
         }
         out.push_back('\n');
         return computed;
@@ -80,14 +77,14 @@ public:
 private:
     // Says why a record left all nine boxes empty: the coordinates that
     // cannot be read, or else that the computation itself failed.
-    static void explainEmptyResults(const CsvReader::Record& rec, std::vector<RecordMessage>& messages)
+    static void ExplainEmptyResults(const CsvReader::Record& rec, std::vector<RecordMessage>& messages)
     {
         bool unreadable = false;
         for (const std::size_t column : kCoordinateColumns) {
             const std::string& text = rec.fields[column];
             if (std::isnan(ParseAngleText(text))) {
                 messages.push_back(
-                    {rec.line, "cannot read " + std::string(kInputColumns[column]) + " " +
+                    {rec.line, "cannot read " + std::string(kColumns[column]) + " " +
                                               QuoteForMessage(text, kMessageFieldBytes)});
                 unreadable = true;
             }
@@ -95,21 +92,21 @@ private:
         if (!unreadable) messages.push_back({rec.line, "cannot compute"});
     }
 
-    const TUnitState units_;
+    const UnitState units_;
     const OutputMode output_;
     StationTexts stations_;
     CalcResults results_;
-    TReportText report_;
+    ReportText report_;
 };
 
 }  // namespace
 
-BatchMode InverseBatchMode(const TUnitState& units, OutputMode output)
+BatchMode InverseBatchMode(const UnitState& units, OutputMode output)
 {
     BatchMode mode;
-    if (output != OutputMode::Report) mode.header = header();
+    if (output != OutputMode::Report) mode.header = Header();
     mode.isHeaderRecord = [](const CsvReader::Record& rec) {
-        return equalIgnoringCase(trimBlanks(rec.fields[0]), kInputColumns[0]);
+        return EqualIgnoringCase(TrimBlanks(rec.fields[0]), kColumns[0]);
     };
     mode.makeStep = [units, output] { return std::make_unique<InverseStep>(units, output); };
     return mode;

@@ -19,6 +19,6 @@ enum class OutputMode {
 // followed by the nine results; Report writes "# line N" and the report's
 // lines. A first record whose first field is "lat1" (blanks and letter case
 // aside) is a header and is skipped.
-BatchMode InverseBatchMode(const TUnitState& units, OutputMode output);
+BatchMode InverseBatchMode(const UnitState& units, OutputMode output);
 
 }  // namespace vorkelan::batch

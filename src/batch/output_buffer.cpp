@@ -38,7 +38,7 @@ void OutputBuffer::WriteAll(const char* data, std::size_t size)
 {
     // After a failure nothing more is written: the batch reports the error
     // and stops, and a half-written line must not follow it.
-    if (error_ == 0 && !writeAll(fd_, std::string_view(data, size))) error_ = errno;
+    if (error_ == 0 && !vorkelan::WriteAll(fd_, std::string_view(data, size))) error_ = errno;
 }
 
 }  // namespace vorkelan::batch

@@ -13,7 +13,7 @@ namespace {
 // would land in the middle of whatever the foreground job shows (and with
 // "stty tostop" the write would stop the process). A terminal that is not
 // the controlling one reports no foreground group; it is drawn on.
-bool inForeground(int fd)
+bool InForeground(int fd)
 {
     const pid_t group = ::tcgetpgrp(fd);
     return group < 0 || group == ::getpgrp();
@@ -36,7 +36,7 @@ void ProgressLine::Update(std::int64_t records, std::int64_t bytesDone)
     if (!shown_.empty() && std::chrono::duration<double>(now - lastDraw_).count() < ProgressPolicy::kRedrawSeconds)
         return;
     lastDraw_ = now;
-    if (!inForeground(fd_)) return;
+    if (!InForeground(fd_)) return;
 
     const std::string text = FormatProgressLine({records, bytesDone, bytesTotal_, elapsed}, columns_);
     std::string bytes = "\r" + text;
@@ -85,7 +85,7 @@ void ProgressLine::Write(std::string_view bytes) const
 {
     // The progress line is a courtesy: a terminal that refuses it changes
     // nothing about the run.
-    writeAll(fd_, bytes);
+    WriteAll(fd_, bytes);
 }
 
 }  // namespace vorkelan::batch

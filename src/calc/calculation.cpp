@@ -24,44 +24,44 @@ constexpr double kShortLineM = 2;
 // written in place so the string keeps its buffer.
 class BoxWriter {
 public:
-    BoxWriter(CalcResults& results, const TUnitState& units, bool texts)
+    BoxWriter(CalcResults& results, const UnitState& units, bool texts)
         : results_(results), units_(units), texts_(texts)
     {
     }
 
-    void length(ResultBox box, double metres)
+    void Length(ResultBox box, double metres)
     {
         ResultField& f = results_[box];
-        f.Value = metres;
-        f.Text.clear();
-        if (texts_) FormatLengthTo(f.Text, metres, units_);
+        f.value = metres;
+        f.text.clear();
+        if (texts_) FormatLengthTo(f.text, metres, units_);
     }
 
-    void azimuth(ResultBox box, double deg)
+    void Azimuth(ResultBox box, double deg)
     {
         ResultField& f = results_[box];
-        f.Value = deg;
-        f.Text.clear();
-        if (texts_) FormatAngleTo(f.Text, deg, kAzimuthDecimals, kAzimuthSigns, units_.AngleFormatIndex);
+        f.value = deg;
+        f.text.clear();
+        if (texts_) FormatAngleTo(f.text, deg, kAzimuthDecimals, kAzimuthSigns, units_.AngleFormatIndex);
     }
 
-    void copy(ResultBox to, ResultBox from) { results_[to] = results_[from]; }
+    void Copy(ResultBox to, ResultBox from) { results_[to] = results_[from]; }
 
 private:
     CalcResults& results_;
-    const TUnitState& units_;
+    const UnitState& units_;
     bool texts_;
 };
 
 }  // namespace
 
-void Calculate(const StationTexts& stations, const TUnitState& units, CalcResults& r, const CalcWanted& wanted)
+void Calculate(const StationTexts& stations, const UnitState& units, CalcResults& r, const CalcWanted& wanted)
 {
     using B = ResultBox;
-    TReportText* const report = wanted.Report;
+    ReportText* const report = wanted.report;
     if (report) report->Clear();
     r.ClearAll();
-    BoxWriter set(r, units, wanted.Texts);
+    BoxWriter set(r, units, wanted.texts);
 
     const double lat1 = ParseAngleText(stations.Lat1);
     const double lon1 = ParseAngleText(stations.Lon1);
@@ -78,21 +78,21 @@ void Calculate(const StationTexts& stations, const TUnitState& units, CalcResult
     // Mark-to-mark column. The results the difference column is taken
     // against stay 0 when this computation fails.
     double dm = 0, am12 = 0, am21 = 0;
-    const TInverse3DResult chord = Inverse3D(lat1, lon1, lat2, lon2, h1, h2);
+    const Inverse3DResult chord = Inverse3D(lat1, lon1, lat2, lon2, h1, h2);
     if (report) AppendInverse3DReport(chord, units.AngleFormatIndex, *report);
-    if (chord.reached == TInverse3DResult::Reached::Done) {
-        set.length(B::Dist, chord.chordM);
-        set.azimuth(B::Dir12, chord.forwardAzimuthDeg);
-        set.azimuth(B::Dir21, chord.backAzimuthDeg);
+    if (chord.reached == Inverse3DResult::Reached::Done) {
+        set.Length(B::Dist, chord.chordM);
+        set.Azimuth(B::Dir12, chord.forwardAzimuthDeg);
+        set.Azimuth(B::Dir21, chord.backAzimuthDeg);
         dm = chord.chordM;
         am12 = chord.forwardAzimuthDeg;
         am21 = chord.backAzimuthDeg;
     }
 
     // Ellipsoidal column and differences.
-    const TGetLength2Result line = GetLength2(lat1, lon1, lat2, lon2, h1, h2);
+    const GetLength2Result line = GetLength2(lat1, lon1, lat2, lon2, h1, h2);
     if (report) AppendGetLength2Report(line, *report);
-    if (line.reached != TGetLength2Result::Reached::Done) {
+    if (line.reached != GetLength2Result::Reached::Done) {
         r.ClearAll();
         return;
     }
@@ -100,37 +100,36 @@ void Calculate(const StationTexts& stations, const TUnitState& units, CalcResult
     if (std::isnan(s)) {
         // The iteration did not settle (nearly antipodal stations): only the
         // mark-to-mark distance is left standing.
-        r.OutOfRange = true;
-        if (wanted.Texts) r[B::Distb].Text.assign(kOutOfRangeText);
+        r.outOfRange = true;
+        if (wanted.texts) r[B::Distb].text.assign(kOutOfRangeText);
         r[B::Dir12].Clear();
         r[B::Dir21].Clear();
         return;
     }
-    set.length(B::Distb, s);
-    set.length(B::Distd, s - dm);
+    set.Length(B::Distb, s);
+    set.Length(B::Distd, s - dm);
     if (std::fabs(s) < kShortLineM) {
-        set.copy(B::Dir12b, B::Dir12);
-        set.copy(B::Dir21b, B::Dir21);
-        set.azimuth(B::Dir12d, 0);
-        set.copy(B::Dir21d, B::Dir12d);
+        set.Copy(B::Dir12b, B::Dir12);
+        set.Copy(B::Dir21b, B::Dir21);
+        set.Azimuth(B::Dir12d, 0);
+        set.Copy(B::Dir21d, B::Dir12d);
     } else {
         const double fwd = line.forwardAzimuthDeg;
         const double back = line.backAzimuthDeg;
-        set.azimuth(B::Dir12b, fwd);
-        set.azimuth(B::Dir21b, back);
+        set.Azimuth(B::Dir12b, fwd);
+        set.Azimuth(B::Dir21b, back);
         // Plain differences of two azimuths in [0°, 360°], not folded into
         // ±180°.
-        set.azimuth(B::Dir12d, fwd - am12);
-        set.azimuth(B::Dir21d, back - am21);
+        set.Azimuth(B::Dir12d, fwd - am12);
+        set.Azimuth(B::Dir21d, back - am21);
     }
 }
 
-CalcOutput Calculate(const CalcInput& input, TCalcState& state)
+CalcOutput Calculate(const CalcInput& input, CalcState& state)
 {
     CalcOutput out;
-    out.Settled = SettleUnits(input.ComboBoxDegText, input.ComboBoxUnitText);
-    out.Captions = UnitCaptionsFor(out.Settled.Units, input.UiLanguage);
-    Calculate(input.Stations, out.Settled.Units, out, CalcWanted{true, &state.Report});
+    out.settled = SettleUnits(input.ComboBoxDegText, input.ComboBoxUnitText);
+    Calculate(input.stations, out.settled.units, out, CalcWanted{true, &state.report});
     return out;
 }
 

@@ -13,48 +13,45 @@
 
 #include <string>
 
-#include "calc/captions.h"
 #include "calc/report.h"
 #include "calc/results.h"
 #include "text/station_texts.h"
-#include "text/ui_language.h"
+#include "text/units.h"
 
 namespace vorkelan {
 
 // What the window keeps between calculations: the report text of the latest
 // one, whose line strings are reused by the next.
-struct TCalcState {
-    TReportText Report;
+struct CalcState {
+    ReportText report;
 };
 
 // Everything the window hands over for one press of Calc.
 struct CalcInput {
-    StationTexts Stations;
-    std::string ComboBoxDegText = "dd mm ss.ssss";
-    std::string ComboBoxUnitText = "meter";
-    TUiLanguage UiLanguage = TUiLanguage::English;
+    StationTexts stations;
+    std::string ComboBoxDegText{kDefaultAngleFormatText};
+    std::string ComboBoxUnitText{kDefaultLengthUnitText};
 };
 
 struct CalcOutput : CalcResults {
-    UnitSettlement Settled;  // the settled list texts and the unit state
-    UnitCaptions Captions;   // the captions that carry the unit
+    UnitSettlement settled;  // the settled list texts and the unit state
 };
 
 // The window's calculation: settles the two list texts, then calculates with
-// the report. state.Report is emptied and refilled.
-CalcOutput Calculate(const CalcInput& input, TCalcState& state);
+// the report. state.report is emptied and refilled.
+CalcOutput Calculate(const CalcInput& input, CalcState& state);
 
 // What a calculation writes besides the nine values.
 struct CalcWanted {
-    bool Texts = true;              // the nine texts (else they stay empty)
-    TReportText* Report = nullptr;  // emptied and refilled when given
+    bool texts = true;              // the nine texts (else they stay empty)
+    ReportText* report = nullptr;  // emptied and refilled when given
 };
 
 // The calculation with the unit already settled, for callers that run many
 // pairs with one format and unit (the command line). Heights are read in
-// metres when units.HeightsInMetres, else in the unit in force. Writes into
+// metres when units.heightsInMetres, else in the unit in force. Writes into
 // results, whose strings keep their buffers from one call to the next.
-void Calculate(const StationTexts& stations, const TUnitState& units, CalcResults& results,
+void Calculate(const StationTexts& stations, const UnitState& units, CalcResults& results,
                const CalcWanted& wanted = {});
 
 }  // namespace vorkelan

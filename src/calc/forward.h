@@ -60,10 +60,10 @@ struct ForwardInSpaceOutput {
     double h1M = kNone;  // the origin's height as read, in metres
 };
 
-void calculateForwardOnEllipsoid(const ForwardOnEllipsoidTexts& texts, const TUnitState& units,
+void CalculateForwardOnEllipsoid(const ForwardOnEllipsoidTexts& texts, const UnitState& units,
                                  ForwardOnEllipsoidOutput& out);
 
-void calculateForwardInSpace(const ForwardInSpaceTexts& texts, const TUnitState& units,
+void CalculateForwardInSpace(const ForwardInSpaceTexts& texts, const UnitState& units,
                              ForwardInSpaceOutput& out);
 
 }  // namespace vorkelan

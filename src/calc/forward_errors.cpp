@@ -42,7 +42,7 @@ constexpr MessageShapes kJapaneseMessages{{
     {"計算できません", ""},
 }};
 
-std::string messageFrom(const MessageShape& shape, ForwardFault fault, std::string_view field)
+std::string MessageFrom(const MessageShape& shape, ForwardFault fault, std::string_view field)
 {
     std::string message(shape.before);
     if (fault != ForwardFault::CannotCompute) message.append(field);
@@ -52,17 +52,17 @@ std::string messageFrom(const MessageShape& shape, ForwardFault fault, std::stri
 
 }  // namespace
 
-std::string forwardErrorMessage(ForwardError error, TUiLanguage language)
+std::string ForwardErrorMessage(ForwardError error, TUiLanguage language)
 {
     const bool japanese = language == TUiLanguage::Japanese;
     const MessageShape& shape = (japanese ? kJapaneseMessages : kEnglishMessages)[static_cast<std::size_t>(error.fault)];
     const std::string_view field = (japanese ? kJapaneseFields : kEnglishFields)[static_cast<std::size_t>(error.field)];
-    return messageFrom(shape, error.fault, field);
+    return MessageFrom(shape, error.fault, field);
 }
 
-std::string forwardErrorMessage(ForwardError error, std::string_view fieldName)
+std::string ForwardErrorMessage(ForwardError error, std::string_view fieldName)
 {
-    return messageFrom(kEnglishMessages[static_cast<std::size_t>(error.fault)], error.fault, fieldName);
+    return MessageFrom(kEnglishMessages[static_cast<std::size_t>(error.fault)], error.fault, fieldName);
 }
 
 }  // namespace vorkelan

@@ -39,10 +39,10 @@ struct ForwardError {
 
 // One line naming the field and the reason, e.g. "distance is negative";
 // empty for no error.
-std::string forwardErrorMessage(ForwardError error, TUiLanguage language);
+std::string ForwardErrorMessage(ForwardError error, TUiLanguage language);
 
 // The same in English, with the field named by the caller: the command line
 // names its column and the text in it, e.g. `distance "-5" is negative`.
-std::string forwardErrorMessage(ForwardError error, std::string_view fieldName);
+std::string ForwardErrorMessage(ForwardError error, std::string_view fieldName);
 
 }  // namespace vorkelan

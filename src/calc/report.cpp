@@ -9,7 +9,7 @@ namespace vorkelan {
 namespace {
 
 // "<label><count>" with the count as a plain decimal integer.
-void appendCount(TReportText& report, std::string_view label, int count)
+void AppendCount(ReportText& report, std::string_view label, int count)
 {
     std::string& line = report.AppendLine();
     line.assign(label);
@@ -20,12 +20,12 @@ void appendCount(TReportText& report, std::string_view label, int count)
 // The lines are written in place into the report's own strings.
 class LineWriter {
 public:
-    LineWriter(TReportText& report, TAngleFormat angleFormat) : report_(report), angleFormat_(angleFormat) {}
+    LineWriter(ReportText& report, TAngleFormat angleFormat) : report_(report), angleFormat_(angleFormat) {}
 
-    void text(std::string_view item) { report_.Append(item); }
+    void Text(std::string_view item) { report_.Append(item); }
 
     // label + N(a) + middle + N(b) + " m"
-    void twoLengths(std::string_view label, double a, std::string_view middle, double b, int decimals)
+    void TwoLengths(std::string_view label, double a, std::string_view middle, double b, int decimals)
     {
         std::string& line = report_.AppendLine();
         line.append(label);
@@ -36,7 +36,7 @@ public:
     }
 
     // label + N(v, 6) + " m"
-    void length(std::string_view label, double metres)
+    void Length(std::string_view label, double metres)
     {
         std::string& line = report_.AppendLine();
         line.append(label);
@@ -45,7 +45,7 @@ public:
     }
 
     // label + A(degrees, decimals, "+-")
-    void angle(std::string_view label, double degrees, int decimals)
+    void Angle(std::string_view label, double degrees, int decimals)
     {
         std::string& line = report_.AppendLine();
         line.append(label);
@@ -53,7 +53,7 @@ public:
     }
 
     // label + N(metres, 4) + middle + A(degrees, 4, signs)
-    void position(std::string_view label, double metres, std::string_view middle, double degrees,
+    void Position(std::string_view label, double metres, std::string_view middle, double degrees,
                   std::string_view signChars)
     {
         std::string& line = report_.AppendLine();
@@ -64,19 +64,19 @@ public:
     }
 
 private:
-    TReportText& report_;
+    ReportText& report_;
     TAngleFormat angleFormat_;
 };
 
 }  // namespace
 
-void AppendInverse3DReport(const TInverse3DResult& r, TAngleFormat angleFormat, TReportText& report)
+void AppendInverse3DReport(const Inverse3DResult& r, TAngleFormat angleFormat, ReportText& report)
 {
-    using Reached = TInverse3DResult::Reached;
-    const TGpnhriResult& e = r.ellipsoidal;
-    if (e.branch == TGpnhriBranch::Iteration && e.reached != TGpnhriResult::Reached::Nothing)
-        appendCount(report, "gpnhri Count=", e.passes);
-    if (e.branch == TGpnhriBranch::Antipodal && e.reached == TGpnhriResult::Reached::Done)
+    using Reached = Inverse3DResult::Reached;
+    const GpnhriResult& e = r.ellipsoidal;
+    if (e.branch == GpnhriBranch::Iteration && e.reached != GpnhriResult::Reached::Nothing)
+        AppendCount(report, "gpnhri Count=", e.passes);
+    if (e.branch == GpnhriBranch::Antipodal && e.reached == GpnhriResult::Reached::Done)
         report.Append("************ gpnhri: Shortcut ********");
 
     // Each line that shows a station's coordinate in degrees waits for that
@@ -85,39 +85,39 @@ void AppendInverse3DReport(const TInverse3DResult& r, TAngleFormat angleFormat, 
     if (!reached(Reached::Chord)) return;
     LineWriter out(report, angleFormat);
     // A station's block; false where a coordinate stopped it.
-    const auto station = [&](std::string_view heading, const TCartesian& p, Reached latitude, double latDeg,
+    const auto station = [&](std::string_view heading, const Cartesian& p, Reached latitude, double latDeg,
                              Reached longitude, double lonDeg, double h) {
-        out.text(heading);
+        out.Text(heading);
         if (!reached(latitude)) return false;
-        out.position("  X = ", p.X, " m   LAT =  ", latDeg, "NS");
+        out.Position("  X = ", p.X, " m   LAT =  ", latDeg, "NS");
         if (!reached(longitude)) return false;
-        out.position("  Y = ", p.Y, " m   LON =  ", lonDeg, "EW");
-        out.twoLengths("  Z = ", p.Z, " m   EHT = ", h, 4);
-        out.text("  ");
+        out.Position("  Y = ", p.Y, " m   LON =  ", lonDeg, "EW");
+        out.TwoLengths("  Z = ", p.Z, " m   EHT = ", h, 4);
+        out.Text("  ");
         return true;
     };
-    out.text("");
+    out.Text("");
     if (!station("  First  Station : ", r.first, Reached::FirstLatitude, r.lat1Deg, Reached::FirstLongitude,
                  r.lon1Deg, r.h1))
         return;
     if (!station("  Second Station : ", r.second, Reached::SecondLatitude, r.lat2Deg, Reached::SecondLongitude,
                  r.lon2Deg, r.h2))
         return;
-    out.angle("  Forward azimuth         FAZ =  ", r.forwardAzimuthDeg, 4);
-    out.angle("  Back azimuth            BAZ =  ", r.backAzimuthDeg, 4);
-    out.length("  Ellipsoidal distance      S = ", r.distanceM);
-    out.length("  Delta height             dh = ", r.heightDifferenceM);
-    out.length("  Mark-to-mark distance     D = ", r.chordM);
-    out.text("  ");
-    out.twoLengths("  DX = ", r.dx, " m   DN = ", r.dn, 6);
-    out.twoLengths("  DY = ", r.dy, " m   DE = ", r.de, 6);
-    out.twoLengths("  DZ = ", r.dz, " m   DU = ", r.du, 6);
+    out.Angle("  Forward azimuth         FAZ =  ", r.forwardAzimuthDeg, 4);
+    out.Angle("  Back azimuth            BAZ =  ", r.backAzimuthDeg, 4);
+    out.Length("  Ellipsoidal distance      S = ", r.distanceM);
+    out.Length("  Delta height             dh = ", r.heightDifferenceM);
+    out.Length("  Mark-to-mark distance     D = ", r.chordM);
+    out.Text("  ");
+    out.TwoLengths("  DX = ", r.dx, " m   DN = ", r.dn, 6);
+    out.TwoLengths("  DY = ", r.dy, " m   DE = ", r.de, 6);
+    out.TwoLengths("  DZ = ", r.dz, " m   DU = ", r.du, 6);
     if (r.hasZenith) {
-        out.text("  ");
-        out.angle("  Zenith (mk-to-mk)        ZD =  ", r.zenithDeg, 5);
-        out.angle("  Apparent zenith distance    =  ", r.apparentZenithDeg, 5);
+        out.Text("  ");
+        out.Angle("  Zenith (mk-to-mk)        ZD =  ", r.zenithDeg, 5);
+        out.Angle("  Apparent zenith distance    =  ", r.apparentZenithDeg, 5);
     } else {
-        out.text("\r\n  Zenith = False !!");
+        out.Text("\r\n  Zenith = False !!");
     }
     if (!reached(Reached::Done)) return;
     std::string& line = report.AppendLine();
@@ -125,10 +125,10 @@ void AppendInverse3DReport(const TInverse3DResult& r, TAngleFormat angleFormat, 
     FormatNumberTo(line, r.distanceLessArcM, 4);
 }
 
-void AppendGetLength2Report(const TGetLength2Result& r, TReportText& report)
+void AppendGetLength2Report(const GetLength2Result& r, ReportText& report)
 {
-    if (r.coincident || r.reached == TGetLength2Result::Reached::Nothing) return;
-    appendCount(report, "GetLength2 iter=", r.passes);
+    if (r.coincident || r.reached == GetLength2Result::Reached::Nothing) return;
+    AppendCount(report, "GetLength2 iter=", r.passes);
 }
 
 }  // namespace vorkelan

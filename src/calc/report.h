@@ -23,7 +23,7 @@ namespace vorkelan {
 // that Clear() drops are kept and handed out again, line for line, by the
 // next run: once a report has reached its size, building it again allocates
 // nothing.
-class TReportText {
+class ReportText {
 public:
     void Clear()
     {
@@ -68,10 +68,10 @@ private:
 // the antipodal solution, nothing on one meridian), then its own lines, angles
 // in angleFormat and lengths in metres. A computation that stopped part-way
 // gets the lines of the steps it finished.
-void AppendInverse3DReport(const TInverse3DResult& r, TAngleFormat angleFormat, TReportText& report);
+void AppendInverse3DReport(const Inverse3DResult& r, TAngleFormat angleFormat, ReportText& report);
 
 // Appends "GetLength2 iter=" and the passes once the iteration has ended;
 // nothing for coincident stations or a computation that stopped before.
-void AppendGetLength2Report(const TGetLength2Result& r, TReportText& report);
+void AppendGetLength2Report(const GetLength2Result& r, ReportText& report);
 
 }  // namespace vorkelan

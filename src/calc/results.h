@@ -49,35 +49,35 @@ struct ResultField {
     static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
     // As the box shows it; empty when there is no result.
-    std::string Text;
+    std::string text;
     // Distances in metres, azimuths in degrees; NaN where the box is empty or
     // shows " Out of range". Where short lines take their ellipsoidal azimuths
     // from the mark-to-mark column, so does this value, and the azimuth
     // differences are 0.
-    double Value = kNone;
+    double value = kNone;
 
     void Clear()
     {
-        Text.clear();
-        Value = kNone;
+        text.clear();
+        value = kNone;
     }
 };
 
 // The nine results. The strings keep their buffers from one calculation to
 // the next.
 struct CalcResults {
-    std::array<ResultField, kResultCount> Fields;
+    std::array<ResultField, kResultCount> fields;
     // The ellipsoidal iteration did not settle: the ellipsoidal distance box
     // shows " Out of range" and has no value.
-    bool OutOfRange = false;
+    bool outOfRange = false;
 
-    ResultField& operator[](ResultBox box) { return Fields[static_cast<std::size_t>(box)]; }
-    const ResultField& operator[](ResultBox box) const { return Fields[static_cast<std::size_t>(box)]; }
+    ResultField& operator[](ResultBox box) { return fields[static_cast<std::size_t>(box)]; }
+    const ResultField& operator[](ResultBox box) const { return fields[static_cast<std::size_t>(box)]; }
 
     void ClearAll()
     {
-        for (ResultField& f : Fields) f.Clear();
-        OutOfRange = false;
+        for (ResultField& f : fields) f.Clear();
+        outOfRange = false;
     }
 
     // True when every one of the nine boxes is empty: nothing could be
@@ -85,9 +85,9 @@ struct CalcResults {
     // written.
     bool AllEmpty() const
     {
-        if (OutOfRange) return false;
-        for (const ResultField& f : Fields)
-            if (!std::isnan(f.Value)) return false;
+        if (outOfRange) return false;
+        for (const ResultField& f : fields)
+            if (!std::isnan(f.value)) return false;
         return true;
     }
 };

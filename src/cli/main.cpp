@@ -101,7 +101,7 @@ struct Options {
 constexpr unsigned kMaxJobs = 256;
 
 // A whole number of jobs from 1 to kMaxJobs, written in decimal digits.
-std::optional<unsigned> jobsFromText(std::string_view text)
+std::optional<unsigned> JobsFromText(std::string_view text)
 {
     unsigned n = 0;
     const char* const last = text.data() + text.size();
@@ -110,39 +110,39 @@ std::optional<unsigned> jobsFromText(std::string_view text)
     return n;
 }
 
-std::optional<InputEncoding> encodingFromText(std::string_view text)
+std::optional<InputEncoding> EncodingFromText(std::string_view text)
 {
-    if (equalIgnoringCase(text, "auto")) return InputEncoding::Auto;
-    if (equalIgnoringCase(text, "utf-8")) return InputEncoding::Utf8;
-    if (equalIgnoringCase(text, "cp932")) return InputEncoding::Cp932;
+    if (EqualIgnoringCase(text, "auto")) return InputEncoding::Auto;
+    if (EqualIgnoringCase(text, "utf-8")) return InputEncoding::Utf8;
+    if (EqualIgnoringCase(text, "cp932")) return InputEncoding::Cp932;
     return std::nullopt;
 }
 
 // The list text of an angle format given by its list text or short name.
-std::optional<std::string> angleFormatText(std::string_view given)
+std::optional<std::string> AngleFormatText(std::string_view given)
 {
     constexpr std::string_view kShortNames[] = {"dms", "deg", "dm"};
     for (std::size_t i = 0; i < kAngleFormatTexts.size(); ++i)
-        if (equalIgnoringCase(given, kAngleFormatTexts[i]) || equalIgnoringCase(given, kShortNames[i]))
+        if (EqualIgnoringCase(given, kAngleFormatTexts[i]) || EqualIgnoringCase(given, kShortNames[i]))
             return std::string(kAngleFormatTexts[i]);
     return std::nullopt;
 }
 
-std::optional<std::string> unitText(std::string_view given)
+std::optional<std::string> UnitText(std::string_view given)
 {
     for (const LengthUnitInfo& u : kLengthUnits)
-        if (equalIgnoringCase(given, u.listText)) return std::string(u.listText);
+        if (EqualIgnoringCase(given, u.listText)) return std::string(u.listText);
     return std::nullopt;
 }
 
-int fail(const std::string& message)
+int Fail(const std::string& message)
 {
     std::fprintf(stderr, "vorkelan-cli: %s\n", message.c_str());
     return kExitFailure;
 }
 
 // Parses the arguments; on a mistake returns the message naming it.
-std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
+std::optional<std::string> ParseArguments(int argc, char** argv, Options& opt)
 {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -164,21 +164,21 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
                     value = argv[++i];
                 }
                 if (name == "--jobs") {
-                    const auto jobs = jobsFromText(*value);
+                    const auto jobs = JobsFromText(*value);
                     if (!jobs)
                         return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " +
                                QuoteForMessage(*value);
                     opt.job.jobs = *jobs;
                 } else if (name == "--input-encoding") {
-                    const auto encoding = encodingFromText(*value);
+                    const auto encoding = EncodingFromText(*value);
                     if (!encoding) return "unknown input encoding " + QuoteForMessage(*value) + " (auto, utf-8 or cp932)";
                     opt.job.inputEncoding = *encoding;
                 } else if (name == "--unit") {
-                    const auto text = unitText(*value);
+                    const auto text = UnitText(*value);
                     if (!text) return "unknown unit " + QuoteForMessage(*value);
                     opt.job.unit = *text;
                 } else {
-                    const auto text = angleFormatText(*value);
+                    const auto text = AngleFormatText(*value);
                     if (!text) return "unknown angle format " + QuoteForMessage(*value);
                     opt.job.angleFormat = *text;
                 }
@@ -204,9 +204,9 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
         return std::string(opt.forward ? "--forward" : "--forward-space") +
                " has no report: --report goes with the distance between two stations only";
     opt.job.output = opt.report ? OutputMode::Report : opt.raw ? OutputMode::Raw : OutputMode::Texts;
-    opt.job.calculation = opt.forward        ? Calculation::ForwardOnEllipsoid
-                          : opt.forwardSpace ? Calculation::ForwardInSpace
-                                             : Calculation::Inverse;
+    opt.job.calculation = opt.forward        ? CalculationKind::ForwardOnEllipsoid
+                          : opt.forwardSpace ? CalculationKind::ForwardInSpace
+                                             : CalculationKind::Inverse;
     return std::nullopt;
 }
 
@@ -214,7 +214,7 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& opt)
 // FILE or standard input alike, as long as it is a regular file. What the
 // input holds is counted from where reading starts, which for standard input
 // need not be the beginning of the file.
-std::optional<ProgressLine> progressFor(int fd)
+std::optional<ProgressLine> ProgressFor(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return std::nullopt;
@@ -253,10 +253,10 @@ private:
     ProgressLine& progress_;
 };
 
-int run(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     Options opt;
-    if (const auto error = parseArguments(argc, argv, opt)) return fail(*error);
+    if (const auto error = ParseArguments(argc, argv, opt)) return Fail(*error);
 
     if (opt.help || opt.version) {
         OutputBuffer out(STDOUT_FILENO);
@@ -265,7 +265,7 @@ int run(int argc, char** argv)
             out.Put("vorkelan-cli Ver " + GetFileVersionText());
             out.Put('\n');
         }
-        if (!out.Flush()) return fail(std::string("cannot write the output: ") + std::strerror(out.Error()));
+        if (!out.Flush()) return Fail(std::string("cannot write the output: ") + std::strerror(out.Error()));
         return kExitOk;
     }
 
@@ -273,12 +273,12 @@ int run(int argc, char** argv)
     std::string inputName = "standard input";
     if (opt.file && *opt.file != "-") {
         const InputFile in = OpenInputFile(*opt.file);
-        if (in.fd < 0) return fail(in.failure);
+        if (in.fd < 0) return Fail(in.failure);
         fd = in.fd;
         inputName = in.name;
     }
 
-    std::optional<ProgressLine> progress = progressFor(fd);
+    std::optional<ProgressLine> progress = ProgressFor(fd);
     TerminalEvents events(progress ? &*progress : nullptr);
     OutputBuffer out(STDOUT_FILENO);
     const int status = RunBatchJob(opt.job, fd, inputName, events, out).status;
@@ -295,11 +295,11 @@ int main(int argc, char** argv)
     // Left to itself, the C library raises the limit after the first such
     // free and keeps later ones in each thread's heap, so a file of records
     // near the MiB bound would hold several MiB more for every job.
-    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kKeptBufferBytes));
     // Memory runs short only on a system short of it (a record takes at
     // most a MiB or so): say so and fail like any other failed run.
     try {
-        return run(argc, argv);
+        return Run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("vorkelan-cli: out of memory\n", stderr);
         return kExitFailure;

@@ -26,14 +26,14 @@ constexpr double k175Over16384 = 175.0 / 16384;        // 0.01068115234375
 
 }  // namespace
 
-TAntipodalResult AntipodalInverse(const TEllipsoid& ellipsoid, double dIn)
+AntipodalResult AntipodalInverse(const TEllipsoid& ellipsoid, double dIn)
 {
     const TrapDouble a = ellipsoid.a, f = ellipsoid.f, ep2 = ellipsoid.ep2, d = dIn;
 
     // To first order in f the geodesic between equatorial points λ apart
     // (λ near π) leaves the equator at sin α = (π − |λ|)/(f·π).
     const TrapDouble sinAlpha0 = (kPi - abs(d)) / (f * kPi);
-    TrapDouble alpha = arcSin(sinAlpha0);
+    TrapDouble alpha = ArcSin(sinAlpha0);
 
     const TrapDouble k1 = f * kMinusOneQuarter * (f + 1 + f * f);
     const TrapDouble k2 = f * kThreeSixteenths * f * (kNineQuarters * f + 1);
@@ -48,7 +48,7 @@ TAntipodalResult AntipodalInverse(const TEllipsoid& ellipsoid, double dIn)
         const TrapDouble cosPow4Alpha = cosSqAlpha * cosSqAlpha;
         const TrapDouble cosPow6Alpha = cosPow4Alpha * cosSqAlpha;
         k = 1 + k1 * cosSqAlpha + k2 * cosPow4Alpha + k3 * cosPow6Alpha;
-        const TrapDouble alphaNew = arcSin(sinAlpha0 / k);
+        const TrapDouble alphaNew = ArcSin(sinAlpha0 / k);
         const bool settled = abs(alphaNew - alpha) < kSettledRad || n >= kMaxPasses;
         alpha = alphaNew;
         if (settled) break;
@@ -68,7 +68,7 @@ TAntipodalResult AntipodalInverse(const TEllipsoid& ellipsoid, double dIn)
     // longitude falls short of π by f·π·|sin α|·K; so with |d| = π − f·π·|sin α|·K
     // the shortfall a·|d| − b·π·G is a·π·(1 − f·|sin α|·K − G·(1 − f)).
     const TrapDouble delta = a * kPi * (1 - f * abs(sin(alpha1)) * k - g * (1 - f));
-    return TAntipodalResult{alpha1.value(), alpha2.value(), delta.value()};
+    return AntipodalResult{alpha1.value(), alpha2.value(), delta.value()};
 }
 
 }  // namespace vorkelan

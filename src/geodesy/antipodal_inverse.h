@@ -9,7 +9,7 @@
 
 namespace vorkelan {
 
-struct TAntipodalResult {
+struct AntipodalResult {
     double forwardAzimuth;  // α1, radians, in [0, 2π]
     double backAzimuth;     // α2, radians, in [0, 2π]
     double shortfallM;      // δ: the distance is a·|d| − δ
@@ -19,6 +19,6 @@ struct TAntipodalResult {
 // |d| ≥ (1 − f)·π. Reads a, f and e′² of the ellipsoid. Throws
 // ComputationFailure when |d| is so close to (1 − f)·π that the sine of the
 // crossing azimuth exceeds 1 in the last bits.
-TAntipodalResult AntipodalInverse(const TEllipsoid& ellipsoid, double d);
+AntipodalResult AntipodalInverse(const TEllipsoid& ellipsoid, double d);
 
 }  // namespace vorkelan

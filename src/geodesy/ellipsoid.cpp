@@ -4,7 +4,7 @@
 
 namespace vorkelan {
 
-TCartesian GeodeticToCartesian(double e2In, double phiIn, double lambdaIn, double hIn)
+Cartesian GeodeticToCartesian(double e2In, double phiIn, double lambdaIn, double hIn)
 {
     const TrapDouble e2 = e2In, phi = phiIn, lambda = lambdaIn, h = hIn;
     const TrapDouble sinPhi = sin(phi);
@@ -17,10 +17,10 @@ TCartesian GeodeticToCartesian(double e2In, double phiIn, double lambdaIn, doubl
     // The polar coordinate uses N·(1 − e²), the normal's length to the axis of
     // rotation shortened to where it meets the equatorial plane.
     const TrapDouble z = (n * (1 - e2) + h) * sinPhi;
-    return TCartesian{x.value(), y.value(), z.value()};
+    return Cartesian{x.value(), y.value(), z.value()};
 }
 
-TLocal CartesianToLocal(double dxIn, double dyIn, double dzIn, double phiIn, double lambdaIn)
+LocalVector CartesianToLocal(double dxIn, double dyIn, double dzIn, double phiIn, double lambdaIn)
 {
     const TrapDouble dx = dxIn, dy = dyIn, dz = dzIn, phi = phiIn, lambda = lambdaIn;
     // Rotate about Z by the longitude, then about the new east axis by the
@@ -31,10 +31,10 @@ TLocal CartesianToLocal(double dxIn, double dyIn, double dzIn, double phiIn, dou
     const TrapDouble psi = kHalfPi - phi;
     const TrapDouble du = dz * cos(psi) + p * sin(psi);
     const TrapDouble dn = -(p * cos(psi) - dz * sin(psi));
-    return TLocal{dn.value(), de.value(), du.value()};
+    return LocalVector{dn.value(), de.value(), du.value()};
 }
 
-TCurvatureRadii CurvatureRadii(const TEllipsoid& ellipsoid, double phiIn, double alphaIn)
+CurvatureRadii CurvatureRadiiAt(const TEllipsoid& ellipsoid, double phiIn, double alphaIn)
 {
     const TrapDouble a = ellipsoid.a, e2 = ellipsoid.e2, phi = phiIn, alpha = alphaIn;
     const TrapDouble sinPhi = sin(phi);
@@ -43,7 +43,7 @@ TCurvatureRadii CurvatureRadii(const TEllipsoid& ellipsoid, double phiIn, double
     const TrapDouble m = ((1 - e2) * a) / ((w * w) * w);
     // Euler's theorem: 1/Rα = cos²α / M + sin²α / N.
     const TrapDouble rAlpha = (n * m) / ((n * cos(alpha)) * cos(alpha) + (m * sin(alpha)) * sin(alpha));
-    return TCurvatureRadii{n.value(), m.value(), rAlpha.value()};
+    return CurvatureRadii{n.value(), m.value(), rAlpha.value()};
 }
 
 double SnapToZero(double v, double t)

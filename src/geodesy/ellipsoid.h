@@ -8,8 +8,12 @@
 //   a, b      semi-major and semi-minor axis; f flattening, b = (1 − f)·a
 //   e2, ep2   first and second eccentricity squared, e² = f·(2 − f) and
 //             e′² = e²/(1 − e²)
-//   phi φ     geodetic latitude, north positive; lambda λ longitude, east
-//             positive (in the two inverse solutions λ is the longitude on
+//   lat, lon  geodetic latitude and longitude in degrees, north and east
+//             positive: what the entry points take (GetLength2, Inverse3D,
+//             the forward problems) and give back
+//   phi φ     geodetic latitude in radians, north positive; lambda λ
+//             longitude in radians, east positive: what the routines inside
+//             work with (in the two inverse solutions λ is the longitude on
 //             the auxiliary sphere and bigL = L the longitude difference)
 //   h         ellipsoidal height, along the normal
 //   U         reduced latitude, tan U = (1 − f)·tan φ; sinU1 = sin U1 and so on
@@ -26,8 +30,8 @@
 //   DN DE DU  a vector in a station's local frame: north and east in the plane
 //             tangent to the ellipsoid, up along its normal
 //   N, M, Rα  radii of curvature: prime vertical, meridian, normal section
-// Angles in radians and lengths in metres, unless a name ends in Deg (degrees)
-// or M (metres) to say so.
+// Angles in radians and lengths in metres, except lat and lon (degrees) and
+// names that end in Deg (degrees) or M (metres) to say so.
 #pragma once
 
 namespace vorkelan {
@@ -55,15 +59,15 @@ inline constexpr TEllipsoid kGrs80 = [] {
     return TEllipsoid{a, f, (1 - f) * a, e2, e2 / (1 - e2)};
 }();
 
-struct TCartesian {
+struct Cartesian {
     double X, Y, Z;
 };
 
-struct TLocal {
+struct LocalVector {
     double DN, DE, DU;
 };
 
-struct TCurvatureRadii {
+struct CurvatureRadii {
     double N;       // prime-vertical radius
     double M;       // meridian radius
     double RAlpha;  // radius of the normal section in the given azimuth
@@ -72,16 +76,16 @@ struct TCurvatureRadii {
 // Earth-centred coordinates of the point at latitude phi, longitude lambda and
 // ellipsoidal height h (along the normal; negative is inward), on the
 // ellipsoid with semi-major axis kGrs80.a and eccentricity e2.
-TCartesian GeodeticToCartesian(double e2, double phi, double lambda, double h);
+Cartesian GeodeticToCartesian(double e2, double phi, double lambda, double h);
 
 // Components of the Earth-centred difference (DX, DY, DZ) in the local frame of
 // the station at (phi, lambda): north and east in the tangent plane, up along
 // the ellipsoid normal.
-TLocal CartesianToLocal(double DX, double DY, double DZ, double phi, double lambda);
+LocalVector CartesianToLocal(double DX, double DY, double DZ, double phi, double lambda);
 
 // Radii of curvature at latitude phi; RAlpha is the radius of the normal
 // section in azimuth alpha (clockwise from north).
-TCurvatureRadii CurvatureRadii(const TEllipsoid& ellipsoid, double phi, double alpha);
+CurvatureRadii CurvatureRadiiAt(const TEllipsoid& ellipsoid, double phi, double alpha);
 
 // v, or +0 when |v| is below the tolerance t (a magnitude equal to t passes).
 // Fails when v or t is NaN.

@@ -19,20 +19,20 @@
 namespace vorkelan {
 namespace {
 
-void requireFinite(double v)
+void RequireFinite(double v)
 {
     if (!std::isfinite(v)) throw ComputationFailure("forward problem: no finite result");
 }
 
 }  // namespace
 
-ForwardOnEllipsoidResult forwardOnEllipsoid(double lat1Deg, double lon1Deg, double h1In, double azimuthDeg,
+ForwardOnEllipsoidResult ForwardOnEllipsoid(double lat1Deg, double lon1Deg, double h1In, double azimuthDeg,
                                             double distanceIn, double h2In)
 {
     const TrapDouble h1 = h1In, h2 = h2In, bigS = distanceIn;
 
     // The ellipsoid the inverse works on, to the last bit.
-    const TRaisedEllipsoid raised = RaisedEllipsoid(h1In, h2In);
+    const RaisedEllipsoid raised = RaisedEllipsoidFor(h1In, h2In);
 
     // The inverse returns S = √(s′² + (h1 − h2)²), so s′ = √(S² − (h2 − h1)²),
     // taken as √((S − |dh|)·(S + |dh|)): S − |dh| is exact when S is close to
@@ -55,13 +55,13 @@ ForwardOnEllipsoidResult forwardOnEllipsoid(double lat1Deg, double lon1Deg, doub
     // the back azimuth points the other way, in [0°, 360°] as the inverse
     // reports it.
     const double backAzimuth = azi2 + 180;
-    requireFinite(lat2);
-    requireFinite(lon2);
-    requireFinite(backAzimuth);
+    RequireFinite(lat2);
+    RequireFinite(lon2);
+    RequireFinite(backAzimuth);
     return ForwardOnEllipsoidResult{lat2, lon2, backAzimuth};
 }
 
-ForwardInSpaceResult forwardInSpace(double latDeg, double lonDeg, double hIn, double azimuthDeg, double zenithDeg,
+ForwardInSpaceResult ForwardInSpace(double latDeg, double lonDeg, double hIn, double azimuthDeg, double zenithDeg,
                                     double slopeDistanceM)
 {
     const TEllipsoid& ellipsoid = kGrs80;
@@ -89,7 +89,7 @@ ForwardInSpaceResult forwardInSpace(double latDeg, double lonDeg, double hIn, do
     const TrapDouble dx = p * cos(lambda) - de * sin(lambda);
     const TrapDouble dy = p * sin(lambda) + de * cos(lambda);
 
-    const TCartesian origin = GeodeticToCartesian(ellipsoid.e2, phi.value(), lambda.value(), hIn);
+    const Cartesian origin = GeodeticToCartesian(ellipsoid.e2, phi.value(), lambda.value(), hIn);
     const TrapDouble x2 = TrapDouble(origin.X) + dx;
     const TrapDouble y2 = TrapDouble(origin.Y) + dy;
     const TrapDouble z2 = TrapDouble(origin.Z) + dz;
@@ -100,9 +100,9 @@ ForwardInSpaceResult forwardInSpace(double latDeg, double lonDeg, double hIn, do
     static const GeographicLib::Geocentric grs80(ellipsoid.a, ellipsoid.f);
     double lat = 0, lon = 0, h = 0;
     grs80.Reverse(x2.value(), y2.value(), z2.value(), lat, lon, h);
-    requireFinite(lat);
-    requireFinite(lon);
-    requireFinite(h);
+    RequireFinite(lat);
+    RequireFinite(lon);
+    RequireFinite(h);
     return ForwardInSpaceResult{lat, lon, h};
 }
 

@@ -25,7 +25,7 @@ struct ForwardOnEllipsoidResult {
 // distanceM: the geodesic s′ = √(S² − (h2 − h1)²) on the ellipsoid whose
 // semi-axes are both raised by the mean height (h1 + h2)/2. Needs |lat1Deg| ≤
 // 90 and distanceM ≥ |h2M − h1M|.
-ForwardOnEllipsoidResult forwardOnEllipsoid(double lat1Deg, double lon1Deg, double h1M, double azimuthDeg,
+ForwardOnEllipsoidResult ForwardOnEllipsoid(double lat1Deg, double lon1Deg, double h1M, double azimuthDeg,
                                             double distanceM, double h2M);
 
 struct ForwardInSpaceResult {
@@ -38,7 +38,7 @@ struct ForwardInSpaceResult {
 // slopeDistanceM whose direction is azimuthDeg in the origin's local horizon
 // and zenithDeg from its ellipsoid normal (0° up, 90° level, 180° down), on
 // GRS80. Needs |latDeg| ≤ 90.
-ForwardInSpaceResult forwardInSpace(double latDeg, double lonDeg, double hM, double azimuthDeg, double zenithDeg,
+ForwardInSpaceResult ForwardInSpace(double latDeg, double lonDeg, double hM, double azimuthDeg, double zenithDeg,
                                     double slopeDistanceM);
 
 }  // namespace vorkelan

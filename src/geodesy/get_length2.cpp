@@ -22,12 +22,12 @@ constexpr int kUntrustedPasses = 200;
 // B = k1·(1 − 3/8·k1²).
 constexpr double kThreeEighths = 3.0 / 8;  // 0.375
 
-void solve(double lat1In, double lon1In, double lat2In, double lon2In, double h1In, double h2In,
-           TGetLength2Result& r)
+void Solve(double lat1In, double lon1In, double lat2In, double lon2In, double h1In, double h2In,
+           GetLength2Result& r)
 {
     const TrapDouble h1 = h1In, h2 = h2In;
 
-    const TRaisedEllipsoid raised = RaisedEllipsoid(h1In, h2In);
+    const RaisedEllipsoid raised = RaisedEllipsoidFor(h1In, h2In);
     const TrapDouble a = raised.a;
     const TrapDouble f = raised.f;
 
@@ -42,7 +42,7 @@ void solve(double lat1In, double lon1In, double lat2In, double lon2In, double h1
         r.forwardAzimuthDeg = 0;
         r.backAzimuthDeg = 180;
         r.distanceM = abs(h1 - h2).value();
-        r.reached = TGetLength2Result::Reached::Done;
+        r.reached = GetLength2Result::Reached::Done;
         return;
     }
 
@@ -93,7 +93,7 @@ void solve(double lat1In, double lon1In, double lat2In, double lon2In, double h1
     r.forwardAzimuthDeg = forward.value();
     const TrapDouble back = (atan2(cosU1 * sinLambda, cosU1sinU2 * cosLambda - sinU1 * cosU2) + kPi) * 180 / kPi;
     r.backAzimuthDeg = back.value();
-    r.reached = TGetLength2Result::Reached::Settled;
+    r.reached = GetLength2Result::Reached::Settled;
 
     // Distance with Helmert's expansion parameter
     // k1 = (√(1 + u²) − 1)/(√(1 + u²) + 1), u² = e′²cos²α of the raised ellipsoid.
@@ -115,12 +115,12 @@ void solve(double lat1In, double lon1In, double lat2In, double lon2In, double h1
     } else {
         r.distanceM = sqrt(s * s + (h1 - h2) * (h1 - h2)).value();
     }
-    r.reached = TGetLength2Result::Reached::Done;
+    r.reached = GetLength2Result::Reached::Done;
 }
 
 }  // namespace
 
-TRaisedEllipsoid RaisedEllipsoid(double h1, double h2)
+RaisedEllipsoid RaisedEllipsoidFor(double h1, double h2)
 {
     const TrapDouble hm = (TrapDouble(h1) + h2) / 2;
     const TrapDouble a = hm + kGrs80.a;
@@ -128,10 +128,10 @@ TRaisedEllipsoid RaisedEllipsoid(double h1, double h2)
     return {a.value(), f.value()};
 }
 
-TGetLength2Result GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2)
+GetLength2Result GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2)
 {
-    return StopAtFailure<TGetLength2Result>([&](TGetLength2Result& r) {
-        solve(lat1, lon1, lat2, lon2, h1, h2, r);
+    return StopAtFailure<GetLength2Result>([&](GetLength2Result& r) {
+        Solve(lat1, lon1, lat2, lon2, h1, h2, r);
     });
 }
 

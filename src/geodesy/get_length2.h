@@ -8,7 +8,7 @@
 
 namespace vorkelan {
 
-struct TGetLength2Result {
+struct GetLength2Result {
     // How far the solution got. A computation that meets an arithmetic fault
     // stops there; what it had found by then stays in the result.
     enum class Reached : std::uint8_t {
@@ -33,15 +33,15 @@ struct TGetLength2Result {
 // mean height hm = (h1 + h2)/2, a′ = hm + a and f′ = 1 − (hm + b)/a′, so that
 // 1 − f′ is the ratio of the raised semi-axes. Throws ComputationFailure where
 // an operation overflows or a height is NaN.
-struct TRaisedEllipsoid {
+struct RaisedEllipsoid {
     double a, f;
 };
-TRaisedEllipsoid RaisedEllipsoid(double h1, double h2);
+RaisedEllipsoid RaisedEllipsoidFor(double h1, double h2);
 
 // Latitudes and longitudes in degrees (north and east positive, any range),
 // heights in metres. Never throws: an arithmetic fault ends the computation
 // where trapping arithmetic would (a NaN coordinate fails before the
 // iteration ends; an overflowing height difference after it).
-TGetLength2Result GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2);
+GetLength2Result GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2);
 
 }  // namespace vorkelan

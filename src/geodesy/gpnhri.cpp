@@ -51,15 +51,15 @@ static_assert(kOneOver1536 == 0.0006510416666666666);
 // denominator: the azimuth is ±90°) is absorbed: the tangent becomes 2e14,
 // which puts the azimuth within 5e-15 rad of 90° or 270°, on the side of the
 // sign of the sine term that atan2 is given with it.
-TrapDouble guardedTangent(TrapDouble numerator, TrapDouble denominator)
+TrapDouble GuardedTangent(TrapDouble numerator, TrapDouble denominator)
 {
     const double t = numerator.value() / denominator.value();
-    if (wouldTrap(t, numerator.value(), denominator.value())) return kTangentOfRightAngle;
+    if (WouldTrap(t, numerator.value(), denominator.value())) return kTangentOfRightAngle;
     return t;
 }
 
-void solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lambda2,
-           TGpnhriResult& r)
+void Solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lambda2,
+           GpnhriResult& r)
 {
     const TrapDouble f = ellipsoid.f;
     const TrapDouble b = ellipsoid.b;
@@ -70,13 +70,13 @@ void solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, Tra
 
     // Both stations on one meridian: the arc of the meridian ellipse.
     if (abs(lambda2 - lambda1) < kSameMeridianRad) {
-        r.branch = TGpnhriBranch::Meridian;
+        r.branch = GpnhriBranch::Meridian;
         const TrapDouble s = abs(TrapDouble(MeridianArc(ellipsoid, phi1.value(), phi2.value())));
         const bool northward = phi2 > phi1;
         r.forwardAzimuth = northward ? 0.0 : kPi;
         r.backAzimuth = northward ? kPi : 0.0;
         r.distanceM = s.value();
-        r.reached = TGpnhriResult::Reached::Done;
+        r.reached = GpnhriResult::Reached::Done;
         return;
     }
 
@@ -93,18 +93,18 @@ void solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, Tra
     // Near the equator and within f·π of antipodal the iteration below cannot
     // find the geodesic, which leaves the equator: use the closed solution.
     if (dBar >= (1 - f) * kPi && abs(phi2) < kNearEquatorRad && abs(phi1) < kNearEquatorRad) {
-        r.branch = TGpnhriBranch::Antipodal;
-        const TAntipodalResult antipodal = AntipodalInverse(ellipsoid, d.value());
+        r.branch = GpnhriBranch::Antipodal;
+        const AntipodalResult antipodal = AntipodalInverse(ellipsoid, d.value());
         const TrapDouble s = ellipsoid.a * abs(d) - antipodal.shortfallM;
         r.forwardAzimuth = antipodal.forwardAzimuth;
         r.backAzimuth = antipodal.backAzimuth;
         r.distanceM = s.value();
-        r.reached = TGpnhriResult::Reached::Done;
+        r.reached = GpnhriResult::Reached::Done;
         return;
     }
 
     // Reduced (parametric) latitudes: tan U = (1 − f)·tan φ.
-    r.branch = TGpnhriBranch::Iteration;
+    r.branch = GpnhriBranch::Iteration;
     const TrapDouble bigL = lambda2 - lambda1;
     TrapDouble lambda = bigL;
     const TrapDouble u1 = atan((1 - f) * sin(phi1) / cos(phi1));
@@ -163,7 +163,7 @@ void solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, Tra
     // Everything below uses the quantities of the last pass, computed from
     // λ before its final update.
     r.passes = n;
-    r.reached = TGpnhriResult::Reached::Iterated;
+    r.reached = GpnhriResult::Reached::Iterated;
 
     // Helmert's distance series:
     // s = b·(Q0σ + Q1 sin σ cos 2σm + Q2 sin 2σ cos 4σm + Q3 sin 3σ cos 6σm).
@@ -186,8 +186,8 @@ void solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, Tra
     if (!(abs(sinU1) < kOnEquatorSinU && abs(sinU2) < kOnEquatorSinU)) {
         // tan α1 and tan α2 from the spherical triangle; atan2 takes the
         // quadrant from sin α / cos U, which carries the sign of sin α1.
-        const TrapDouble tan1 = guardedTangent(sinLambda * cosU2, sinU2 * cosU1 - cosLambda * sinU1 * cosU2);
-        const TrapDouble tan2 = guardedTangent(sinLambda * cosU1, sinU1 * cosU2 - cosLambda * sinU2 * cosU1);
+        const TrapDouble tan1 = GuardedTangent(sinLambda * cosU2, sinU2 * cosU1 - cosLambda * sinU1 * cosU2);
+        const TrapDouble tan2 = GuardedTangent(sinLambda * cosU1, sinU1 * cosU2 - cosLambda * sinU2 * cosU1);
         const TrapDouble y1 = sinAlpha / cosU1;
         alpha1 = atan2(y1, y1 / tan1);
         const TrapDouble y2 = -sinAlpha / cosU2;
@@ -199,15 +199,15 @@ void solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, Tra
     r.forwardAzimuth = alpha1.value();
     r.backAzimuth = alpha2.value();
     r.distanceM = s.value();
-    r.reached = TGpnhriResult::Reached::Done;
+    r.reached = GpnhriResult::Reached::Done;
 }
 
 }  // namespace
 
-TGpnhriResult gpnhri(const TEllipsoid& ellipsoid, double phi1, double lambda1, double phi2, double lambda2)
+GpnhriResult gpnhri(const TEllipsoid& ellipsoid, double phi1, double lambda1, double phi2, double lambda2)
 {
-    return StopAtFailure<TGpnhriResult>([&](TGpnhriResult& r) {
-        solve(ellipsoid, phi1, lambda1, phi2, lambda2, r);
+    return StopAtFailure<GpnhriResult>([&](GpnhriResult& r) {
+        Solve(ellipsoid, phi1, lambda1, phi2, lambda2, r);
     });
 }
 

@@ -13,13 +13,13 @@
 namespace vorkelan {
 
 // Which of the three solutions a line took.
-enum class TGpnhriBranch : std::uint8_t {
+enum class GpnhriBranch : std::uint8_t {
     Meridian,   // both stations on one meridian: the meridian arc
     Antipodal,  // near the equator and nearly antipodal: the closed solution
     Iteration,  // every other line: the Helmert–Rainsford iteration
 };
 
-struct TGpnhriResult {
+struct GpnhriResult {
     // How far the solution got. A computation that meets an arithmetic fault
     // stops there; what it had found by then stays in the result.
     enum class Reached : std::uint8_t {
@@ -28,7 +28,7 @@ struct TGpnhriResult {
         Done,      // every value below is set
     };
     Reached reached = Reached::Nothing;
-    TGpnhriBranch branch = TGpnhriBranch::Meridian;
+    GpnhriBranch branch = GpnhriBranch::Meridian;
     int passes = 0;               // passes of the iteration (1 to 21)
     double forwardAzimuth = 0;    // α1 at the first station, radians in [0, 2π]
     double backAzimuth = 0;       // α2 at the second station toward the first, radians in [0, 2π]
@@ -40,6 +40,6 @@ struct TGpnhriResult {
 // arithmetic fault (sin σ = 0, for one) ends the computation where trapping
 // arithmetic would, except in the two tangent divisions of the azimuths,
 // whose fault gives the tangent 2e14.
-TGpnhriResult gpnhri(const TEllipsoid& ellipsoid, double phi1, double lambda1, double phi2, double lambda2);
+GpnhriResult gpnhri(const TEllipsoid& ellipsoid, double phi1, double lambda1, double phi2, double lambda2);
 
 }  // namespace vorkelan

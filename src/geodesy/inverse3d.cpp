@@ -23,10 +23,10 @@ constexpr double kNearlyVertical = 0.99985;
 // k·S/(2·Rα) = S/(14·Rα): 14 is 2/k.
 constexpr double kTwoOverRefractionCoefficient = 14;
 
-void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lambda2, TrapDouble h1, TrapDouble h2,
-           TInverse3DResult& r)
+void Solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lambda2, TrapDouble h1, TrapDouble h2,
+           Inverse3DResult& r)
 {
-    using Reached = TInverse3DResult::Reached;
+    using Reached = Inverse3DResult::Reached;
     const TEllipsoid& ellipsoid = kGrs80;
 
     r.h1 = h1.value();
@@ -38,7 +38,7 @@ void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lamb
     const TrapDouble lambda1Shifted = lambda1 < 0 ? lambda1 + kTwoPi : lambda1;
     const TrapDouble lambda2Shifted = lambda2 < 0 ? lambda2 + kTwoPi : lambda2;
     r.ellipsoidal = gpnhri(ellipsoid, phi1.value(), lambda1Shifted.value(), phi2.value(), lambda2Shifted.value());
-    if (r.ellipsoidal.reached != TGpnhriResult::Reached::Done) return;
+    if (r.ellipsoidal.reached != GpnhriResult::Reached::Done) return;
     TrapDouble faz = r.ellipsoidal.forwardAzimuth;
     TrapDouble baz = r.ellipsoidal.backAzimuth;
     const TrapDouble s = r.ellipsoidal.distanceM;
@@ -53,7 +53,7 @@ void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lamb
     const TrapDouble dz = SnapToZero((TrapDouble(r.second.Z) - r.first.Z).value(), kSnapM);
     const TrapDouble d = sqrt(dx * dx + dy * dy + dz * dz);
 
-    const TLocal local = CartesianToLocal(dx.value(), dy.value(), dz.value(), phi1.value(), lambda1.value());
+    const LocalVector local = CartesianToLocal(dx.value(), dy.value(), dz.value(), phi1.value(), lambda1.value());
     const double dn = SnapToZero(local.DN, kSnapM);
     const double de = SnapToZero(local.DE, kSnapM);
     const double du = SnapToZero(local.DU, kSnapM);
@@ -66,8 +66,8 @@ void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lamb
     if (d < kZenithMaxChordM) {
         const TrapDouble sinElevation = d == 0 ? TrapDouble(1) : abs(TrapDouble(du) / d);
         if (!(sinElevation > kNearlyVertical)) {
-            zd = kHalfPi - arcSin(du / d);
-            const TrapDouble rAlpha = CurvatureRadii(ellipsoid, phi1.value(), faz.value()).RAlpha;
+            zd = kHalfPi - ArcSin(du / d);
+            const TrapDouble rAlpha = CurvatureRadiiAt(ellipsoid, phi1.value(), faz.value()).RAlpha;
             azd = zd - s / rAlpha / kTwoOverRefractionCoefficient;
             hasZenith = true;
         }
@@ -108,17 +108,20 @@ void solve(TrapDouble phi1, TrapDouble lambda1, TrapDouble phi2, TrapDouble lamb
 
 }  // namespace
 
-TInverse3DResult Inverse3DCore(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2)
+// Inverse3D on radians. No header declares it: only the tests call it,
+// since they reach the conversions back to degrees, which can overflow only
+// for radian values that no degree input becomes.
+Inverse3DResult Inverse3DOnRadians(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2)
 {
-    return StopAtFailure<TInverse3DResult>([&](TInverse3DResult& r) {
-        solve(phi1, lambda1, phi2, lambda2, h1, h2, r);
+    return StopAtFailure<Inverse3DResult>([&](Inverse3DResult& r) {
+        Solve(phi1, lambda1, phi2, lambda2, h1, h2, r);
     });
 }
 
-TInverse3DResult Inverse3D(double lat1, double lon1, double lat2, double lon2, double h1, double h2)
+Inverse3DResult Inverse3D(double lat1, double lon1, double lat2, double lon2, double h1, double h2)
 {
-    return StopAtFailure<TInverse3DResult>([&](TInverse3DResult& r) {
-        solve(RadiansFromDegrees(lat1), RadiansFromDegrees(lon1), RadiansFromDegrees(lat2), RadiansFromDegrees(lon2),
+    return StopAtFailure<Inverse3DResult>([&](Inverse3DResult& r) {
+        Solve(RadiansFromDegrees(lat1), RadiansFromDegrees(lon1), RadiansFromDegrees(lat2), RadiansFromDegrees(lon2),
               h1, h2, r);
     });
 }

@@ -11,7 +11,7 @@
 
 namespace vorkelan {
 
-struct TInverse3DResult {
+struct Inverse3DResult {
     // How far the computation got, in the order of its steps. A computation
     // that meets an arithmetic fault stops there; what it had found by then
     // stays in the result. The stations' coordinates are turned back into
@@ -28,8 +28,8 @@ struct TInverse3DResult {
     };
     Reached reached = Reached::Nothing;
 
-    TGpnhriResult ellipsoidal;  // the line on the ellipsoid between the footpoints
-    TCartesian first{}, second{};  // X/Y/Z of the marks
+    GpnhriResult ellipsoidal;  // the line on the ellipsoid between the footpoints
+    Cartesian first{}, second{};  // X/Y/Z of the marks
     double h1 = 0, h2 = 0;         // the heights as given
 
     // Azimuths of the ellipsoidal line in degrees, [0, 360]; both 0 for a line
@@ -58,9 +58,6 @@ struct TInverse3DResult {
 // Latitudes and longitudes in degrees, heights in metres; the angles become
 // radians as (x·π)/180. Never throws: an arithmetic fault (a NaN coordinate,
 // for one) ends the computation where trapping arithmetic would.
-TInverse3DResult Inverse3D(double lat1, double lon1, double lat2, double lon2, double h1, double h2);
-
-// The same on radians.
-TInverse3DResult Inverse3DCore(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2);
+Inverse3DResult Inverse3D(double lat1, double lon1, double lat2, double lon2, double h1, double h2);
 
 }  // namespace vorkelan

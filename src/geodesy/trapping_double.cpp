@@ -6,7 +6,7 @@
 
 namespace vorkelan {
 
-void raiseFloatingPointFault(const char* what)
+void RaiseFloatingPointFault(const char* what)
 {
     throw ComputationFailure(std::string("floating-point fault: ") + what);
 }

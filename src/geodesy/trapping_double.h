@@ -28,11 +28,11 @@
 namespace vorkelan {
 
 // Throws ComputationFailure naming the floating-point fault.
-[[noreturn]] void raiseFloatingPointFault(const char* what);
+[[noreturn]] void RaiseFloatingPointFault(const char* what);
 
 // True when the operation a op b, which gave r, would have trapped.
 // Only meaningful for + − × ÷.
-inline bool wouldTrap(double r, double a, double b)
+inline bool WouldTrap(double r, double a, double b)
 {
     if (std::isfinite(r)) return false;
     if (std::isnan(r)) return !std::isnan(a) && !std::isnan(b);
@@ -53,23 +53,23 @@ private:
 
 namespace trapping_detail {
 
-inline TrapDouble checked(double r, double a, double b, const char* infiniteFault)
+inline TrapDouble Checked(double r, double a, double b, const char* infiniteFault)
 {
     if (!std::isfinite(r)) [[unlikely]] {
-        if (wouldTrap(r, a, b)) raiseFloatingPointFault(std::isnan(r) ? "invalid operation" : infiniteFault);
+        if (WouldTrap(r, a, b)) RaiseFloatingPointFault(std::isnan(r) ? "invalid operation" : infiniteFault);
     }
     return r;
 }
 
-inline void checkOrdered(TrapDouble a, TrapDouble b)
+inline void CheckOrdered(TrapDouble a, TrapDouble b)
 {
     if (std::isnan(a.value()) || std::isnan(b.value())) [[unlikely]]
-        raiseFloatingPointFault("invalid operation (ordered comparison with NaN)");
+        RaiseFloatingPointFault("invalid operation (ordered comparison with NaN)");
 }
 
-inline TrapDouble checkedFunction(double x, double r)
+inline TrapDouble CheckedFunction(double x, double r)
 {
-    if (!std::isfinite(x)) [[unlikely]] raiseFloatingPointFault("invalid operation (trigonometric function of NaN or infinity)");
+    if (!std::isfinite(x)) [[unlikely]] RaiseFloatingPointFault("invalid operation (trigonometric function of NaN or infinity)");
     return r;
 }
 
@@ -77,22 +77,22 @@ inline TrapDouble checkedFunction(double x, double r)
 
 inline TrapDouble operator+(TrapDouble a, TrapDouble b)
 {
-    return trapping_detail::checked(a.value() + b.value(), a.value(), b.value(), "overflow");
+    return trapping_detail::Checked(a.value() + b.value(), a.value(), b.value(), "overflow");
 }
 
 inline TrapDouble operator-(TrapDouble a, TrapDouble b)
 {
-    return trapping_detail::checked(a.value() - b.value(), a.value(), b.value(), "overflow");
+    return trapping_detail::Checked(a.value() - b.value(), a.value(), b.value(), "overflow");
 }
 
 inline TrapDouble operator*(TrapDouble a, TrapDouble b)
 {
-    return trapping_detail::checked(a.value() * b.value(), a.value(), b.value(), "overflow");
+    return trapping_detail::Checked(a.value() * b.value(), a.value(), b.value(), "overflow");
 }
 
 inline TrapDouble operator/(TrapDouble a, TrapDouble b)
 {
-    return trapping_detail::checked(a.value() / b.value(), a.value(), b.value(),
+    return trapping_detail::Checked(a.value() / b.value(), a.value(), b.value(),
                                     b.value() == 0 ? "division by zero" : "overflow");
 }
 
@@ -100,38 +100,38 @@ inline TrapDouble operator-(TrapDouble a) { return -a.value(); }
 
 inline bool operator<(TrapDouble a, TrapDouble b)
 {
-    trapping_detail::checkOrdered(a, b);
+    trapping_detail::CheckOrdered(a, b);
     return a.value() < b.value();
 }
 
 inline bool operator>(TrapDouble a, TrapDouble b)
 {
-    trapping_detail::checkOrdered(a, b);
+    trapping_detail::CheckOrdered(a, b);
     return a.value() > b.value();
 }
 
 inline bool operator<=(TrapDouble a, TrapDouble b)
 {
-    trapping_detail::checkOrdered(a, b);
+    trapping_detail::CheckOrdered(a, b);
     return a.value() <= b.value();
 }
 
 inline bool operator>=(TrapDouble a, TrapDouble b)
 {
-    trapping_detail::checkOrdered(a, b);
+    trapping_detail::CheckOrdered(a, b);
     return a.value() >= b.value();
 }
 
 inline bool operator==(TrapDouble a, TrapDouble b) { return a.value() == b.value(); }
 inline bool operator!=(TrapDouble a, TrapDouble b) { return a.value() != b.value(); }
 
-inline TrapDouble sin(TrapDouble x) { return trapping_detail::checkedFunction(x.value(), std::sin(x.value())); }
-inline TrapDouble cos(TrapDouble x) { return trapping_detail::checkedFunction(x.value(), std::cos(x.value())); }
-inline TrapDouble tan(TrapDouble x) { return trapping_detail::checkedFunction(x.value(), std::tan(x.value())); }
+inline TrapDouble sin(TrapDouble x) { return trapping_detail::CheckedFunction(x.value(), std::sin(x.value())); }
+inline TrapDouble cos(TrapDouble x) { return trapping_detail::CheckedFunction(x.value(), std::cos(x.value())); }
+inline TrapDouble tan(TrapDouble x) { return trapping_detail::CheckedFunction(x.value(), std::tan(x.value())); }
 
 inline TrapDouble sqrt(TrapDouble x)
 {
-    if (x.value() < 0) [[unlikely]] raiseFloatingPointFault("invalid operation (square root of a negative number)");
+    if (x.value() < 0) [[unlikely]] RaiseFloatingPointFault("invalid operation (square root of a negative number)");
     return std::sqrt(x.value());
 }
 
@@ -142,6 +142,6 @@ inline TrapDouble atan2(TrapDouble y, TrapDouble x) { return std::atan2(y.value(
 // Arc sine through the two-argument arc tangent, atan2(x, √((1 + x)·(1 − x))):
 // the platform the routines were written for has no arc sine of its own, and
 // the last bit of the result follows this form. |x| > 1 fails in the root.
-inline TrapDouble arcSin(TrapDouble x) { return atan2(x, sqrt((1 + x) * (1 - x))); }
+inline TrapDouble ArcSin(TrapDouble x) { return atan2(x, sqrt((1 + x) * (1 - x))); }
 
 }  // namespace vorkelan

@@ -12,9 +12,9 @@ namespace vorkelan {
 using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
 
 // The process environment (getenv).
-std::optional<std::string> systemEnvironment(const std::string& name);
+std::optional<std::string> SystemEnvironment(const std::string& name);
 
 // The value of name when it is set and not empty.
-std::optional<std::string> nonEmptyVariable(const EnvLookup& env, const std::string& name);
+std::optional<std::string> NonEmptyVariable(const EnvLookup& env, const std::string& name);
 
 }  // namespace vorkelan

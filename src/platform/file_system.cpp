@@ -42,7 +42,7 @@ private:
     int fd_;
 };
 
-std::string folderOf(const std::string& path)
+std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -50,15 +50,9 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string fileNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A path that is a link is replaced through its final target, so that the
 // link itself survives the rename.
-std::string resolveLink(const std::string& path)
+std::string ResolveLink(const std::string& path)
 {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
@@ -71,24 +65,24 @@ std::string resolveLink(const std::string& path)
 
 // Temp files beside target are named ".<name>.<pid>.<unique>.tmp": the
 // writer's process id tells a later writer whether the file is stale.
-std::string tempPrefix(const std::string& target) { return "." + fileNameOf(target) + "."; }
+std::string TempPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
 
 // A name beside target that no other writer uses at this moment.
-std::string siblingTempName(const std::string& target)
+std::string SiblingTempName(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     char unique[64];
     std::snprintf(unique, sizeof unique, "%x%llx", counter.fetch_add(1),
                   static_cast<unsigned long long>(ticks) & 0xFFFFFFFFull);
-    return folderOf(target) + "/" + tempPrefix(target) + std::to_string(::getpid()) + "." + unique + ".tmp";
+    return FolderOf(target) + "/" + TempPrefix(target) + std::to_string(::getpid()) + "." + unique + ".tmp";
 }
 
 // Creates a new file beside target with a name no other writer uses.
-int createSiblingTempFile(const std::string& target, std::string& tempPath)
+int CreateSiblingTempFile(const std::string& target, std::string& tempPath)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = siblingTempName(target);
+        tempPath = SiblingTempName(target);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -98,7 +92,7 @@ int createSiblingTempFile(const std::string& target, std::string& tempPath)
 
 // True when a file made with O_TMPFILE can be given a name: through
 // /proc/self/fd, or with AT_EMPTY_PATH (which wants privilege).
-bool canNameUnnamedFiles()
+bool CanNameUnnamedFiles()
 {
     static const bool can = ::access("/proc/self/fd", X_OK) == 0 || ::geteuid() == 0;
     return can;
@@ -106,7 +100,7 @@ bool canNameUnnamedFiles()
 
 // Gives the unnamed file open at fd the name path; fails with EEXIST when
 // something is there already.
-bool linkUnnamed(int fd, const std::string& path)
+bool LinkUnnamed(int fd, const std::string& path)
 {
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
@@ -117,46 +111,46 @@ bool linkUnnamed(int fd, const std::string& path)
 // The new contents of a file, written before the file shows under its name.
 // Where the file system allows it (O_TMPFILE) the file has no name at all
 // until it is published, so a writer killed meanwhile leaves nothing behind;
-// elsewhere it is a temp file beside the target, which sweepStaleTempFiles
+// elsewhere it is a temp file beside the target, which SweepStaleTempFiles
 // removes once its writer is gone.
 class NewFile {
 public:
     NewFile() = default;
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
-    ~NewFile() { discard(); }
+    ~NewFile() { Discard(); }
 
     // Creates the file in target's folder; false (errno set) when the
     // folder refuses it.
-    bool create(const std::string& target)
+    bool Create(const std::string& target)
     {
-        if (canNameUnnamedFiles()) {
-            fd_.reset(::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (CanNameUnnamedFiles()) {
+            fd_.reset(::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
             if (fd_.valid()) return true;
             // EOPNOTSUPP: the file system has no unnamed files; EISDIR or
             // EINVAL: the kernel does not know O_TMPFILE.
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
         }
-        fd_.reset(createSiblingTempFile(target, named_));
+        fd_.reset(CreateSiblingTempFile(target, named_));
         if (!fd_.valid()) named_.clear();
         return fd_.valid();
     }
 
     int get() const { return fd_.get(); }
-    Fd& fd() { return fd_; }
+    Fd& Descriptor() { return fd_; }
 
     // Makes the written file appear at target, in one step: replacing what
     // is there, or, when replace is false, only where nothing is (EEXIST
     // otherwise). The descriptor must still be open. False with errno set.
-    bool publish(const std::string& target, bool replace)
+    bool Publish(const std::string& target, bool replace)
     {
         if (named_.empty()) {
-            if (!replace) return linkUnnamed(fd_.get(), target);
+            if (!replace) return LinkUnnamed(fd_.get(), target);
             // Nothing replaces a name in one step but a rename: the whole
             // file gets a temp name for the moment between the two calls.
             for (int attempt = 0; attempt < 100 && named_.empty(); ++attempt) {
-                const std::string temp = siblingTempName(target);
-                if (linkUnnamed(fd_.get(), temp))
+                const std::string temp = SiblingTempName(target);
+                if (LinkUnnamed(fd_.get(), temp))
                     named_ = temp;
                 else if (errno != EEXIST)
                     return false;
@@ -174,7 +168,7 @@ public:
 
     // Removes the temp name, if any is left; an unnamed file vanishes with
     // its descriptor.
-    void discard()
+    void Discard()
     {
         if (!named_.empty()) {
             const int saved = errno;
@@ -190,7 +184,7 @@ private:
     std::string named_;  // the file's temp name while it has one
 };
 
-bool rewriteInPlace(const std::string& target, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent)
+bool RewriteInPlace(const std::string& target, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent)
 {
     Fd fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return false;
@@ -209,34 +203,40 @@ bool rewriteInPlace(const std::string& target, std::uint64_t sizeHint, const std
 
 }  // namespace
 
-bool fileExists(const std::string& path)
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool FileExists(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool directoryExists(const std::string& path)
+bool DirectoryExists(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool forceDirectories(const std::string& folder)
+bool ForceDirectories(const std::string& folder)
 {
     if (folder.empty()) return false;
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (directoryExists(path)) return true;
+    if (DirectoryExists(path)) return true;
     // Create each level from the top down; a level that exists is fine.
     for (std::size_t pos = 1; pos <= path.size(); ++pos) {
         if (pos != path.size() && path[pos] != '/') continue;
         const std::string level = path.substr(0, pos);
         if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) return false;
     }
-    return directoryExists(path);
+    return DirectoryExists(path);
 }
 
-bool canCreateTempFile(const std::string& folder)
+bool CanCreateTempFile(const std::string& folder)
 {
     std::string pattern = folder;
     if (!pattern.empty() && pattern.back() != '/') pattern += '/';
@@ -248,9 +248,9 @@ bool canCreateTempFile(const std::string& folder)
     return true;
 }
 
-bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent)
+bool ReplaceFile(const std::string& path, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent)
 {
-    const std::string target = resolveLink(path);
+    const std::string target = ResolveLink(path);
     struct stat original;
     const bool exists = ::stat(target.c_str(), &original) == 0;
     if (exists) {
@@ -261,11 +261,11 @@ bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
     }
 
     NewFile newFile;
-    if (!newFile.create(target)) {
-        if (exists && (errno == EACCES || errno == EPERM)) return rewriteInPlace(target, sizeHint, writeContent);
+    if (!newFile.Create(target)) {
+        if (exists && (errno == EACCES || errno == EPERM)) return RewriteInPlace(target, sizeHint, writeContent);
         return false;
     }
-    Fd& temp = newFile.fd();
+    Fd& temp = newFile.Descriptor();
     bool ok = true;
     if (exists) {
         ok = ::fchmod(temp.get(), original.st_mode & 07777) == 0;
@@ -289,30 +289,30 @@ bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
     }
     if (ok) ok = ::fsync(temp.get()) == 0;
     if (!ok) return false;
-    if (newFile.publish(target, true)) return true;
+    if (newFile.Publish(target, true)) return true;
     const int renameError = errno;
-    newFile.discard();
+    newFile.Discard();
     // A folder with the sticky bit refuses to replace another user's file,
     // which may still be ours to write.
     if (exists && (renameError == EPERM || renameError == EACCES))
-        return rewriteInPlace(target, sizeHint, writeContent);
+        return RewriteInPlace(target, sizeHint, writeContent);
     return false;
 }
 
-CreateResult createFileWhole(const std::string& path, std::string_view bytes)
+CreateResult CreateFileWhole(const std::string& path, std::string_view bytes)
 {
     NewFile newFile;
-    if (!newFile.create(path)) return CreateResult::Failed;
-    if (!writeAll(newFile.get(), bytes) || ::fsync(newFile.get()) != 0) return CreateResult::Failed;
-    if (newFile.publish(path, false)) return CreateResult::Created;
+    if (!newFile.Create(path)) return CreateResult::Failed;
+    if (!WriteAll(newFile.get(), bytes) || ::fsync(newFile.get()) != 0) return CreateResult::Failed;
+    if (newFile.Publish(path, false)) return CreateResult::Created;
     return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
 }
 
-void sweepStaleTempFiles(const std::string& path)
+void SweepStaleTempFiles(const std::string& path)
 {
-    const std::string target = resolveLink(path);
-    const std::string prefix = tempPrefix(target);
-    DIR* dir = ::opendir(folderOf(target).c_str());
+    const std::string target = ResolveLink(path);
+    const std::string prefix = TempPrefix(target);
+    DIR* dir = ::opendir(FolderOf(target).c_str());
     if (dir == nullptr) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
@@ -332,9 +332,9 @@ void sweepStaleTempFiles(const std::string& path)
     ::closedir(dir);
 }
 
-int writeFileWhole(const std::string& path, const std::function<bool(int fd)>& writeContent)
+int WriteFileWhole(const std::string& path, const std::function<bool(int fd)>& writeContent)
 {
-    const std::string target = resolveLink(path);
+    const std::string target = ResolveLink(path);
     struct stat original;
     const bool exists = ::stat(target.c_str(), &original) == 0;
     if (exists) {
@@ -343,15 +343,15 @@ int writeFileWhole(const std::string& path, const std::function<bool(int fd)>& w
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     }
     NewFile newFile;
-    if (!newFile.create(target)) return errno;
+    if (!newFile.Create(target)) return errno;
     if (exists && ::fchmod(newFile.get(), original.st_mode & 07777) != 0) return errno;
     if (!writeContent(newFile.get())) return ECANCELED;
     if (::fsync(newFile.get()) != 0) return errno;
-    if (!newFile.publish(target, true)) return errno;
+    if (!newFile.Publish(target, true)) return errno;
     return 0;
 }
 
-bool writeAll(int fd, std::string_view bytes)
+bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -370,19 +370,19 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-bool replaceFileContents(const std::string& path, std::string_view bytes)
+bool ReplaceFileContents(const std::string& path, std::string_view bytes)
 {
-    return replaceFile(path, bytes.size(), [bytes](int fd) { return writeAll(fd, bytes); });
+    return ReplaceFile(path, bytes.size(), [bytes](int fd) { return WriteAll(fd, bytes); });
 }
 
-bool copyFile(const std::string& source, const std::string& destination)
+bool CopyFile(const std::string& source, const std::string& destination)
 {
     Fd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!in.valid()) return false;
     struct stat st;
     if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return replaceFile(destination, static_cast<std::uint64_t>(st.st_size), [&in](int out) {
-        // From the start every time: replaceFile writes a second time, in
+    return ReplaceFile(destination, static_cast<std::uint64_t>(st.st_size), [&in](int out) {
+        // From the start every time: ReplaceFile writes a second time, in
         // place, where the new file cannot take the destination's name.
         if (::lseek(in.get(), 0, SEEK_SET) != 0) return false;
         char buffer[65536];
@@ -393,12 +393,12 @@ bool copyFile(const std::string& source, const std::string& destination)
                 return false;
             }
             if (n == 0) return true;
-            if (!writeAll(out, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+            if (!WriteAll(out, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
         }
     });
 }
 
-std::string getProgramPath()
+std::string GetProgramPath()
 {
     char buffer[PATH_MAX + 1];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);

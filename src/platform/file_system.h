@@ -14,21 +14,24 @@
 
 namespace vorkelan {
 
+// The file-name part of path: what follows its last "/", or all of it.
+std::string FileNameOf(const std::string& path);
+
 // True when something other than a folder exists at path (links followed).
-bool fileExists(const std::string& path);
+bool FileExists(const std::string& path);
 
 // True when a folder exists at path (links followed).
-bool directoryExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
 
 // Creates folder and every missing folder above it (mode 0777 less the
 // umask). True when the folder exists afterwards.
-bool forceDirectories(const std::string& folder);
+bool ForceDirectories(const std::string& folder);
 
 // The writability probe: creates one new, uniquely named empty file whose
 // name starts with "$$$" in folder ("" is the current directory; a trailing
 // "/" is allowed) and removes it again at once. True when the file could be
 // created. Creates and removes exactly one file, or none.
-bool canCreateTempFile(const std::string& folder);
+bool CanCreateTempFile(const std::string& folder);
 
 // Writes the new contents of the regular file at path (created when missing)
 // so that readers and a crash see either the old or the new contents, never
@@ -40,7 +43,7 @@ bool canCreateTempFile(const std::string& folder);
 //    killed meanwhile leaves nothing behind; it gets a temp name only for
 //    the moment of the rename. Where the file system has no unnamed files,
 //    it is a temp file ".<name>.<pid>.<n>.tmp" from the start, which a
-//    killed writer leaves (see sweepStaleTempFiles);
+//    killed writer leaves (see SweepStaleTempFiles);
 //  - where the folder refuses new files or the rename (permission, a sticky
 //    folder) but the file itself is writable, the file is rewritten in place (space reserved first, then
 //    overwritten and cut to length): the only case not safe against a crash;
@@ -50,29 +53,29 @@ bool canCreateTempFile(const std::string& folder);
 // writeContent gets a file descriptor open for writing at offset 0 and
 // writes sizeHint bytes (the size is used to reserve space); false from it
 // abandons the replacement.
-bool replaceFile(const std::string& path, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent);
+bool ReplaceFile(const std::string& path, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent);
 
 // Creates the regular file path holding bytes in one step: the file appears
 // under its name already whole and flushed to disk (mode 0666 less the
-// umask), made as replaceFile makes its new file. Exists, with nothing
+// umask), made as ReplaceFile makes its new file. Exists, with nothing
 // changed, when something is at path already.
 enum class CreateResult { Created, Exists, Failed };
-CreateResult createFileWhole(const std::string& path, std::string_view bytes);
+CreateResult CreateFileWhole(const std::string& path, std::string_view bytes);
 
-// Removes the temp files that writers killed in replaceFile or
-// createFileWhole left beside path's file (path's link target): those whose
+// Removes the temp files that writers killed in ReplaceFile or
+// CreateFileWhole left beside path's file (path's link target): those whose
 // writer process no longer runs. Call it while holding a lock that keeps the
 // other writers of that file out, so that none is in the middle of a write.
-void sweepStaleTempFiles(const std::string& path);
+void SweepStaleTempFiles(const std::string& path);
 
-// replaceFile with the given bytes.
-bool replaceFileContents(const std::string& path, std::string_view bytes);
+// ReplaceFile with the given bytes.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // Copies the regular file source over destination (replacing it), with the
-// safety of replaceFile. The copy gets the current time as its times, so it
+// safety of ReplaceFile. The copy gets the current time as its times, so it
 // is never older than its source. False when source cannot be read or
 // destination cannot be written.
-bool copyFile(const std::string& source, const std::string& destination);
+bool CopyFile(const std::string& source, const std::string& destination);
 
 // Writes a new file through writeContent and, only when it returns true,
 // puts it in path's place in one step, replacing what is there: readers see
@@ -83,21 +86,21 @@ bool copyFile(const std::string& source, const std::string& destination);
 // takes the name, so nothing is left behind on failure, nor by a killed
 // writer; where the file system has no unnamed files it has a temp name
 // ".<name>.<pid>.<n>.tmp" meanwhile, removed on failure (a killed writer
-// leaves it, see sweepStaleTempFiles). Never writes in place. An existing
+// leaves it, see SweepStaleTempFiles). Never writes in place. An existing
 // file we may not write (read-only) is refused.
 // writeContent gets a descriptor open for writing at offset 0. Returns 0, or
 // the errno of the step that failed: ECANCELED when writeContent returned
 // false, EISDIR for a folder at path, EINVAL for something else that is not
 // a regular file.
-int writeFileWhole(const std::string& path, const std::function<bool(int fd)>& writeContent);
+int WriteFileWhole(const std::string& path, const std::function<bool(int fd)>& writeContent);
 
 // Absolute path of the running program file (/proc/self/exe); empty when the
 // system does not tell.
-std::string getProgramPath();
+std::string GetProgramPath();
 
 // Writes all of bytes to fd, retrying short writes and interrupted ones;
 // false on error, with errno set (EIO for a write that takes nothing
 // without reporting an error).
-bool writeAll(int fd, std::string_view bytes);
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace vorkelan

@@ -17,7 +17,7 @@ constexpr std::int64_t kMsPerDay = 86400000;
 
 }  // namespace
 
-double fileTimeToDateTime(std::uint64_t fileTime, std::int64_t utcOffsetSeconds)
+double FileTimeToDateTime(std::uint64_t fileTime, std::int64_t utcOffsetSeconds)
 {
     if (fileTime == 0 || fileTime > 0x7FFFFFFFFFFFFFFFull) return 0;
     // Whole milliseconds, as the calendar conversion keeps them.
@@ -42,10 +42,10 @@ double FileTimeToLocalDateTime(std::uint64_t fileTime)
     std::tm local{};
     std::int64_t offset = 0;
     if (::localtime_r(&now, &local) != nullptr) offset = local.tm_gmtoff;
-    return fileTimeToDateTime(fileTime, offset);
+    return FileTimeToDateTime(fileTime, offset);
 }
 
-std::uint64_t unixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds)
+std::uint64_t UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds)
 {
     if (seconds < -kFileTimeUnixEpochSeconds) return 0;
     return static_cast<std::uint64_t>(seconds + kFileTimeUnixEpochSeconds) * 10000000u + nanoseconds / 100;
@@ -63,14 +63,14 @@ double GetFileNewestTime(const std::string& fileName)
     bool ok = false;
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_MTIME | STATX_BTIME, &sx) == 0) {
         ok = (sx.stx_mask & STATX_MTIME) != 0 && !S_ISDIR(sx.stx_mode);
-        written = unixTimeToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
-        created = (sx.stx_mask & STATX_BTIME) != 0 ? unixTimeToFileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec)
+        written = UnixTimeToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+        created = (sx.stx_mask & STATX_BTIME) != 0 ? UnixTimeToFileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec)
                                                     : written;
     } else {
         struct stat st;
         if (::fstat(fd, &st) == 0) {
             ok = !S_ISDIR(st.st_mode);
-            written = unixTimeToFileTime(st.st_mtim.tv_sec, static_cast<std::uint32_t>(st.st_mtim.tv_nsec));
+            written = UnixTimeToFileTime(st.st_mtim.tv_sec, static_cast<std::uint32_t>(st.st_mtim.tv_nsec));
             created = written;
         }
     }

@@ -20,7 +20,7 @@ inline constexpr std::int64_t kFileTimeUnixEpochSeconds = 11644473600;
 // fileTime as a local date-time, the local time being UTC plus
 // utcOffsetSeconds. 0 for a file time of 0 or one beyond
 // 0x7FFFFFFFFFFFFFFF.
-double fileTimeToDateTime(std::uint64_t fileTime, std::int64_t utcOffsetSeconds);
+double FileTimeToDateTime(std::uint64_t fileTime, std::int64_t utcOffsetSeconds);
 
 // fileTime as a local date-time in the system's time zone. The offset in
 // force now is applied to every time (as the system's own file-time
@@ -30,7 +30,7 @@ double FileTimeToLocalDateTime(std::uint64_t fileTime);
 
 // The file time of a Unix time (seconds and nanoseconds since 1970 UTC);
 // 0 for instants before 1601.
-std::uint64_t unixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds);
+std::uint64_t UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds);
 
 // The later of the file's creation time and last-write time, as a local
 // date-time. Where the file system does not record creation times the

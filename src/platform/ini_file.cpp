@@ -37,7 +37,7 @@ struct Document {
     std::vector<Line> lines;
 };
 
-std::optional<std::string> readWholeFile(int fd)
+std::optional<std::string> ReadWholeFile(int fd)
 {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -64,17 +64,17 @@ std::optional<std::string> readWholeFile(int fd)
     return bytes;
 }
 
-std::optional<std::string> readFile(const std::string& fileName)
+std::optional<std::string> ReadFile(const std::string& fileName)
 {
     // Non-blocking, so that a FIFO at the path cannot stall us.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    std::optional<std::string> bytes = readWholeFile(fd);
+    std::optional<std::string> bytes = ReadWholeFile(fd);
     ::close(fd);
     return bytes;
 }
 
-char16_t unitAt(const std::string& bytes, std::size_t i, Encoding encoding)
+char16_t UnitAt(const std::string& bytes, std::size_t i, Encoding encoding)
 {
     const auto b0 = static_cast<unsigned char>(bytes[i]);
     const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
@@ -82,14 +82,14 @@ char16_t unitAt(const std::string& bytes, std::size_t i, Encoding encoding)
                                          : static_cast<char16_t>((b0 << 8) | b1);
 }
 
-void splitUtf16(Document& doc)
+void SplitUtf16(Document& doc)
 {
     doc.bodyEnd = doc.bodyBegin + ((doc.bytes.size() - doc.bodyBegin) / 2) * 2;
     std::u16string units;
     Line line;
     line.begin = doc.bodyBegin;
     for (std::size_t i = doc.bodyBegin; i < doc.bodyEnd; i += 2) {
-        const char16_t u = unitAt(doc.bytes, i, doc.encoding);
+        const char16_t u = UnitAt(doc.bytes, i, doc.encoding);
         if (u != u'\n') {
             units += u;
             continue;
@@ -97,7 +97,7 @@ void splitUtf16(Document& doc)
         if (!units.empty() && units.back() == u'\r') units.pop_back();
         line.end = i + 2;
         line.terminated = true;
-        line.text = utf16ToUtf8(units);
+        line.text = Utf16ToUtf8(units);
         doc.lines.push_back(std::move(line));
         line = Line{};
         line.begin = i + 2;
@@ -105,19 +105,19 @@ void splitUtf16(Document& doc)
     }
     if (line.begin < doc.bodyEnd) {
         line.end = doc.bodyEnd;
-        line.text = utf16ToUtf8(units);
+        line.text = Utf16ToUtf8(units);
         doc.lines.push_back(std::move(line));
     }
 }
 
 // A line that is valid UTF-8 is read as such; any other as Latin-1, so
 // files saved in a legacy 8-bit encoding still read sensibly.
-std::string decodeUtf8Line(std::string_view raw)
+std::string DecodeUtf8Line(std::string_view raw)
 {
-    return isValidUtf8(raw) ? std::string(raw) : latin1ToUtf8(raw);
+    return IsValidUtf8(raw) ? std::string(raw) : Latin1ToUtf8(raw);
 }
 
-void splitUtf8(Document& doc)
+void SplitUtf8(Document& doc)
 {
     doc.bodyEnd = doc.bytes.size();
     std::size_t begin = doc.bodyBegin;
@@ -129,46 +129,46 @@ void splitUtf8(Document& doc)
         line.end = line.terminated ? lf + 1 : doc.bodyEnd;
         std::size_t textEnd = line.terminated ? lf : doc.bodyEnd;
         if (line.terminated && textEnd > begin && doc.bytes[textEnd - 1] == '\r') --textEnd;
-        line.text = decodeUtf8Line(std::string_view(doc.bytes).substr(begin, textEnd - begin));
+        line.text = DecodeUtf8Line(std::string_view(doc.bytes).substr(begin, textEnd - begin));
         doc.lines.push_back(std::move(line));
         begin = doc.lines.back().end;
     }
 }
 
-Document parseDocument(std::string bytes)
+Document ParseDocument(std::string bytes)
 {
     Document doc;
     doc.bytes = std::move(bytes);
     const std::string_view b = doc.bytes;
-    if (b.substr(0, 2) == "\xFF\xFE") {
+    if (b.starts_with(kUtf16LittleEndianMark)) {
         doc.encoding = Encoding::Utf16Le;
-        doc.bodyBegin = 2;
-    } else if (b.substr(0, 2) == "\xFE\xFF") {
+        doc.bodyBegin = kUtf16LittleEndianMark.size();
+    } else if (b.starts_with(kUtf16BigEndianMark)) {
         doc.encoding = Encoding::Utf16Be;
-        doc.bodyBegin = 2;
-    } else if (b.substr(0, 3) == "\xEF\xBB\xBF") {
-        doc.bodyBegin = 3;
+        doc.bodyBegin = kUtf16BigEndianMark.size();
+    } else if (b.starts_with(kUtf8ByteOrderMark)) {
+        doc.bodyBegin = kUtf8ByteOrderMark.size();
     }
     if (doc.encoding == Encoding::Utf8)
-        splitUtf8(doc);
+        SplitUtf8(doc);
     else
-        splitUtf16(doc);
+        SplitUtf16(doc);
     return doc;
 }
 
-bool isBlank(char c)
+bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::string_view trim(std::string_view s)
+std::string_view Trim(std::string_view s)
 {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -186,24 +186,24 @@ struct LineMeaning {
     std::size_t prefixLength = 0;  // text up to and including "="
 };
 
-LineMeaning classify(std::string_view text)
+LineMeaning Classify(std::string_view text)
 {
     LineMeaning m;
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i])) ++i;
     if (i == text.size() || text[i] == ';') return m;
     if (text[i] == '[') {
         const std::size_t close = text.find(']', i + 1);
         if (close == std::string_view::npos) return m;
         m.kind = LineMeaning::Kind::Section;
-        m.name = trim(text.substr(i + 1, close - i - 1));
+        m.name = Trim(text.substr(i + 1, close - i - 1));
         return m;
     }
     const std::size_t eq = text.find('=', i);
     if (eq == std::string_view::npos) return m;
     m.kind = LineMeaning::Kind::Key;
-    m.name = trim(text.substr(i, eq - i));
-    m.value = trim(text.substr(eq + 1));
+    m.name = Trim(text.substr(i, eq - i));
+    m.value = Trim(text.substr(eq + 1));
     m.prefixLength = eq + 1;
     return m;
 }
@@ -216,17 +216,17 @@ struct KeyPosition {
     std::optional<std::size_t> lastKeyLine;  // in that section
 };
 
-KeyPosition locate(const Document& doc, std::string_view section, std::string_view key)
+KeyPosition Locate(const Document& doc, std::string_view section, std::string_view key)
 {
     KeyPosition pos;
     for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-        const LineMeaning m = classify(doc.lines[i].text);
+        const LineMeaning m = Classify(doc.lines[i].text);
         if (m.kind == LineMeaning::Kind::Section) {
             if (pos.sectionLine) break;
-            if (equalsIgnoreCase(m.name, section)) pos.sectionLine = i;
+            if (EqualsIgnoreCase(m.name, section)) pos.sectionLine = i;
         } else if (m.kind == LineMeaning::Kind::Key && pos.sectionLine) {
             pos.lastKeyLine = i;
-            if (!pos.keyLine && equalsIgnoreCase(m.name, key)) pos.keyLine = i;
+            if (!pos.keyLine && EqualsIgnoreCase(m.name, key)) pos.keyLine = i;
         }
     }
     return pos;
@@ -234,7 +234,7 @@ KeyPosition locate(const Document& doc, std::string_view section, std::string_vi
 
 // The value as read: without a pair of enclosing double quotes, at most
 // kMaxProfileValueUnits UTF-16 code units.
-std::string finishValue(std::string_view value)
+std::string FinishValue(std::string_view value)
 {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     std::size_t units = 0;
@@ -251,10 +251,10 @@ std::string finishValue(std::string_view value)
 }
 
 // text as a line of the document's encoding, with CR LF.
-std::string encodeLine(const Document& doc, std::string_view text)
+std::string EncodeLine(const Document& doc, std::string_view text)
 {
-    if (doc.encoding == Encoding::Utf8) return normalizeUtf8(text) + "\r\n";
-    std::u16string units = utf8ToUtf16(text);
+    if (doc.encoding == Encoding::Utf8) return NormalizeUtf8(text) + "\r\n";
+    std::u16string units = Utf8ToUtf16(text);
     units += u"\r\n";
     std::string out;
     out.reserve(units.size() * 2);
@@ -272,14 +272,14 @@ std::string encodeLine(const Document& doc, std::string_view text)
     return out;
 }
 
-std::string lineBreak(const Document& doc)
+std::string LineBreak(const Document& doc)
 {
-    return encodeLine(doc, "");
+    return EncodeLine(doc, "");
 }
 
 // The document with bytes [from, to) replaced by insert; a dangling half
 // UTF-16 code unit at the end is dropped.
-std::string spliced(const Document& doc, std::size_t from, std::size_t to, std::string_view insert)
+std::string Spliced(const Document& doc, std::size_t from, std::size_t to, std::string_view insert)
 {
     std::string out;
     out.reserve(doc.bodyEnd + insert.size());
@@ -290,36 +290,36 @@ std::string spliced(const Document& doc, std::size_t from, std::size_t to, std::
 }
 
 // The new file contents after setting (or, without a value, deleting) key.
-std::string applyWrite(const Document& doc, std::string_view section, std::string_view key,
+std::string ApplyWrite(const Document& doc, std::string_view section, std::string_view key,
                        std::optional<std::string_view> value)
 {
-    const KeyPosition pos = locate(doc, section, key);
+    const KeyPosition pos = Locate(doc, section, key);
     if (!value) {
         if (!pos.keyLine) return doc.bytes;
         const Line& line = doc.lines[*pos.keyLine];
-        return spliced(doc, line.begin, line.end, "");
+        return Spliced(doc, line.begin, line.end, "");
     }
     if (pos.keyLine) {
         const Line& line = doc.lines[*pos.keyLine];
-        const LineMeaning m = classify(line.text);
+        const LineMeaning m = Classify(line.text);
         std::string text = line.text.substr(0, m.prefixLength);
         text += *value;
-        return spliced(doc, line.begin, line.end, encodeLine(doc, text));
+        return Spliced(doc, line.begin, line.end, EncodeLine(doc, text));
     }
     std::string keyLine = std::string(key) + "=" + std::string(*value);
     if (pos.sectionLine) {
         const Line& anchor = doc.lines[pos.lastKeyLine ? *pos.lastKeyLine : *pos.sectionLine];
-        std::string insert = anchor.terminated ? "" : lineBreak(doc);
-        insert += encodeLine(doc, keyLine);
-        return spliced(doc, anchor.end, anchor.end, insert);
+        std::string insert = anchor.terminated ? "" : LineBreak(doc);
+        insert += EncodeLine(doc, keyLine);
+        return Spliced(doc, anchor.end, anchor.end, insert);
     }
-    std::string insert = !doc.lines.empty() && !doc.lines.back().terminated ? lineBreak(doc) : "";
-    insert += encodeLine(doc, "[" + std::string(section) + "]");
-    insert += encodeLine(doc, keyLine);
-    return spliced(doc, doc.bodyEnd, doc.bodyEnd, insert);
+    std::string insert = !doc.lines.empty() && !doc.lines.back().terminated ? LineBreak(doc) : "";
+    insert += EncodeLine(doc, "[" + std::string(section) + "]");
+    insert += EncodeLine(doc, keyLine);
+    return Spliced(doc, doc.bodyEnd, doc.bodyEnd, insert);
 }
 
-bool storable(std::string_view section, std::string_view key, std::optional<std::string_view> value)
+bool Storable(std::string_view section, std::string_view key, std::optional<std::string_view> value)
 {
     const auto hasBreak = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; };
     if (section.empty() || key.empty() || hasBreak(section) || hasBreak(key)) return false;
@@ -328,22 +328,22 @@ bool storable(std::string_view section, std::string_view key, std::optional<std:
     // Names are read with the blanks around them dropped, so a name with
     // blanks at an end would never be found again; " [x]" as a key would
     // even read as a section line and hide the real section [x] after it.
-    const auto blankAtEnd = [](std::string_view s) { return isBlank(s.front()) || isBlank(s.back()); };
+    const auto blankAtEnd = [](std::string_view s) { return IsBlank(s.front()) || IsBlank(s.back()); };
     if (blankAtEnd(section) || blankAtEnd(key)) return false;
     return !value || !hasBreak(*value);
 }
 
 }  // namespace
 
-std::string readProfileString(const std::string& fileName, std::string_view section, std::string_view key,
+std::string ReadProfileString(const std::string& fileName, std::string_view section, std::string_view key,
                               std::string_view defaultValue)
 {
-    std::optional<std::string> bytes = readFile(fileName);
+    std::optional<std::string> bytes = ReadFile(fileName);
     if (!bytes) return std::string(defaultValue);
-    const Document doc = parseDocument(std::move(*bytes));
-    const KeyPosition pos = locate(doc, section, key);
+    const Document doc = ParseDocument(std::move(*bytes));
+    const KeyPosition pos = Locate(doc, section, key);
     if (!pos.keyLine) return std::string(defaultValue);
-    return finishValue(classify(doc.lines[*pos.keyLine].text).value);
+    return FinishValue(Classify(doc.lines[*pos.keyLine].text).value);
 }
 
 namespace {
@@ -370,7 +370,7 @@ public:
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    bool held() const { return held_; }
+    bool Held() const { return held_; }
 
 private:
     int fd_ = -1;
@@ -385,7 +385,7 @@ using FileChange = std::function<std::optional<std::string>(const std::string* c
 // as one atomic replacement. A missing file is created whole in one step:
 // it never shows empty or half written. False when the file cannot be read
 // or written.
-bool updateFile(const std::string& fileName, const FileChange& change)
+bool UpdateFile(const std::string& fileName, const FileChange& change)
 {
     // Writers serialise first on an exclusive lock of the folder, which stays
     // the same object while the file is replaced: without it, a writer that
@@ -395,7 +395,7 @@ bool updateFile(const std::string& fileName, const FileChange& change)
     const FolderLock folderLock(fileName);
     // No other writer is in the middle of a write now: temp files left
     // beside the file are those of writers killed during a write.
-    if (folderLock.held()) sweepStaleTempFiles(fileName);
+    if (folderLock.Held()) SweepStaleTempFiles(fileName);
     // Then on an exclusive lock of the file. A writer replaces the file by
     // renaming a new one over it, so a writer that waited for the lock of the
     // old file sees another file at the path and starts again with that one.
@@ -405,7 +405,7 @@ bool updateFile(const std::string& fileName, const FileChange& change)
             if (errno != ENOENT) return false;
             const std::optional<std::string> created = change(nullptr);
             if (!created) return true;
-            const CreateResult result = createFileWhole(fileName, *created);
+            const CreateResult result = CreateFileWhole(fileName, *created);
             if (result == CreateResult::Exists) continue;  // another writer made it first
             return result == CreateResult::Created;
         }
@@ -428,49 +428,49 @@ bool updateFile(const std::string& fileName, const FileChange& change)
             current.st_ino != locked.st_ino)
             continue;
 
-        const std::optional<std::string> bytes = readWholeFile(fd);
+        const std::optional<std::string> bytes = ReadWholeFile(fd);
         if (!bytes) return false;
         const std::optional<std::string> updated = change(&*bytes);
         if (!updated || *updated == *bytes) return true;
-        return replaceFileContents(fileName, *updated);
+        return ReplaceFileContents(fileName, *updated);
     }
     return false;
 }
 
 }  // namespace
 
-bool writeProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes)
+bool WriteProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes)
 {
     // The writes up to the first that cannot be stored are made.
     std::size_t storableCount = 0;
     while (storableCount < writes.size() &&
-           storable(writes[storableCount].section, writes[storableCount].key, writes[storableCount].value))
+           Storable(writes[storableCount].section, writes[storableCount].key, writes[storableCount].value))
         ++storableCount;
     const bool complete = storableCount == writes.size();
     const std::span<const ProfileWrite> made = writes.first(storableCount);
     if (made.empty()) return complete;
 
-    const bool wrote = updateFile(fileName, [made](const std::string* current) -> std::optional<std::string> {
+    const bool wrote = UpdateFile(fileName, [made](const std::string* current) -> std::optional<std::string> {
         // Deleting keys of a missing file creates nothing.
         const auto deletes = [](const ProfileWrite& w) { return !w.value; };
         if (!current && std::all_of(made.begin(), made.end(), deletes)) return std::nullopt;
-        Document doc = parseDocument(current ? *current : std::string());
-        for (const ProfileWrite& w : made) doc = parseDocument(applyWrite(doc, w.section, w.key, w.value));
+        Document doc = ParseDocument(current ? *current : std::string());
+        for (const ProfileWrite& w : made) doc = ParseDocument(ApplyWrite(doc, w.section, w.key, w.value));
         return std::move(doc.bytes);
     });
     return wrote && complete;
 }
 
-bool writeProfileString(const std::string& fileName, std::string_view section, std::string_view key,
+bool WriteProfileString(const std::string& fileName, std::string_view section, std::string_view key,
                         std::optional<std::string_view> value)
 {
     const ProfileWrite write{section, key, value};
-    return writeProfileStrings(fileName, std::span(&write, 1));
+    return WriteProfileStrings(fileName, std::span(&write, 1));
 }
 
-int parseProfileInt(std::string_view text, int defaultValue)
+int ParseProfileInt(std::string_view text, int defaultValue)
 {
-    text = trim(text);
+    text = Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -494,18 +494,18 @@ int parseProfileInt(std::string_view text, int defaultValue)
     return negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
 }
 
-int readProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int defaultValue)
+int ReadProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int defaultValue)
 {
     // A missing key reads as "", which is no number either.
-    return parseProfileInt(readProfileString(fileName, section, key, ""), defaultValue);
+    return ParseProfileInt(ReadProfileString(fileName, section, key, ""), defaultValue);
 }
 
-bool writeProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int value)
+bool WriteProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int value)
 {
-    return writeProfileString(fileName, section, key, std::to_string(value));
+    return WriteProfileString(fileName, section, key, std::to_string(value));
 }
 
-bool createUtf16ProfileIfMissing(const std::string& fileName)
+bool CreateUtf16ProfileIfMissing(const std::string& fileName)
 {
     // Whatever else is at the path is used as it is; a folder is no file.
     struct stat st;
@@ -513,11 +513,11 @@ bool createUtf16ProfileIfMissing(const std::string& fileName)
     // Missing, or empty as a writer killed while creating it in an older
     // version may have left it: the file is made holding the mark in one
     // step, so that it never shows without it.
-    const bool made = updateFile(fileName, [](const std::string* current) -> std::optional<std::string> {
+    const bool made = UpdateFile(fileName, [](const std::string* current) -> std::optional<std::string> {
         if (current && !current->empty()) return std::nullopt;
-        return std::string("\xFF\xFE");
+        return std::string(kUtf16LittleEndianMark);
     });
-    return made || fileExists(fileName);
+    return made || FileExists(fileName);
 }
 
 }  // namespace vorkelan

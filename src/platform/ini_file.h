@@ -22,7 +22,7 @@
 // after the section line when there is none), a new section goes at the end
 // of the file. Lines written end in CR LF. A missing file is created (UTF-8
 // without a mark), whole in one step. Each write replaces the whole file
-// atomically (see replaceFile) under an exclusive lock on the file (where
+// atomically (see ReplaceFile) under an exclusive lock on the file (where
 // the file system can lock), so concurrent writers from several processes
 // follow one another and no key is lost; a file that cannot be written is
 // left untouched and the write answers false. Readers take no lock: they see
@@ -52,7 +52,7 @@ inline constexpr std::size_t kMaxProfileValueUnits = 2047;
 
 // The value of key in section, or defaultValue when the file, the section or
 // the key is missing or the file cannot be read.
-std::string readProfileString(const std::string& fileName, std::string_view section, std::string_view key,
+std::string ReadProfileString(const std::string& fileName, std::string_view section, std::string_view key,
                               std::string_view defaultValue);
 
 // Sets key in section to value; std::nullopt deletes the key (deleting a
@@ -61,7 +61,7 @@ std::string readProfileString(const std::string& fileName, std::string_view sect
 // written, or when a name or value cannot be stored in a line: an empty
 // name, a line break or NUL anywhere, "]" in a section name, "=" in a key,
 // a key starting with "[" or ";", or a name with blanks at either end.
-bool writeProfileString(const std::string& fileName, std::string_view section, std::string_view key,
+bool WriteProfileString(const std::string& fileName, std::string_view section, std::string_view key,
                         std::optional<std::string_view> value);
 
 // One key to set in a section, or, with no value, to delete.
@@ -71,11 +71,11 @@ struct ProfileWrite {
     std::optional<std::string_view> value;
 };
 
-// The writes in their order, as writeProfileString one after another would
+// The writes in their order, as WriteProfileString one after another would
 // make them, but with the file read once and replaced once. A write that
-// cannot be stored in a line (see writeProfileString) ends the batch: the
+// cannot be stored in a line (see WriteProfileString) ends the batch: the
 // writes before it are made, and the answer is false.
-bool writeProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes);
+bool WriteProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes);
 
 // The integer value of text, or defaultValue when text is not one of:
 // an optional sign "+" or "-" followed by decimal digits, or by "0x"/"0X"
@@ -83,18 +83,18 @@ bool writeProfileStrings(const std::string& fileName, std::span<const ProfileWri
 // around the text are ignored, nothing else may follow the digits, and the
 // value (sign applied) must lie in the 32-bit signed range; anything
 // outside gives defaultValue.
-int parseProfileInt(std::string_view text, int defaultValue);
+int ParseProfileInt(std::string_view text, int defaultValue);
 
-// parseProfileInt of the key's value; defaultValue when the key is missing.
-int readProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int defaultValue);
+// ParseProfileInt of the key's value; defaultValue when the key is missing.
+int ReadProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int defaultValue);
 
 // Writes value in decimal.
-bool writeProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int value);
+bool WriteProfileInt(const std::string& fileName, std::string_view section, std::string_view key, int value);
 
 // When nothing exists at fileName (links followed), or an empty file, makes
 // it hold only the UTF-16LE byte-order mark FF FE, so that every key written
 // later is stored as UTF-16LE. The file appears with its mark in one step.
 // True when a file exists there afterwards.
-bool createUtf16ProfileIfMissing(const std::string& fileName);
+bool CreateUtf16ProfileIfMissing(const std::string& fileName);
 
 }  // namespace vorkelan

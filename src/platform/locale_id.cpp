@@ -36,7 +36,7 @@ constexpr LocaleRow kLocales[] = {
     {"id", "ID", 1057}, {"hi", "IN", 1081},
 };
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -47,14 +47,14 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
 
 }  // namespace
 
-std::string userLocaleName(const EnvLookup& env)
+std::string UserLocaleName(const EnvLookup& env)
 {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (auto value = nonEmptyVariable(env, name)) return *value;
+        if (auto value = NonEmptyVariable(env, name)) return *value;
     return {};
 }
 
-LCID lcidFromLocaleName(std::string_view localeName)
+LCID LcidFromLocaleName(std::string_view localeName)
 {
     // Drop ".codeset" and "@modifier".
     std::string_view name = localeName.substr(0, localeName.find_first_of(".@"));
@@ -64,16 +64,16 @@ LCID lcidFromLocaleName(std::string_view localeName)
     const std::string_view country = sep == std::string_view::npos ? std::string_view{} : name.substr(sep + 1);
     LCID languageMain = 0;
     for (const LocaleRow& row : kLocales) {
-        if (!equalsIgnoreCase(language, row.language)) continue;
+        if (!EqualsIgnoreCase(language, row.language)) continue;
         if (languageMain == 0) languageMain = row.lcid;
-        if (equalsIgnoreCase(country, row.country)) return row.lcid;
+        if (EqualsIgnoreCase(country, row.country)) return row.lcid;
     }
     return languageMain != 0 ? languageMain : kLcidCustomUnspecified;
 }
 
 LCID GetUserDefaultLCID(const EnvLookup& env)
 {
-    return lcidFromLocaleName(userLocaleName(env));
+    return LcidFromLocaleName(UserLocaleName(env));
 }
 
 }  // namespace vorkelan

@@ -31,12 +31,12 @@ inline constexpr LCID kLcidCustomUnspecified = 0x1000;
 
 // The locale name the user's messages follow: LC_ALL, else LC_MESSAGES,
 // else LANG (each only when not empty); empty when none is set.
-std::string userLocaleName(const EnvLookup& env = systemEnvironment);
+std::string UserLocaleName(const EnvLookup& env = SystemEnvironment);
 
 // The identifier of a POSIX locale name (rules above).
-LCID lcidFromLocaleName(std::string_view localeName);
+LCID LcidFromLocaleName(std::string_view localeName);
 
 // The user's default locale identifier, from the environment.
-LCID GetUserDefaultLCID(const EnvLookup& env = systemEnvironment);
+LCID GetUserDefaultLCID(const EnvLookup& env = SystemEnvironment);
 
 }  // namespace vorkelan

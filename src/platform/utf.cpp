@@ -4,47 +4,23 @@ namespace vorkelan {
 
 namespace {
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when the bytes
-// there do not form one (bad lead byte, missing or bad continuation bytes,
-// an over-long form, a surrogate or a value above U+10FFFF).
-std::size_t validSequenceLength(std::string_view s, std::size_t i, char32_t& cp)
+// Length of the valid UTF-8 sequence starting at s[i], with its code point
+// in cp, or 0 when the bytes there do not form one.
+std::size_t ValidSequenceLength(std::string_view s, std::size_t i, char32_t& cp)
 {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    std::size_t len;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() - i < len) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
+    const int length = Utf8SequenceLength(p, s.size() - i);
+    if (length <= 0) return 0;
+    // The lead byte's bits of the code point, by sequence length.
+    constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    cp = p[0] & kLeadBits[length];
+    for (int k = 1; k < length; ++k) cp = (cp << 6) | (p[k] & 0x3F);
+    return static_cast<std::size_t>(length);
 }
 
 }  // namespace
 
-void appendUtf8(std::string& out, char32_t cp)
+void AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -63,32 +39,32 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
-bool isValidUtf8(std::string_view s)
+bool IsValidUtf8(std::string_view s)
 {
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = validSequenceLength(s, i, cp);
+        const std::size_t n = ValidSequenceLength(s, i, cp);
         if (n == 0) return false;
         i += n;
     }
     return true;
 }
 
-std::string latin1ToUtf8(std::string_view bytes)
+std::string Latin1ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
-    for (const char c : bytes) appendUtf8(out, static_cast<unsigned char>(c));
+    for (const char c : bytes) AppendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 
-std::u32string utf8ToCodePoints(std::string_view s)
+std::u32string Utf8ToCodePoints(std::string_view s)
 {
     std::u32string out;
     out.reserve(s.size());
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = validSequenceLength(s, i, cp);
+        const std::size_t n = ValidSequenceLength(s, i, cp);
         if (n == 0) {
             out += static_cast<unsigned char>(s[i]);
             ++i;
@@ -100,11 +76,11 @@ std::u32string utf8ToCodePoints(std::string_view s)
     return out;
 }
 
-std::u16string utf8ToUtf16(std::string_view s)
+std::u16string Utf8ToUtf16(std::string_view s)
 {
     std::u16string out;
     out.reserve(s.size());
-    for (const char32_t cp : utf8ToCodePoints(s)) {
+    for (const char32_t cp : Utf8ToCodePoints(s)) {
         if (cp < 0x10000) {
             out += static_cast<char16_t>(cp);
         } else {
@@ -116,7 +92,7 @@ std::u16string utf8ToUtf16(std::string_view s)
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view units)
+std::string Utf16ToUtf8(std::u16string_view units)
 {
     std::string out;
     out.reserve(units.size());
@@ -124,22 +100,22 @@ std::string utf16ToUtf8(std::u16string_view units)
         const char16_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
             units[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUtf8(out, 0xFFFD);
+            AppendUtf8(out, 0xFFFD);
         } else {
-            appendUtf8(out, u);
+            AppendUtf8(out, u);
         }
     }
     return out;
 }
 
-std::string normalizeUtf8(std::string_view s)
+std::string NormalizeUtf8(std::string_view s)
 {
-    if (isValidUtf8(s)) return std::string(s);
+    if (IsValidUtf8(s)) return std::string(s);
     std::string out;
-    for (const char32_t cp : utf8ToCodePoints(s)) appendUtf8(out, cp);
+    for (const char32_t cp : Utf8ToCodePoints(s)) AppendUtf8(out, cp);
     return out;
 }
 

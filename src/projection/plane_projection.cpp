@@ -121,7 +121,7 @@ PointFactors PlaneProjection::FactorsAt(double phi, double lambda, double latDeg
     const double dN = north.y - south.y;
     const double gamma = std::atan2(-dE, dN);
     if (!system_.conformal) return PointFactors{DegreesFromRadians(gamma), std::numeric_limits<double>::quiet_NaN()};
-    const double m = CurvatureRadii(kGrs80, phiSouth + kMeridianStep, 0).M;
+    const double m = CurvatureRadiiAt(kGrs80, phiSouth + kMeridianStep, 0).M;
     return PointFactors{DegreesFromRadians(gamma), std::hypot(dE, dN) / ((2 * kMeridianStep) * m)};
 }
 

@@ -12,21 +12,15 @@ namespace vorkelan {
 namespace {
 
 // Folder part of a path including its final "/"; "" when there is none.
-std::string folderWithSlash(const std::string& path)
+std::string FolderWithSlash(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string fileNamePart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Position of the extension's "." in path (the last "." of the file-name
 // part), or npos when the file name has none.
-std::size_t extensionDot(const std::string& path)
+std::size_t ExtensionDot(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
@@ -34,9 +28,9 @@ std::size_t extensionDot(const std::string& path)
     return dot;
 }
 
-bool hasIniExtension(const std::string& arg)
+bool HasIniExtension(const std::string& arg)
 {
-    const std::size_t dot = extensionDot(arg);
+    const std::size_t dot = ExtensionDot(arg);
     if (dot == std::string::npos) return false;
     std::string ext = arg.substr(dot);
     for (char& c : ext)
@@ -44,7 +38,7 @@ bool hasIniExtension(const std::string& arg)
     return ext == ".ini";
 }
 
-std::string absoluteFromCurrentDirectory(const std::string& arg)
+std::string AbsoluteFromCurrentDirectory(const std::string& arg)
 {
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(arg, ec);
@@ -52,9 +46,9 @@ std::string absoluteFromCurrentDirectory(const std::string& arg)
     return full.lexically_normal().string();
 }
 
-std::string homeFolder(const EnvLookup& env)
+std::string HomeFolder(const EnvLookup& env)
 {
-    if (auto home = nonEmptyVariable(env, "HOME")) return *home;
+    if (auto home = NonEmptyVariable(env, "HOME")) return *home;
     struct passwd pw;
     struct passwd* found = nullptr;
     char buffer[4096];
@@ -63,7 +57,7 @@ std::string homeFolder(const EnvLookup& env)
     return {};
 }
 
-std::string withSlash(std::string folder)
+std::string WithSlash(std::string folder)
 {
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
@@ -71,50 +65,50 @@ std::string withSlash(std::string folder)
 
 }  // namespace
 
-std::string settingsCandidatePath(const std::string& programPath, const std::vector<std::string>& args)
+std::string SettingsCandidatePath(const std::string& programPath, const std::vector<std::string>& args)
 {
     for (const std::string& arg : args) {
-        if (!hasIniExtension(arg)) continue;
-        if (arg.find('/') != std::string::npos) return absoluteFromCurrentDirectory(arg);
-        return folderWithSlash(programPath) + arg;
+        if (!HasIniExtension(arg)) continue;
+        if (arg.find('/') != std::string::npos) return AbsoluteFromCurrentDirectory(arg);
+        return FolderWithSlash(programPath) + arg;
     }
-    const std::size_t dot = extensionDot(programPath);
+    const std::size_t dot = ExtensionDot(programPath);
     return (dot == std::string::npos ? programPath : programPath.substr(0, dot)) + ".ini";
 }
 
-std::string fallbackSettingsFolder(const std::string& programPath, const EnvLookup& env)
+std::string FallbackSettingsFolder(const std::string& programPath, const EnvLookup& env)
 {
-    std::string name = fileNamePart(programPath);
-    const std::size_t dot = extensionDot(name);
+    std::string name = FileNameOf(programPath);
+    const std::size_t dot = ExtensionDot(name);
     if (dot != std::string::npos) name.erase(dot);
     std::string base;
     // Only an absolute folder is taken: a relative one would put the settings
     // under whatever folder the program happened to be started from.
-    if (auto appData = nonEmptyVariable(env, "APPDATA"); appData && appData->front() == '/') {
+    if (auto appData = NonEmptyVariable(env, "APPDATA"); appData && appData->front() == '/') {
         base = *appData;
-    } else if (auto xdg = nonEmptyVariable(env, "XDG_CONFIG_HOME"); xdg && xdg->front() == '/') {
+    } else if (auto xdg = NonEmptyVariable(env, "XDG_CONFIG_HOME"); xdg && xdg->front() == '/') {
         base = *xdg;
     } else {
-        base = withSlash(homeFolder(env)) + ".config";
+        base = WithSlash(HomeFolder(env)) + ".config";
     }
-    return withSlash(base) + name + "/";
+    return WithSlash(base) + name + "/";
 }
 
 std::string GetWritableIniFileName(const std::string& path, const std::string& programPath, const EnvLookup& env)
 {
-    if (canCreateTempFile(folderWithSlash(path))) return path;
+    if (CanCreateTempFile(FolderWithSlash(path))) return path;
 
-    const std::string folder = fallbackSettingsFolder(programPath, env);
-    if (!directoryExists(folder) && !forceDirectories(folder)) throw SettingsLocationError("Cannot create : " + folder);
-    const std::string newPath = folder + fileNamePart(path);
-    if (fileExists(path) && GetFileNewestTime(path) > GetFileNewestTime(newPath) && !copyFile(path, newPath))
+    const std::string folder = FallbackSettingsFolder(programPath, env);
+    if (!DirectoryExists(folder) && !ForceDirectories(folder)) throw SettingsLocationError("Cannot create : " + folder);
+    const std::string newPath = folder + FileNameOf(path);
+    if (FileExists(path) && GetFileNewestTime(path) > GetFileNewestTime(newPath) && !CopyFile(path, newPath))
         throw SettingsLocationError("Cannot Copy : " + newPath);
     return newPath;
 }
 
 std::string GetIniFileName(const std::string& programPath, const std::vector<std::string>& args, const EnvLookup& env)
 {
-    return GetWritableIniFileName(settingsCandidatePath(programPath, args), programPath, env);
+    return GetWritableIniFileName(SettingsCandidatePath(programPath, args), programPath, env);
 }
 
 }  // namespace vorkelan

@@ -35,21 +35,21 @@ public:
 // The settings path before the writability check: the program path with its
 // extension replaced by ".ini", or the first ".ini" argument (rules above).
 // args are the command-line arguments without the program itself.
-std::string settingsCandidatePath(const std::string& programPath, const std::vector<std::string>& args);
+std::string SettingsCandidatePath(const std::string& programPath, const std::vector<std::string>& args);
 
 // The program's own settings folder, ending with "/" (rules above).
-std::string fallbackSettingsFolder(const std::string& programPath, const EnvLookup& env = systemEnvironment);
+std::string FallbackSettingsFolder(const std::string& programPath, const EnvLookup& env = SystemEnvironment);
 
 // path when a file can be created in its folder (probed with one temporary
 // "$$$" file, created and removed); otherwise the same file name in the
 // fallback folder, which is created when missing and receives a copy of the
 // file at path when that one is strictly newer. Throws SettingsLocationError.
 std::string GetWritableIniFileName(const std::string& path, const std::string& programPath,
-                                   const EnvLookup& env = systemEnvironment);
+                                   const EnvLookup& env = SystemEnvironment);
 
-// GetWritableIniFileName(settingsCandidatePath(programPath, args)).
+// GetWritableIniFileName(SettingsCandidatePath(programPath, args)).
 // Throws SettingsLocationError.
 std::string GetIniFileName(const std::string& programPath, const std::vector<std::string>& args,
-                           const EnvLookup& env = systemEnvironment);
+                           const EnvLookup& env = SystemEnvironment);
 
 }  // namespace vorkelan

@@ -8,7 +8,7 @@
 
 namespace vorkelan {
 
-TUiLanguage uiLanguageFromLcid(LCID lcid)
+TUiLanguage UiLanguageFromLcid(LCID lcid)
 {
     return lcid == kLcidJapanese ? TUiLanguage::Japanese : TUiLanguage::English;
 }
@@ -30,21 +30,21 @@ int MulDiv(int number, int numerator, int denominator)
     return static_cast<int>(result);
 }
 
-int reportFontSize(int fontSizePt, int logicalDpiX)
+int ReportFontSize(int fontSizePt, int logicalDpiX)
 {
     return MulDiv(fontSizePt, kDesignDpi, logicalDpiX);
 }
 
-bool versionTextLess(std::string_view a, std::string_view b)
+bool VersionTextLess(std::string_view a, std::string_view b)
 {
-    const std::u16string ua = utf8ToUtf16(a);
-    const std::u16string ub = utf8ToUtf16(b);
+    const std::u16string ua = Utf8ToUtf16(a);
+    const std::u16string ub = Utf8ToUtf16(b);
     return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
 }
 
-bool shouldDeleteDegChar(std::string_view storedVersion, std::string_view versionText)
+bool ShouldDeleteDegChar(std::string_view storedVersion, std::string_view versionText)
 {
-    return versionTextLess(storedVersion, versionText) && versionTextLess(storedVersion, kLastVersionWithDegChar);
+    return VersionTextLess(storedVersion, versionText) && VersionTextLess(storedVersion, kLastVersionWithDegChar);
 }
 
 }  // namespace vorkelan

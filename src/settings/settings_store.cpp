@@ -9,10 +9,10 @@
 
 namespace vorkelan {
 
-StoredTexts readStoredTexts(const std::string& iniFileName, const StoredTexts& defaults)
+StoredTexts ReadStoredTexts(const std::string& iniFileName, const StoredTexts& defaults)
 {
     const auto read = [&](std::string_view key, const std::string& fallback) {
-        return readProfileString(iniFileName, kSectionOption, key, fallback);
+        return ReadProfileString(iniFileName, kSectionOption, key, fallback);
     };
     StoredTexts out;
     out.Lat1 = read(kKeyLat1, defaults.Lat1);
@@ -26,51 +26,51 @@ StoredTexts readStoredTexts(const std::string& iniFileName, const StoredTexts& d
     return out;
 }
 
-StoredPosition readStoredPosition(const std::string& iniFileName)
+StoredPosition ReadStoredPosition(const std::string& iniFileName)
 {
-    return {readProfileInt(iniFileName, kSectionOption, kKeyMainTop, kMissingPosition),
-            readProfileInt(iniFileName, kSectionOption, kKeyMainLeft, kMissingPosition)};
+    return {ReadProfileInt(iniFileName, kSectionOption, kKeyMainTop, kMissingPosition),
+            ReadProfileInt(iniFileName, kSectionOption, kKeyMainLeft, kMissingPosition)};
 }
 
-FontChoice readFontChoice(const std::string& iniFileName, TUiLanguage language)
+FontChoice ReadFontChoice(const std::string& iniFileName, TUiLanguage language)
 {
     const int defaultCharSet = language == TUiLanguage::Japanese ? kDefaultCharSetJapanese : kDefaultCharSetEnglish;
     // The character set is one byte; larger numbers keep their low 8 bits.
-    const int charSet = readProfileInt(iniFileName, kSectionFont, kKeyCharSet, defaultCharSet) & 0xFF;
+    const int charSet = ReadProfileInt(iniFileName, kSectionFont, kKeyCharSet, defaultCharSet) & 0xFF;
     if (language == TUiLanguage::Japanese && charSet == 0) {
         // ANSI cannot show Japanese captions: fall back to the default set.
         return {kDefaultCharSetJapanese, std::string(kDefaultFontName), kDefaultFontSize};
     }
-    return {charSet, readProfileString(iniFileName, kSectionFont, kKeyFontName, kDefaultFontName),
-            readProfileInt(iniFileName, kSectionFont, kKeyFontSize, kDefaultFontSize)};
+    return {charSet, ReadProfileString(iniFileName, kSectionFont, kKeyFontName, kDefaultFontName),
+            ReadProfileInt(iniFileName, kSectionFont, kKeyFontSize, kDefaultFontSize)};
 }
 
-ForwardTexts readForwardTexts(const std::string& iniFileName, const ForwardKeys& keys, const ForwardTexts& defaults)
+ForwardTexts ReadForwardTexts(const std::string& iniFileName, const ForwardKeys& keys, const ForwardTexts& defaults)
 {
     ForwardTexts out;
     for (std::size_t i = 0; i < kForwardTextCount; ++i)
-        out[i] = readProfileString(iniFileName, kSectionForward, keys[i], defaults[i]);
+        out[i] = ReadProfileString(iniFileName, kSectionForward, keys[i], defaults[i]);
     return out;
 }
 
-std::string readCsvCalculation(const std::string& iniFileName, const std::string& fallback)
+std::string ReadCsvCalculation(const std::string& iniFileName, const std::string& fallback)
 {
-    return readProfileString(iniFileName, kSectionCsvFile, kKeyCsvCalculation, fallback);
+    return ReadProfileString(iniFileName, kSectionCsvFile, kKeyCsvCalculation, fallback);
 }
 
-std::string readStoredVersion(const std::string& iniFileName, const std::string& versionText)
+std::string ReadStoredVersion(const std::string& iniFileName, const std::string& versionText)
 {
-    return readProfileString(iniFileName, kSectionOption, kKeyVersion, versionText);
+    return ReadProfileString(iniFileName, kSectionOption, kKeyVersion, versionText);
 }
 
-bool upgradeStoredSettings(const std::string& iniFileName, const std::string& storedVersion,
+bool UpgradeStoredSettings(const std::string& iniFileName, const std::string& storedVersion,
                            const std::string& versionText)
 {
-    if (!shouldDeleteDegChar(storedVersion, versionText)) return true;
-    return writeProfileString(iniFileName, kSectionFont, kKeyDegChar, std::nullopt);
+    if (!ShouldDeleteDegChar(storedVersion, versionText)) return true;
+    return WriteProfileString(iniFileName, kSectionFont, kKeyDegChar, std::nullopt);
 }
 
-bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& s)
+bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& s)
 {
     if (iniFileName.empty()) return false;
     const std::string charSet = std::to_string(s.Char_set);
@@ -89,9 +89,9 @@ bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& s)
     };
     for (const SavedForwardTexts& window : s.Forward)
         for (std::size_t i = 0; i < kForwardTextCount; ++i)
-            writes.push_back({kSectionForward, (*window.Keys)[i], window.Texts[i]});
+            writes.push_back({kSectionForward, (*window.keys)[i], window.texts[i]});
     if (s.CsvCalculation) writes.push_back({kSectionCsvFile, kKeyCsvCalculation, *s.CsvCalculation});
-    return writeProfileStrings(iniFileName, writes);
+    return WriteProfileStrings(iniFileName, writes);
 }
 
 }  // namespace vorkelan

@@ -23,14 +23,14 @@ struct StoredTexts : StationTexts {
 
 // The eight texts of section Option, each with its default (the control's
 // current text) where the key is missing.
-StoredTexts readStoredTexts(const std::string& iniFileName, const StoredTexts& defaults);
+StoredTexts ReadStoredTexts(const std::string& iniFileName, const StoredTexts& defaults);
 
 // MainTop and MainLeft, each kMissingPosition when missing or not an integer.
 struct StoredPosition {
     int MainTop;
     int MainLeft;
 };
-StoredPosition readStoredPosition(const std::string& iniFileName);
+StoredPosition ReadStoredPosition(const std::string& iniFileName);
 
 // The main window's font as the settings give it for a language.
 struct FontChoice {
@@ -43,14 +43,14 @@ struct FontChoice {
 // Font_Size (default 9). Japanese: Char_set (low 8 bits, default 1); when
 // that is not 0, Font_Name and Font_Size as in English; when it is 0, the
 // character set 1 and "Tahoma" with size 9, without reading the other keys.
-FontChoice readFontChoice(const std::string& iniFileName, TUiLanguage language);
+FontChoice ReadFontChoice(const std::string& iniFileName, TUiLanguage language);
 
 // Key Version of section Option, versionText when missing.
-std::string readStoredVersion(const std::string& iniFileName, const std::string& versionText);
+std::string ReadStoredVersion(const std::string& iniFileName, const std::string& versionText);
 
-// The upgrade step: deletes Font/Deg_Char when shouldDeleteDegChar says so.
+// The upgrade step: deletes Font/Deg_Char when ShouldDeleteDegChar says so.
 // True when nothing had to be done or the key was deleted.
-bool upgradeStoredSettings(const std::string& iniFileName, const std::string& storedVersion,
+bool UpgradeStoredSettings(const std::string& iniFileName, const std::string& storedVersion,
                            const std::string& versionText);
 
 // The texts a forward window keeps, in the order of its keys: its six
@@ -59,16 +59,16 @@ using ForwardTexts = std::array<std::string, kForwardTextCount>;
 
 // The texts of one forward window from section Forward, each with its
 // default (the box's current text) where the key is missing.
-ForwardTexts readForwardTexts(const std::string& iniFileName, const ForwardKeys& keys, const ForwardTexts& defaults);
+ForwardTexts ReadForwardTexts(const std::string& iniFileName, const ForwardKeys& keys, const ForwardTexts& defaults);
 
 // The calculation the window last ran a CSV file through (section CsvFile),
 // fallback where the key is missing.
-std::string readCsvCalculation(const std::string& iniFileName, const std::string& fallback);
+std::string ReadCsvCalculation(const std::string& iniFileName, const std::string& fallback);
 
 // One forward window's texts as a save writes them, under its keys.
 struct SavedForwardTexts {
-    const ForwardKeys* Keys;
-    ForwardTexts Texts;
+    const ForwardKeys* keys;
+    ForwardTexts texts;
 };
 
 // Everything a save writes, named by key.
@@ -96,6 +96,6 @@ struct SavedSettings : StationTexts {
 // line ends the save there: the keys before it are written and the answer
 // is false; so is the answer when the file cannot be written (then nothing
 // is). An empty file name writes nothing and answers false.
-bool saveSettingsToFile(const std::string& iniFileName, const SavedSettings& settings);
+bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& settings);
 
 }  // namespace vorkelan

@@ -7,7 +7,7 @@
 
 namespace vorkelan {
 
-void fitWindowToWorkArea(int& top, int& left, int outerWidth, int outerHeight, const WorkAreaQueries& queries)
+void FitWindowToWorkArea(int& top, int& left, int outerWidth, int outerHeight, const WorkAreaQueries& queries)
 {
     const int h = outerHeight;
     const int w = outerWidth;
@@ -25,7 +25,7 @@ void fitWindowToWorkArea(int& top, int& left, int outerWidth, int outerHeight, c
     if (top < r.top) top = r.top;
 }
 
-std::size_t monitorForWindow(const std::vector<MonitorArea>& monitors, int left, int top, int width, int height)
+std::size_t MonitorForWindow(const std::vector<MonitorArea>& monitors, int left, int top, int width, int height)
 {
     const std::int64_t wl = left;
     const std::int64_t wt = top;

@@ -21,7 +21,7 @@ struct WorkRect {
     bool operator==(const WorkRect&) const = default;
 };
 
-// How fitWindowToWorkArea learns about the screens.
+// How FitWindowToWorkArea learns about the screens.
 struct WorkAreaQueries {
     // The work area of the monitor the window is on now.
     std::function<WorkRect()> current;
@@ -40,7 +40,7 @@ struct WorkAreaQueries {
 //    R.bottom - H, left lowered to R.right - W, top raised to R.top. So a
 //    window wider than R ends with its right edge on R's right edge, and a
 //    window taller than R with its top edge on R's top.
-void fitWindowToWorkArea(int& top, int& left, int outerWidth, int outerHeight, const WorkAreaQueries& queries);
+void FitWindowToWorkArea(int& top, int& left, int outerWidth, int outerHeight, const WorkAreaQueries& queries);
 
 // A monitor: its whole area and its work area.
 struct MonitorArea {
@@ -52,6 +52,6 @@ struct MonitorArea {
 // the one it overlaps most (the first of equals), or, when it overlaps
 // none, the nearest one. monitors must not be empty. Far-away positions
 // (up to the 32-bit limits) are handled without overflow.
-std::size_t monitorForWindow(const std::vector<MonitorArea>& monitors, int left, int top, int width, int height);
+std::size_t MonitorForWindow(const std::vector<MonitorArea>& monitors, int left, int top, int width, int height);
 
 }  // namespace vorkelan

@@ -30,7 +30,7 @@ constexpr std::size_t kBodyCapacity = 256;
 // Half a unit of the decimal after the last shown decimal of the seconds,
 // 0.5 * 10^-(decimals + 1) / 3600 degrees, lifts it over. The constants are
 // the doubles nearest to that value and are used for every format.
-double nudgeDegrees(int decimals)
+double NudgeDegrees(int decimals)
 {
     switch (decimals) {
     case 0: return 1.388888888888889e-05;
@@ -45,7 +45,7 @@ double nudgeDegrees(int decimals)
 
 // The characters of SignChars, which may be written in UTF-8: character
 // `index` (0 or 1), or the empty text when there are fewer characters.
-std::string_view signCharacter(std::string_view signChars, int index)
+std::string_view SignCharacter(std::string_view signChars, int index)
 {
     std::size_t begin = 0;
     for (int n = 0; begin < signChars.size(); ++n) {
@@ -58,20 +58,15 @@ std::string_view signCharacter(std::string_view signChars, int index)
 }
 
 // Appends text at p; returns the new end.
-char* put(char* p, std::string_view text)
+char* Put(char* p, std::string_view text)
 {
     std::memcpy(p, text.data(), text.size());
     return p + text.size();
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // A non-negative whole number filled on the left with `fill` to `width`
 // characters (2 or 3).
-char* putWhole(char* p, int value, std::size_t width, char fill)
+char* PutWhole(char* p, int value, std::size_t width, char fill)
 {
     if (value >= 0 && value < 100) {
         if (width == 3) *p++ = fill;
@@ -86,7 +81,7 @@ char* putWhole(char* p, int value, std::size_t width, char fill)
     char digits[16];
     const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
     for (std::size_t i = n; i < width; ++i) *p++ = fill;
-    return put(p, std::string_view(digits, n));
+    return Put(p, std::string_view(digits, n));
 }
 
 // Fixed notation with the point always written, filled on the left with
@@ -97,84 +92,84 @@ struct Written {
     char* end;
 };
 
-Written putFixed(char* p, double magnitude, int maxSignificant, int decimals, long pointAt, char fill)
+Written PutFixed(char* p, double magnitude, int maxSignificant, int decimals, long pointAt, char fill)
 {
-    const TFixedDigits rounded = RoundForFixedNotation(magnitude, maxSignificant, decimals);
+    const FixedDigits rounded = RoundForFixedNotation(magnitude, maxSignificant, decimals);
     // The magnitudes and decimals that reach here need far less room.
     if (FixedNotationSize(rounded, decimals, true) > kBodyCapacity / 2) return {p, p};
     for (long point = rounded.IntegerDigits(); point < pointAt; ++point) *p++ = fill;
     return {p, WriteFixedNotation(p, rounded, decimals, true)};
 }
 
-char* degMinSec(char* p, double magnitude, int decimals)
+char* DegMinSec(char* p, double magnitude, int decimals)
 {
     const int d = static_cast<int>(magnitude);
     const double r = (magnitude - d) * 60;
     const int m = static_cast<int>(r);
     const double s = (r - m) * 60;
 
-    p = putWhole(p, d, 3, ' ');
-    p = put(p, kDegreeMark);
-    p = putWhole(p, m, 2, '0');
-    p = put(p, kMinuteMark);
+    p = PutWhole(p, d, 3, ' ');
+    p = Put(p, kDegreeMark);
+    p = PutWhole(p, m, 2, '0');
+    p = Put(p, kMinuteMark);
 
     // Seconds below 10 get a "0" in front, so they take Decimals + 3
     // characters like the others.
-    const Written seconds = putFixed(p, s, decimals + 3, decimals, 2, '0');
+    const Written seconds = PutFixed(p, s, decimals + 3, decimals, 2, '0');
     p = seconds.end;
     if (seconds.number == p - (decimals + 3) && std::string_view(seconds.number, 3) == "60.") {
         // The nudged seconds rounded up to a full minute: show the largest
         // value of the layout instead of carrying into the minutes.
-        p = put(seconds.number, std::string_view("59.9999999").substr(0, static_cast<std::size_t>(decimals) + 3));
+        p = Put(seconds.number, std::string_view("59.9999999").substr(0, static_cast<std::size_t>(decimals) + 3));
     }
-    return put(p, kSecondMark);
+    return Put(p, kSecondMark);
 }
 
-char* decimalDegrees(char* p, double magnitude, int decimals)
+char* DecimalDegrees(char* p, double magnitude, int decimals)
 {
     // The decimal point stands in the fourth column.
-    p = putFixed(p, magnitude, decimals + 7, decimals + 4, 3, ' ').end;
-    return put(p, kDegreeMark);
+    p = PutFixed(p, magnitude, decimals + 7, decimals + 4, 3, ' ').end;
+    return Put(p, kDegreeMark);
 }
 
-char* degDecimalMinutes(char* p, double magnitude, int decimals)
+char* DegDecimalMinutes(char* p, double magnitude, int decimals)
 {
     const int d = static_cast<int>(magnitude);
     const double r = (magnitude - d) * 60;
 
-    p = putWhole(p, d, 3, ' ');
-    p = put(p, kDegreeMark);
+    p = PutWhole(p, d, 3, ' ');
+    p = Put(p, kDegreeMark);
     // Minutes that round up to 60 stay 60: there is no carry into the degrees.
-    p = putFixed(p, r, decimals + 4, decimals + 2, 2, '0').end;
-    return put(p, kMinuteMark);
+    p = PutFixed(p, r, decimals + 4, decimals + 2, 2, '0').end;
+    return Put(p, kMinuteMark);
 }
 
 // Writes the body into body (kBodyCapacity characters); returns its end.
-char* angleBody(char* body, double magnitude, int decimals, TAngleFormat format)
+char* AngleBody(char* body, double magnitude, int decimals, TAngleFormat format)
 {
     // Beyond 32-bit whole degrees (infinity included) there is no layout; nor
     // for a count of decimals that no double could fill.
     if (decimals < 0 || decimals > kMaxDecimals || !(magnitude < 2147483648.0)) return body;
     switch (format) {
-    case TAngleFormat::DegMinSec: return degMinSec(body, magnitude, decimals);
-    case TAngleFormat::DecimalDegrees: return decimalDegrees(body, magnitude, decimals);
-    case TAngleFormat::DegDecimalMinutes: return degDecimalMinutes(body, magnitude, decimals);
+    case TAngleFormat::DegMinSec: return DegMinSec(body, magnitude, decimals);
+    case TAngleFormat::DecimalDegrees: return DecimalDegrees(body, magnitude, decimals);
+    case TAngleFormat::DegDecimalMinutes: return DegDecimalMinutes(body, magnitude, decimals);
     }
     return body;
 }
 
 }  // namespace
 
-void FormatAngleTo(std::string& out, double Value, int Decimals, std::string_view SignChars,
-                   TAngleFormat AngleFormatIndex)
+void FormatAngleTo(std::string& out, double value, int decimals, std::string_view signChars,
+                   TAngleFormat angleFormat)
 {
-    if (std::isnan(Value)) return;
+    if (std::isnan(value)) return;
     // Negative zero is written as zero with the non-negative sign.
-    const bool negative = Value < 0;
-    const double magnitude = std::fabs(Value) + nudgeDegrees(Decimals);
+    const bool negative = value < 0;
+    const double magnitude = std::fabs(value) + NudgeDegrees(decimals);
     char body[kBodyCapacity];
-    const char* const bodyEnd = angleBody(body, magnitude, Decimals, AngleFormatIndex);
-    out.append(signCharacter(SignChars, negative ? 1 : 0));
+    const char* const bodyEnd = AngleBody(body, magnitude, decimals, angleFormat);
+    out.append(SignCharacter(signChars, negative ? 1 : 0));
     try {
         out.append(body, static_cast<std::size_t>(bodyEnd - body));
     } catch (const std::exception&) {
@@ -182,10 +177,10 @@ void FormatAngleTo(std::string& out, double Value, int Decimals, std::string_vie
     }
 }
 
-std::string FormatAngle(double Value, int Decimals, std::string_view SignChars, TAngleFormat AngleFormatIndex)
+std::string FormatAngle(double value, int decimals, std::string_view signChars, TAngleFormat angleFormat)
 {
     std::string text;
-    FormatAngleTo(text, Value, Decimals, SignChars, AngleFormatIndex);
+    FormatAngleTo(text, value, decimals, signChars, angleFormat);
     return text;
 }
 

@@ -8,15 +8,15 @@
 
 namespace vorkelan {
 
-// Value in degrees (any sign). Decimals: decimals of the seconds in DegMinSec;
-// DecimalDegrees shows Decimals + 4 and DegDecimalMinutes Decimals + 2.
-// SignChars: two characters, the first put before a non-negative value, the
+// value in degrees (any sign). decimals: decimals of the seconds in
+// DegMinSec; DecimalDegrees shows decimals + 4 and DegDecimalMinutes
+// decimals + 2. signChars: two characters, the first put before a non-negative value, the
 // second before a negative one. Not-a-number gives the empty text.
-std::string FormatAngle(double Value, int Decimals, std::string_view SignChars, TAngleFormat AngleFormatIndex);
+std::string FormatAngle(double value, int decimals, std::string_view signChars, TAngleFormat angleFormat);
 
 // Appends the text of FormatAngle with the same arguments to out, using its
 // spare capacity instead of a new string.
-void FormatAngleTo(std::string& out, double Value, int Decimals, std::string_view SignChars,
-                   TAngleFormat AngleFormatIndex);
+void FormatAngleTo(std::string& out, double value, int decimals, std::string_view signChars,
+                   TAngleFormat angleFormat);
 
 }  // namespace vorkelan

@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Decimal digits that always fit a double's 53-bit integer exactly, and the
 // powers of ten that are doubles exactly (10^22 = 2^22 · 5^22, 5^22 < 2^53).
@@ -34,15 +34,15 @@ constexpr double kExactPowersOfTen[kMaxExactPower + 1] = {
 };
 
 // South and west make an angle negative; "-" reads the same way.
-constexpr bool isNegativeMark(char c)
+constexpr bool IsNegativeMark(char c)
 {
-    c = asciiUpper(c);
+    c = AsciiUpper(c);
     return c == '-' || c == 'S' || c == 'W';
 }
 
-constexpr bool isPositiveMark(char c)
+constexpr bool IsPositiveMark(char c)
 {
-    c = asciiUpper(c);
+    c = AsciiUpper(c);
     return c == '+' || c == 'E' || c == 'N';
 }
 
@@ -51,11 +51,11 @@ constexpr bool isPositiveMark(char c)
 // exponent "E"/"e" with optional sign and at least one digit, optional blanks.
 // The conversion is correctly rounded. A value beyond the largest double is no
 // number; a value below the smallest denormal becomes a zero of the text's sign.
-std::optional<double> readPlainNumber(std::string_view s)
+std::optional<double> ReadPlainNumber(std::string_view s)
 {
     const std::size_t n = s.size();
     std::size_t i = 0;
-    while (i < n && isBlank(s[i])) ++i;
+    while (i < n && IsBlank(s[i])) ++i;
 
     // std::from_chars takes "-" but not "+", so the conversion starts after a "+".
     std::size_t convertFrom = i;
@@ -67,12 +67,12 @@ std::optional<double> readPlainNumber(std::string_view s)
     }
 
     const std::size_t intBegin = i;
-    while (i < n && isDigit(s[i])) ++i;
+    while (i < n && IsDigit(s[i])) ++i;
     const std::string_view intDigits = s.substr(intBegin, i - intBegin);
     std::string_view fracDigits;
     if (i < n && s[i] == '.') {
         const std::size_t fracBegin = ++i;
-        while (i < n && isDigit(s[i])) ++i;
+        while (i < n && IsDigit(s[i])) ++i;
         fracDigits = s.substr(fracBegin, i - fracBegin);
     }
     if (intDigits.empty() && fracDigits.empty()) return std::nullopt;
@@ -88,7 +88,7 @@ std::optional<double> readPlainNumber(std::string_view s)
             ++i;
         }
         const std::size_t expBegin = i;
-        while (i < n && isDigit(s[i])) {
+        while (i < n && IsDigit(s[i])) {
             if (exponent < 1'000'000'000'000) exponent = exponent * 10 + (s[i] - '0');
             ++i;
         }
@@ -96,7 +96,7 @@ std::optional<double> readPlainNumber(std::string_view s)
         if (negativeExponent) exponent = -exponent;
     }
     const std::size_t numberEnd = i;
-    while (i < n && isBlank(s[i])) ++i;
+    while (i < n && IsBlank(s[i])) ++i;
     if (i != n) return std::nullopt;
 
     // Short numbers need no full conversion (Clinger, How to read floating
@@ -140,9 +140,9 @@ std::optional<double> readPlainNumber(std::string_view s)
 
 std::optional<double> ReadNumberText(std::string_view text)
 {
-    const std::string_view t = trimBlanks(text);
+    const std::string_view t = TrimBlanks(text);
     if (t.empty()) return std::nullopt;
-    return readPlainNumber(t);
+    return ReadPlainNumber(t);
 }
 
 double ParseNumberText(std::string_view text) { return ReadNumberText(text).value_or(0); }
@@ -151,36 +151,36 @@ double ParseAngleText(std::string_view text)
 {
     // Upper-casing is left to the character tests, which all compare the
     // upper-case form; the plain-number reading accepts "e" as well as "E".
-    std::string_view t = trimBlanks(text);
+    std::string_view t = TrimBlanks(text);
     if (t.empty()) return kNotANumber;
 
     bool negative = false;
 
     // Hemisphere or sign in front: at most one negative mark, then at most
     // one positive mark.
-    if (isNegativeMark(t.front())) {
+    if (IsNegativeMark(t.front())) {
         negative = true;
         t.remove_prefix(1);
     }
     if (t.empty()) return kNotANumber;
-    if (isPositiveMark(t.front())) t.remove_prefix(1);
+    if (IsPositiveMark(t.front())) t.remove_prefix(1);
 
     // Hemisphere or sign behind: one character at most.
     if (t.empty()) return kNotANumber;
-    if (isNegativeMark(t.back())) {
+    if (IsNegativeMark(t.back())) {
         negative = true;
         t.remove_suffix(1);
-    } else if (isPositiveMark(t.back())) {
+    } else if (IsPositiveMark(t.back())) {
         t.remove_suffix(1);
     }
 
-    t = trimBlanks(t);
+    t = TrimBlanks(t);
 
     // Decimal degrees. A sign inside the number and a negative mark combine,
     // so "S-35" is 35. A text the plain reading takes holds only signs,
     // digits, the point and the exponent letter.
     if (!t.empty()) {
-        if (const std::optional<double> v = readPlainNumber(t)) return negative ? -*v : *v;
+        if (const std::optional<double> v = ReadPlainNumber(t)) return negative ? -*v : *v;
     }
     if (t.empty()) return kNotANumber;
 
@@ -193,7 +193,7 @@ double ParseAngleText(std::string_view text)
     std::string collected;
     const auto completeNumber = [&]() -> bool {
         if (collected.empty()) return true;
-        const std::optional<double> v = readPlainNumber(collected);
+        const std::optional<double> v = ReadPlainNumber(collected);
         if (!v) return false;
         sums[field] += *v;
         collected.clear();
@@ -201,12 +201,12 @@ double ParseAngleText(std::string_view text)
         return true;
     };
     for (const char raw : t) {
-        const char c = asciiUpper(raw);
+        const char c = AsciiUpper(raw);
         if (c == '+') {
             if (field == 0) negative = false;
         } else if (c == '-') {
             if (field == 0) negative = true;
-        } else if (c == '.' || isDigit(c)) {
+        } else if (c == '.' || IsDigit(c)) {
             collected.push_back(c);
         } else if (c == 'E' || c == 'N') {
             negative = false;

@@ -11,29 +11,29 @@ namespace vorkelan {
 
 // A space or a control character, NUL included: what the boxes and the CSV
 // fields treat as blank at their ends.
-constexpr bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+constexpr bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-constexpr char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The text without blanks at either end.
-constexpr std::string_view trimBlanks(std::string_view s)
+constexpr std::string_view TrimBlanks(std::string_view s)
 {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
 // Equal when the ASCII letters are taken without their case.
-constexpr bool equalIgnoringCase(std::string_view a, std::string_view b)
+constexpr bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     return true;
 }
 
 // A byte as messages show one that cannot be printed: \xNN, lower-case hex.
-inline void appendHexEscape(std::string& out, unsigned char byte)
+inline void AppendHexEscape(std::string& out, unsigned char byte)
 {
     constexpr char kHex[] = "0123456789abcdef";
     out += "\\x";

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vorkelan {
@@ -80,7 +81,7 @@ struct Reciprocal {
     int shift;
 };
 
-constexpr Reciprocal reciprocalOf(std::uint64_t d)
+constexpr Reciprocal ReciprocalOf(std::uint64_t d)
 {
     int l = 0;
     while ((std::uint64_t{1} << l) < d) ++l;
@@ -90,24 +91,19 @@ constexpr Reciprocal reciprocalOf(std::uint64_t d)
 
 constexpr auto kReciprocals = [] {
     std::array<Reciprocal, kFormDigits> r{};
-    for (std::size_t j = 0; j < r.size(); ++j) r[j] = reciprocalOf(kPow10[j]);
+    for (std::size_t j = 0; j < r.size(); ++j) r[j] = ReciprocalOf(kPow10[j]);
     return r;
 }();
 
-std::uint64_t divideByPow10(std::uint64_t n, long j)
+std::uint64_t DivideByPow10(std::uint64_t n, long j)
 {
     const Reciprocal& r = kReciprocals[static_cast<std::size_t>(j)];
     return static_cast<std::uint64_t>((static_cast<unsigned __int128>(n) * r.m) >> r.shift);
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // The `count` decimal digits of value (value < 10^count) at out, two at a time
 // from the last.
-void writeDigits(char* out, std::uint32_t value, int count)
+void WriteDigits(char* out, std::uint32_t value, int count)
 {
     char* p = out + count;
     for (; count >= 2; count -= 2) {
@@ -132,7 +128,7 @@ struct DecimalForm {
 // shift, the shifted-out bits deciding the rounding (to nearest, a tie to the
 // even digit, as a correctly rounding conversion does). That covers
 // magnitudes from about 1e-10 to 1e18 (k from 0 to 27); false outside.
-bool exactDecimalForm(double x, DecimalForm& form)
+bool ExactDecimalForm(double x, DecimalForm& form)
 {
     std::uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
@@ -179,7 +175,7 @@ bool exactDecimalForm(double x, DecimalForm& form)
 
 // The form for any other positive finite double, from the correctly rounded
 // "d.ddddddddddddddddde±xx" of the standard conversion.
-DecimalForm scientificDecimalForm(double x)
+DecimalForm ScientificDecimalForm(double x)
 {
     char text[40];
     const char* const end =
@@ -195,23 +191,23 @@ DecimalForm scientificDecimalForm(double x)
 
 // The rounded value kept · 10^lastPlace as digits; kept has `count` digits
 // (up to 19). The last nine and the rest are written independently.
-TFixedDigits withDigits(std::uint64_t kept, int count, long lastPlace)
+FixedDigits WithDigits(std::uint64_t kept, int count, long lastPlace)
 {
-    TFixedDigits rounded;
+    FixedDigits rounded;
     rounded.count = count;
     rounded.firstPlace = lastPlace + count - 1;
     if (count > 9) {
         const std::uint64_t high = kept / 1000000000;
-        writeDigits(rounded.digits + count - 9, static_cast<std::uint32_t>(kept - high * 1000000000), 9);
-        writeDigits(rounded.digits, static_cast<std::uint32_t>(high), count - 9);
+        WriteDigits(rounded.digits + count - 9, static_cast<std::uint32_t>(kept - high * 1000000000), 9);
+        WriteDigits(rounded.digits, static_cast<std::uint32_t>(high), count - 9);
     } else {
-        writeDigits(rounded.digits, static_cast<std::uint32_t>(kept), count);
+        WriteDigits(rounded.digits, static_cast<std::uint32_t>(kept), count);
     }
     return rounded;
 }
 
 // The rounding itself, on the 18-digit form of the magnitude.
-TFixedDigits roundForm(const DecimalForm& form, int maxSignificant, int decimals)
+FixedDigits RoundForm(const DecimalForm& form, int maxSignificant, int decimals)
 {
     // Digits kept: limited by the significant digits, by the decimals (which
     // end at 10^-decimals) and by the form itself.
@@ -220,57 +216,43 @@ TFixedDigits roundForm(const DecimalForm& form, int maxSignificant, int decimals
     if (keep <= 0) {
         // Everything is dropped: the value rounds to 0, or up to one unit of
         // the first kept place when the dropped digit there is 5 or more.
-        if (keep == 0 && form.n >= 5 * kFormLow) return withDigits(1, 1, form.exponent + 1);
+        if (keep == 0 && form.n >= 5 * kFormLow) return WithDigits(1, 1, form.exponent + 1);
         return {};
     }
     // The first dropped digit is 5 or more exactly when the dropped part is
     // at least half a unit of the last kept place.
     const long dropped = kFormDigits - keep;
     const std::uint64_t unit = kPow10[dropped];
-    std::uint64_t kept = divideByPow10(form.n, dropped);
+    std::uint64_t kept = DivideByPow10(form.n, dropped);
     if (dropped > 0 && form.n - kept * unit >= unit / 2) ++kept;
     // A carry (999.96 to 1000.0) adds a digit.
     const int count = static_cast<int>(keep) + (kept == kPow10[keep] ? 1 : 0);
-    return withDigits(kept, count, form.exponent - (keep - 1));
+    return WithDigits(kept, count, form.exponent - (keep - 1));
 }
 
 }  // namespace
 
-TFixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int decimals)
+FixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int decimals)
 {
     if (!(magnitude > 0) || !std::isfinite(magnitude)) return {};
     DecimalForm form;
-    if (!exactDecimalForm(magnitude, form)) form = scientificDecimalForm(magnitude);
-    return roundForm(form, maxSignificant, decimals);
+    if (!ExactDecimalForm(magnitude, form)) form = ScientificDecimalForm(magnitude);
+    return RoundForm(form, maxSignificant, decimals);
 }
 
-TFixedDigits RoundForFixedNotationByConversion(double magnitude, int maxSignificant, int decimals)
-{
-    if (!(magnitude > 0) || !std::isfinite(magnitude)) return {};
-    return roundForm(scientificDecimalForm(magnitude), maxSignificant, decimals);
-}
-
-std::size_t FixedNotationSize(const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals)
+std::size_t FixedNotationSize(const FixedDigits& rounded, int decimals, bool pointWithoutDecimals)
 {
     const std::size_t point = decimals > 0 || pointWithoutDecimals ? 1 : 0;
     return static_cast<std::size_t>(rounded.IntegerDigits()) + point + static_cast<std::size_t>(std::max(decimals, 0));
 }
 
-char* WriteFixedNotation(char* out, const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals)
+char* WriteFixedNotation(char* out, const FixedDigits& rounded, int decimals, bool pointWithoutDecimals)
 {
     const long integerDigits = rounded.IntegerDigits();
     out = rounded.WritePlaces(out, integerDigits - 1, integerDigits);
     if (decimals > 0 || pointWithoutDecimals) *out++ = '.';
     if (decimals > 0) out = rounded.WritePlaces(out, -1, decimals);
     return out;
-}
-
-std::string FixedNotation(double magnitude, int maxSignificant, int decimals, bool pointWithoutDecimals)
-{
-    const TFixedDigits rounded = RoundForFixedNotation(magnitude, maxSignificant, decimals);
-    std::string text(FixedNotationSize(rounded, decimals, pointWithoutDecimals), '\0');
-    WriteFixedNotation(text.data(), rounded, decimals, pointWithoutDecimals);
-    return text;
 }
 
 }  // namespace vorkelan

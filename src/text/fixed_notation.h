@@ -4,14 +4,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <string>
 
 namespace vorkelan {
+
+// The two digits of every number from 0 to 99, "00" to "99": the digits of
+// n are kDigitPairs[2n] and kDigitPairs[2n + 1].
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // A magnitude rounded for fixed notation: its significant digits as text
 // (at most 18, or 19 after a carry such as 999.96 → 1000.0) and the power of
 // ten of the first one. No digits when the value rounds to zero.
-struct TFixedDigits {
+struct FixedDigits {
     char digits[20];
     int count = 0;
     long firstPlace = 0;
@@ -58,23 +64,15 @@ struct TFixedDigits {
 // The 18-digit form comes from one 64 × 64-bit product where the magnitude
 // allows (about 1e-10 to 1e18, every length and angle the program writes),
 // and from std::to_chars otherwise.
-TFixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int decimals);
-
-// The same, always from std::to_chars' 18-digit scientific form: the plain
-// way, kept to check the product against and to time it (bench/text_bench:
-// the product is about four times faster).
-TFixedDigits RoundForFixedNotationByConversion(double magnitude, int maxSignificant, int decimals);
+FixedDigits RoundForFixedNotation(double magnitude, int maxSignificant, int decimals);
 
 // Characters that WriteFixedNotation writes for these digits.
-std::size_t FixedNotationSize(const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals);
+std::size_t FixedNotationSize(const FixedDigits& rounded, int decimals, bool pointWithoutDecimals);
 
 // Writes the rounded value with exactly `decimals` decimals into out, which
 // must hold FixedNotationSize characters; returns the end of the text. No
 // sign, no grouping, a single "0" before the point of a value below 1. With
 // no decimals the point is written only when `pointWithoutDecimals` is set.
-char* WriteFixedNotation(char* out, const TFixedDigits& rounded, int decimals, bool pointWithoutDecimals);
-
-// The two steps above as one text.
-std::string FixedNotation(double magnitude, int maxSignificant, int decimals, bool pointWithoutDecimals);
+char* WriteFixedNotation(char* out, const FixedDigits& rounded, int decimals, bool pointWithoutDecimals);
 
 }  // namespace vorkelan

@@ -20,23 +20,23 @@ constexpr int kSignificantDigits = 17;
 constexpr std::size_t kFieldWidth = 15;
 
 // "NAN", "INF" or "-INF", right-aligned.
-void appendSpecial(std::string& out, std::string_view text)
+void AppendSpecial(std::string& out, std::string_view text)
 {
     if (text.size() < kFieldWidth) out.append(kFieldWidth - text.size(), ' ');
     out.append(text);
 }
 
 // Appends the text to out, written in place. Throws only when out cannot grow.
-void appendNumber(std::string& out, double value, int decimals)
+void AppendNumber(std::string& out, double value, int decimals)
 {
     if (decimals < 0) {
         out.append("NAN");
         return;
     }
-    if (std::isnan(value)) return appendSpecial(out, "NAN");
-    if (std::isinf(value)) return appendSpecial(out, value < 0 ? "-INF" : "INF");
+    if (std::isnan(value)) return AppendSpecial(out, "NAN");
+    if (std::isinf(value)) return AppendSpecial(out, value < 0 ? "-INF" : "INF");
 
-    const TFixedDigits rounded = RoundForFixedNotation(std::fabs(value), kSignificantDigits, decimals);
+    const FixedDigits rounded = RoundForFixedNotation(std::fabs(value), kSignificantDigits, decimals);
     // A negative value that rounds to zero is written as plain zero.
     const bool minus = value < 0 && rounded.count > 0;
     const long integerDigits = rounded.IntegerDigits();
@@ -78,11 +78,11 @@ void appendNumber(std::string& out, double value, int decimals)
 
 }  // namespace
 
-std::string FormatNumber(double Value, int Decimals)
+std::string FormatNumber(double value, int decimals)
 {
     std::string text;
     try {
-        appendNumber(text, Value, Decimals);
+        AppendNumber(text, value, decimals);
     } catch (const std::exception&) {
         // Only an absurd number of decimals can exhaust memory here.
         return "NAN";
@@ -90,23 +90,23 @@ std::string FormatNumber(double Value, int Decimals)
     return text;
 }
 
-void FormatNumberTo(std::string& out, double Value, int Decimals)
+void FormatNumberTo(std::string& out, double value, int decimals)
 {
     const std::size_t start = out.size();
     try {
-        appendNumber(out, Value, Decimals);
+        AppendNumber(out, value, decimals);
     } catch (const std::exception&) {
         out.resize(start);
         out.append("NAN");
     }
 }
 
-std::string FormatLength(double metres, const TUnitState& units)
+std::string FormatLength(double metres, const UnitState& units)
 {
     return FormatNumber(metres / units.LengthUnitFactor, units.LengthUnitDecimals);
 }
 
-void FormatLengthTo(std::string& out, double metres, const TUnitState& units)
+void FormatLengthTo(std::string& out, double metres, const UnitState& units)
 {
     FormatNumberTo(out, metres / units.LengthUnitFactor, units.LengthUnitDecimals);
 }

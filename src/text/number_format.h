@@ -7,20 +7,20 @@
 
 namespace vorkelan {
 
-// Fixed notation with Decimals decimals, "," between thousands, padded on the
+// Fixed notation with `decimals` decimals, "," between thousands, padded on the
 // left with spaces to at least 15 characters; "NAN", "INF", "-INF" for the
 // special values. Ties go away from zero, decided on the 18-significant-digit
 // decimal form of the value.
-std::string FormatNumber(double Value, int Decimals);
+std::string FormatNumber(double value, int decimals);
 
-// Appends the text of FormatNumber(Value, Decimals) to out, using its spare
+// Appends the text of FormatNumber(value, decimals) to out, using its spare
 // capacity instead of a new string.
-void FormatNumberTo(std::string& out, double Value, int Decimals);
+void FormatNumberTo(std::string& out, double value, int decimals);
 
 // A length in metres in the unit in force: FormatNumber(metres / factor, decimals).
-std::string FormatLength(double metres, const TUnitState& units);
+std::string FormatLength(double metres, const UnitState& units);
 
 // Appends the text of FormatLength(metres, units) to out.
-void FormatLengthTo(std::string& out, double metres, const TUnitState& units);
+void FormatLengthTo(std::string& out, double metres, const UnitState& units);
 
 }  // namespace vorkelan

@@ -6,15 +6,15 @@
 namespace vorkelan {
 namespace {
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Byte offsets at which run may be cut without splitting a character,
 // from the first character's end to the run's end.
-std::vector<std::size_t> characterEnds(std::string_view run)
+std::vector<std::size_t> CharacterEnds(std::string_view run)
 {
     std::vector<std::size_t> ends;
     for (std::size_t i = 1; i <= run.size(); ++i)
-        if (i == run.size() || !isContinuationByte(run[i])) ends.push_back(i);
+        if (i == run.size() || !IsContinuationByte(run[i])) ends.push_back(i);
     return ends;
 }
 
@@ -25,22 +25,22 @@ public:
     {
     }
 
-    void newLine()
+    void NewLine()
     {
         x_ = 0;
         y_ += lineHeight_;
         // Keep two line heights clear above the bottom of the printable area.
-        if (y_ + 2 * lineHeight_ > height_) newPage();
+        if (y_ + 2 * lineHeight_ > height_) NewPage();
     }
 
-    void newPage()
+    void NewPage()
     {
         x_ = 0;
         y_ = 0;
         ++page_;
     }
 
-    void tab()
+    void Tab()
     {
         const int stop = std::max(kTabStopChars * m_.averageCharWidth, 1);
         x_ = (x_ / stop + 1) * stop;
@@ -48,17 +48,17 @@ public:
 
     // Writes one run of printable characters, wrapping it between characters
     // where it would cross the right edge of the printable width.
-    void write(std::string_view run)
+    void Write(std::string_view run)
     {
         while (!run.empty()) {
             const int whole = m_.width(run);
             if (x_ + whole <= width_) {
-                emit(run, whole);
+                Emit(run, whole);
                 return;
             }
             // The longest head of the run that still fits; the width of a
             // head grows with its length, so a binary search finds it.
-            const std::vector<std::size_t> ends = characterEnds(run);
+            const std::vector<std::size_t> ends = CharacterEnds(run);
             std::size_t lo = 0, hi = ends.size() - 1;  // ends[hi] is the whole run: does not fit
             std::size_t fit = 0;                        // number of characters that fit
             while (lo < hi) {
@@ -74,21 +74,21 @@ public:
             if (fit == 0 && x_ == 0) fit = 1;
             if (fit > 0) {
                 const std::string_view head = run.substr(0, ends[fit - 1]);
-                emit(head, m_.width(head));
+                Emit(head, m_.width(head));
                 run.remove_prefix(head.size());
             }
-            newLine();
+            NewLine();
         }
     }
 
-    PrintLayout finish()
+    PrintLayout Finish()
     {
         layout_.pageCount = layout_.runs.empty() ? 1 : layout_.runs.back().page + 1;
         return std::move(layout_);
     }
 
 private:
-    void emit(std::string_view run, int advance)
+    void Emit(std::string_view run, int advance)
     {
         layout_.runs.push_back(PrintRun{page_, x_, y_, std::string(run)});
         x_ += advance;
@@ -115,16 +115,16 @@ PrintLayout LayoutPrintText(std::string_view utf8, const PrintFontMetrics& metri
         const bool atEnd = i == utf8.size();
         const char c = atEnd ? '\0' : utf8[i];
         if (!atEnd && c != '\n' && c != '\r' && c != '\f' && c != '\t') continue;
-        pen.write(utf8.substr(runStart, i - runStart));
+        pen.Write(utf8.substr(runStart, i - runStart));
         runStart = i + 1;
         switch (c) {
-            case '\n': pen.newLine(); break;
-            case '\f': pen.newPage(); break;
-            case '\t': pen.tab(); break;
+            case '\n': pen.NewLine(); break;
+            case '\f': pen.NewPage(); break;
+            case '\t': pen.Tab(); break;
             default: break;  // CR and the end only close the run
         }
     }
-    return pen.finish();
+    return pen.Finish();
 }
 
 }  // namespace vorkelan

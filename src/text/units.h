@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vorkelan {
@@ -44,24 +45,40 @@ inline constexpr std::array<LengthUnitInfo, 7> kLengthUnits = {{
 
 // Which format and unit are in force. All zero until the list texts have been
 // settled once, as at program start.
-struct TUnitState {
+struct UnitState {
     TAngleFormat AngleFormatIndex = TAngleFormat::DegMinSec;
     TLengthUnit LengthUnitIndex = TLengthUnit::Millimeter;
     double LengthUnitFactor = 0;      // metres per unit
     std::int32_t LengthUnitDecimals = 0;
-    std::string_view UnitSuffix;
-    bool HeightsInMetres = true;      // else heights are in the unit in force
+    std::string_view unitSuffix;
+    bool heightsInMetres = true;      // else heights are in the unit in force
 
     // A height as typed, in metres; and a height in metres as it is typed.
-    double HeightMetres(double typed) const { return HeightsInMetres ? typed : typed * LengthUnitFactor; }
-    double TypedHeight(double metres) const { return HeightsInMetres ? metres : metres / LengthUnitFactor; }
+    double HeightMetres(double typed) const { return heightsInMetres ? typed : typed * LengthUnitFactor; }
+    double TypedHeight(double metres) const { return heightsInMetres ? metres : metres / LengthUnitFactor; }
 };
 
 // The state for a unit chosen from the list.
-inline TUnitState UnitStateFor(TAngleFormat format, TLengthUnit unit)
+inline UnitState UnitStateFor(TAngleFormat format, TLengthUnit unit)
 {
     const LengthUnitInfo& info = kLengthUnits[static_cast<std::size_t>(unit)];
-    return TUnitState{format, unit, info.metresPerUnit, info.decimals, info.suffix, info.heightsInMetres};
+    return UnitState{format, unit, info.metresPerUnit, info.decimals, info.suffix, info.heightsInMetres};
 }
+
+// What the two lists show before anything was chosen or remembered.
+inline constexpr std::string_view kDefaultAngleFormatText = kAngleFormatTexts[0];
+inline constexpr std::string_view kDefaultLengthUnitText =
+    kLengthUnits[static_cast<std::size_t>(TLengthUnit::Meter)].listText;
+
+// The two list texts after settling, and the format and unit they name.
+struct UnitSettlement {
+    std::string ComboBoxDegText;
+    std::string ComboBoxUnitText;
+    UnitState units;
+};
+
+// Looks each list text up among its entries (whole text, letter case ignored);
+// a text matching none becomes the first entry.
+UnitSettlement SettleUnits(std::string_view comboBoxDegText, std::string_view comboBoxUnitText);
 
 }  // namespace vorkelan

@@ -46,8 +46,8 @@ inline NineBoxes boxesOf(const TFormMain& f)
 
 inline NineBoxes boxesOf(const CalcResults& r)
 {
-    const auto& f = r.Fields;
-    return {f[0].Text, f[1].Text, f[2].Text, f[3].Text, f[4].Text, f[5].Text, f[6].Text, f[7].Text, f[8].Text};
+    const auto& f = r.fields;
+    return {f[0].text, f[1].text, f[2].text, f[3].text, f[4].text, f[5].text, f[6].text, f[7].text, f[8].text};
 }
 
 inline QString show(const NineBoxes& b)
@@ -61,15 +61,14 @@ inline QString show(const NineBoxes& b)
 inline CalcOutput coreResultFor(const TFormMain& f, QStringList* report = nullptr)
 {
     CalcInput in;
-    in.Stations = {text(f.EditLat1), text(f.EditLon1), text(f.EditAlt1),
+    in.stations = {text(f.EditLat1), text(f.EditLon1), text(f.EditAlt1),
                    text(f.EditLat2), text(f.EditLon2), text(f.EditAlt2)};
     in.ComboBoxDegText = text(f.ComboBoxDeg);
     in.ComboBoxUnitText = text(f.ComboBoxUnit);
-    in.UiLanguage = f.State().UiLanguage;
-    TCalcState state;
+    CalcState state;
     CalcOutput out = Calculate(in, state);
     if (report)
-        for (const std::string& line : state.Report.Lines()) report->push_back(QString::fromStdString(line));
+        for (const std::string& line : state.report.Lines()) report->push_back(QString::fromStdString(line));
     return out;
 }
 

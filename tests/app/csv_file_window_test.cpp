@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/csv_file_flow.h"
-#include "app/csv_file_texts.h"
+#include "window_text/csv_file_texts.h"
 #include "app/widget_helpers.h"
 #include "app_fixture.h"
 #include "settings/settings_store.h"
@@ -33,7 +33,7 @@
 using namespace vorkelan;
 using namespace vorkelan::test;
 
-Q_DECLARE_METATYPE(vorkelan::batch::Calculation)
+Q_DECLARE_METATYPE(vorkelan::CalculationKind)
 Q_DECLARE_METATYPE(vorkelan::TUiLanguage)
 
 namespace {
@@ -63,12 +63,12 @@ Cli runCli(const QStringList& args)
 }
 
 // The option of the command line for a calculation.
-QStringList cliOption(batch::Calculation calculation)
+QStringList cliOption(CalculationKind calculation)
 {
     switch (calculation) {
-    case batch::Calculation::ForwardOnEllipsoid: return {"--forward"};
-    case batch::Calculation::ForwardInSpace: return {"--forward-space"};
-    case batch::Calculation::Inverse: break;
+    case CalculationKind::ForwardOnEllipsoid: return {"--forward"};
+    case CalculationKind::ForwardInSpace: return {"--forward-space"};
+    case CalculationKind::Inverse: break;
     }
     return {};
 }
@@ -77,12 +77,12 @@ QStringList cliOption(batch::Calculation calculation)
 // main window's calculation, or lines for the forward one along the
 // ellipsoid, which takes less than half the time (a quarter under the
 // sanitizers, which GeographicLib is built without).
-void writePairs(const QString& path, int records, batch::Calculation calculation = batch::Calculation::Inverse)
+void writePairs(const QString& path, int records, CalculationKind calculation = CalculationKind::Inverse)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QByteArray chunk;
-    const bool forward = calculation == batch::Calculation::ForwardOnEllipsoid;
+    const bool forward = calculation == CalculationKind::ForwardOnEllipsoid;
     for (int i = 0; i < records; ++i) {
         chunk += "35." + QByteArray::number(i % 1000) + ",139,0," +
                  (forward ? QByteArray::number(i % 360) + "," + QByteArray::number(1000 + i % 977)
@@ -191,28 +191,28 @@ private slots:
     void menuRunWritesWhatTheCommandLineWrites_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<batch::Calculation>("calculation");
+        QTest::addColumn<CalculationKind>("calculation");
         QTest::addColumn<QString>("angleFormat");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<TUiLanguage>("language");
         QTest::addColumn<int>("computed");
         QTest::addColumn<int>("withErrors");
-        QTest::newRow("inverse") << "pairs.csv" << batch::Calculation::Inverse << "dd mm ss.ssss" << "meter"
+        QTest::newRow("inverse") << "pairs.csv" << CalculationKind::Inverse << "dd mm ss.ssss" << "meter"
                                  << TUiLanguage::English << 3 << 1;
-        QTest::newRow("inverse, errors, Japanese") << "errors.csv" << batch::Calculation::Inverse << "dd.dddddddd"
+        QTest::newRow("inverse, errors, Japanese") << "errors.csv" << CalculationKind::Inverse << "dd.dddddddd"
                                                    << "feet" << TUiLanguage::Japanese << 2 << 5;
         QTest::newRow("forward along the ellipsoid, Japanese")
-            << "forward.csv" << batch::Calculation::ForwardOnEllipsoid << "dd.dddddddd" << "centimeter"
+            << "forward.csv" << CalculationKind::ForwardOnEllipsoid << "dd.dddddddd" << "centimeter"
             << TUiLanguage::Japanese << 2 << 1;
-        QTest::newRow("forward in space") << "forward-space.csv" << batch::Calculation::ForwardInSpace
+        QTest::newRow("forward in space") << "forward-space.csv" << CalculationKind::ForwardInSpace
                                           << "ddmm.mmmmmm" << "mile" << TUiLanguage::English << 2 << 1;
-        QTest::newRow("CP932 input") << "cp932.csv" << batch::Calculation::Inverse << "dd mm ss.ssss" << "meter"
+        QTest::newRow("CP932 input") << "cp932.csv" << CalculationKind::Inverse << "dd mm ss.ssss" << "meter"
                                      << TUiLanguage::English << 3 << 0;
     }
     void menuRunWritesWhatTheCommandLineWrites()
     {
         QFETCH(QString, file);
-        QFETCH(batch::Calculation, calculation);
+        QFETCH(CalculationKind, calculation);
         QFETCH(QString, angleFormat);
         QFETCH(QString, unit);
         QFETCH(TUiLanguage, language);
@@ -227,7 +227,7 @@ private slots:
         QFileDialog* open = flow().fileDialog();
         QVERIFY(open && open->isVisible());
         QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
-        QCOMPARE(open->windowTitle(), qs(CsvFileCaptionsFor(language).OpenTitle));
+        QCOMPARE(open->windowTitle(), qs(CsvFileCaptionsFor(language).openTitle));
         open->selectFile(input);
         acceptDialog(open);
 
@@ -286,7 +286,7 @@ private slots:
         f_->State().UiLanguage = language;
         QDesktopServices::unsetUrlHandler("file");  // the offscreen platform opens nothing
         const auto restore = qScopeGuard([this] { QDesktopServices::setUrlHandler("file", &urls_, "open"); });
-        flow().run(copyIn("pairs.csv"), path("out.csv"), batch::Calculation::Inverse);
+        flow().run(copyIn("pairs.csv"), path("out.csv"), CalculationKind::Inverse);
         QVERIFY(waitForRun());
         QMessageBox* summary = flow().messageBox();
         QVERIFY(summary && flow().openFolderButton());
@@ -301,7 +301,7 @@ private slots:
     void summaryText()
     {
         const QString input = copyIn("errors.csv");
-        flow().run(input, path("out.csv"), batch::Calculation::Inverse);
+        flow().run(input, path("out.csv"), CalculationKind::Inverse);
         QVERIFY(waitForRun());
         QString text = boxText();
         text.replace(QRegularExpression("Time taken: \\d+:\\d\\d"), "Time taken: T");
@@ -343,7 +343,7 @@ private slots:
         copyIn("pairs.csv");
         const QStringList before = namesIn(dir_->path());
         flow().run(input.replace("DIR", dir_->path()), results.replace("DIR", dir_->path()),
-                   batch::Calculation::Inverse);
+                   CalculationKind::Inverse);
         QVERIFY(waitForRun());
         QCOMPARE(boxText(), "The CSV file was not calculated:\n" + reason.replace("DIR", dir_->path()));
         QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
@@ -366,7 +366,7 @@ private slots:
                 out.write("earlier\n");
             }
             const QStringList before = namesIn(dir_->path());
-            flow().run(input, path("out.csv"), batch::Calculation::Inverse);
+            flow().run(input, path("out.csv"), CalculationKind::Inverse);
             CsvProgressDialog* dialog = flow().progressDialog();
             QVERIFY(dialog && dialog->isVisible());
             QCOMPARE(dialog->windowModality(), Qt::WindowModal);
@@ -386,7 +386,7 @@ private slots:
     {
         const QString input = path("long.csv");
         writePairs(input, 300000);
-        flow().run(input, path("out.csv"), batch::Calculation::Inverse);
+        flow().run(input, path("out.csv"), CalculationKind::Inverse);
         CsvProgressDialog* dialog = flow().progressDialog();
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
@@ -404,13 +404,13 @@ private slots:
         writePairs(input, 300000);
         f_->show();
         if (!QTest::qWaitForWindowActive(f_)) f_->FormActivate();
-        flow().run(input, path("out.csv"), batch::Calculation::ForwardInSpace);
+        flow().run(input, path("out.csv"), CalculationKind::ForwardInSpace);
         QSignalSpy progressed(flow().currentRun(), &CsvFileRun::progressed);
         QVERIFY(progressed.wait(60000));
         f_->close();
         QVERIFY(!flow().currentRun());
         QCOMPARE(namesIn(dir_->path()), QStringList{"long.csv"});
-        QCOMPARE(readCsvCalculation((settings_->path() + "/vorkelan.ini").toStdString(), ""), "forward-space");
+        QCOMPARE(ReadCsvCalculation((settings_->path() + "/vorkelan.ini").toStdString(), ""), "forward-space");
         forms_ = {};
         QCOMPARE(namesIn(dir_->path()), QStringList{"long.csv"});
     }
@@ -468,7 +468,7 @@ private slots:
         QFETCH(bool, taken);
         QStringList paths;
         for (const QString& name : files) paths << path(name);
-        flow().calculation = batch::Calculation::ForwardOnEllipsoid;
+        flow().calculation = CalculationKind::ForwardOnEllipsoid;
         f_->show();
         QVERIFY(QTest::qWaitForWindowExposed(f_));
         QWidget* target = onInputBox ? static_cast<QWidget*>(f_->EditLat1) : f_->ClientArea;
@@ -509,7 +509,7 @@ private slots:
     {
         constexpr int kRecords = 1000000;
         const QString input = path("million.csv");
-        writePairs(input, kRecords, batch::Calculation::ForwardOnEllipsoid);
+        writePairs(input, kRecords, CalculationKind::ForwardOnEllipsoid);
         using Clock = std::chrono::steady_clock;
         std::vector<qint64> records;
         std::vector<Clock::time_point> times;
@@ -525,7 +525,7 @@ private slots:
             lastBeat = now;
         });
 
-        flow().run(input, path("out.csv"), batch::Calculation::ForwardOnEllipsoid);
+        flow().run(input, path("out.csv"), CalculationKind::ForwardOnEllipsoid);
         QSignalSpy bar(flow().progressDialog()->progressBar, &QProgressBar::valueChanged);
         connect(flow().currentRun(), &CsvFileRun::progressed, this, [&](int, qint64 done) {
             records.push_back(done);

@@ -23,7 +23,7 @@
 using namespace vorkelan;
 using namespace vorkelan::test;
 
-Q_DECLARE_METATYPE(vorkelan::ForwardMode)
+Q_DECLARE_METATYPE(vorkelan::CalculationKind)
 
 namespace {
 
@@ -44,14 +44,14 @@ std::array<std::string, 3> coreResultsFor(const FormForward& w)
 {
     std::array<std::string, FormForward::kInputCount> in;
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = text(w.inputs[i]);
-    const TUnitState units = SettleUnits(text(w.comboBoxDeg), text(w.comboBoxUnit)).Units;
-    if (w.mode() == ForwardMode::OnEllipsoid) {
+    const UnitState units = SettleUnits(text(w.comboBoxDeg), text(w.comboBoxUnit)).units;
+    if (w.mode() == CalculationKind::ForwardOnEllipsoid) {
         ForwardOnEllipsoidOutput out;
-        calculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
+        CalculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
         return {out.lat2, out.lon2, out.backAzimuth};
     }
     ForwardInSpaceOutput out;
-    calculateForwardInSpace({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
+    CalculateForwardInSpace({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
     return {out.lat2, out.lon2, out.h2};
 }
 
@@ -74,16 +74,16 @@ class ForwardWindowTest : public QObject {
     TForms forms_;
     TFormMain* main_ = nullptr;
 
-    FormForward& window(ForwardMode mode)
+    FormForward& window(CalculationKind mode)
     {
-        return mode == ForwardMode::OnEllipsoid ? *forms_.FormForwardOnEllipsoid : *forms_.FormForwardInSpace;
+        return mode == CalculationKind::ForwardOnEllipsoid ? *forms_.FormForwardOnEllipsoid : *forms_.FormForwardInSpace;
     }
 
     void addModes()
     {
-        QTest::addColumn<ForwardMode>("mode");
-        QTest::newRow("along the ellipsoid") << ForwardMode::OnEllipsoid;
-        QTest::newRow("in space") << ForwardMode::InSpace;
+        QTest::addColumn<CalculationKind>("mode");
+        QTest::newRow("along the ellipsoid") << CalculationKind::ForwardOnEllipsoid;
+        QTest::newRow("in space") << CalculationKind::ForwardInSpace;
     }
 
 private slots:
@@ -99,7 +99,7 @@ private slots:
     void menuOpensTheWindow_data() { addModes(); }
     void menuOpensTheWindow()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         main_->show();
         QVERIFY(QTest::qWaitForWindowExposed(main_));
         FormForward& w = window(mode);
@@ -108,11 +108,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.size(), size);
         w.hide();
-        (mode == ForwardMode::OnEllipsoid ? main_->ForwardOnEllipsoid1 : main_->ForwardInSpace1)->trigger();
+        (mode == CalculationKind::ForwardOnEllipsoid ? main_->ForwardOnEllipsoid1 : main_->ForwardInSpace1)->trigger();
         QVERIFY(w.isVisible());
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(window(mode == ForwardMode::OnEllipsoid ? ForwardMode::InSpace : ForwardMode::OnEllipsoid).isHidden());
-        QCOMPARE(w.windowTitle(), mode == ForwardMode::OnEllipsoid ? QString("Forward along the ellipsoid")
+        QVERIFY(window(mode == CalculationKind::ForwardOnEllipsoid ? CalculationKind::ForwardInSpace : CalculationKind::ForwardOnEllipsoid).isHidden());
+        QCOMPARE(w.windowTitle(), mode == CalculationKind::ForwardOnEllipsoid ? QString("Forward along the ellipsoid")
                                                                     : QString("Forward in space"));
         w.buttonClose->click();
         QVERIFY(w.isHidden());
@@ -125,10 +125,10 @@ private slots:
     void secondWindowOpensBesideTheFirst_data() { addModes(); }
     void secondWindowOpensBesideTheFirst()
     {
-        QFETCH(ForwardMode, mode);
-        const ForwardMode otherMode = mode == ForwardMode::OnEllipsoid ? ForwardMode::InSpace : ForwardMode::OnEllipsoid;
+        QFETCH(CalculationKind, mode);
+        const CalculationKind otherMode = mode == CalculationKind::ForwardOnEllipsoid ? CalculationKind::ForwardInSpace : CalculationKind::ForwardOnEllipsoid;
         QAction* const opener[] = {main_->ForwardOnEllipsoid1, main_->ForwardInSpace1};
-        const auto open = [&](ForwardMode m) { opener[m == ForwardMode::OnEllipsoid ? 0 : 1]->trigger(); };
+        const auto open = [&](CalculationKind m) { opener[m == CalculationKind::ForwardOnEllipsoid ? 0 : 1]->trigger(); };
         main_->show();
         QVERIFY(QTest::qWaitForWindowExposed(main_));
         const QRect area = main_->screen()->availableGeometry();
@@ -190,22 +190,22 @@ private slots:
     // window stays.
     void escapeCloses_data()
     {
-        QTest::addColumn<ForwardMode>("mode");
+        QTest::addColumn<CalculationKind>("mode");
         QTest::addColumn<int>("focus");  // an input, a result, the angle-format list
-        for (ForwardMode mode : {ForwardMode::OnEllipsoid, ForwardMode::InSpace})
+        for (CalculationKind mode : {CalculationKind::ForwardOnEllipsoid, CalculationKind::ForwardInSpace})
             for (int focus = 0; focus < 3; ++focus)
                 QTest::newRow(qPrintable(QString("%1, %2")
-                                             .arg(mode == ForwardMode::OnEllipsoid ? "ellipsoid" : "space")
+                                             .arg(mode == CalculationKind::ForwardOnEllipsoid ? "ellipsoid" : "space")
                                              .arg(QStringList{"input", "result", "list"}[focus])))
                     << mode << focus;
     }
     void escapeCloses()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         QFETCH(int, focus);
         main_->show();
         FormForward& w = window(mode);
-        (mode == ForwardMode::OnEllipsoid ? main_->ForwardOnEllipsoid1 : main_->ForwardInSpace1)->trigger();
+        (mode == CalculationKind::ForwardOnEllipsoid ? main_->ForwardOnEllipsoid1 : main_->ForwardInSpace1)->trigger();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QWidget* const target[] = {w.inputs[3], w.results[0], w.comboBoxDeg};
         target[focus]->setFocus();
@@ -220,7 +220,7 @@ private slots:
     {
         main_->show();
         main_->ForwardInSpace1->trigger();
-        QVERIFY(window(ForwardMode::InSpace).isVisible());
+        QVERIFY(window(CalculationKind::ForwardInSpace).isVisible());
         QTimer::singleShot(0, main_, &QWidget::close);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });  // the loop did not end
         QCOMPARE(QCoreApplication::exec(), 0);
@@ -231,7 +231,7 @@ private slots:
     void calcShowsTheCalculation_data() { addModes(); }
     void calcShowsTheCalculation()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         FormForward& w = window(mode);
         QCOMPARE(resultTexts(w), (std::array<std::string, 3>{}));
         w.buttonCalc->click();
@@ -244,11 +244,11 @@ private slots:
 
     void returnComputes_data()
     {
-        QTest::addColumn<ForwardMode>("mode");
+        QTest::addColumn<CalculationKind>("mode");
         QTest::addColumn<int>("box");  // index among the inputs, then the results
-        for (ForwardMode mode : {ForwardMode::OnEllipsoid, ForwardMode::InSpace})
+        for (CalculationKind mode : {CalculationKind::ForwardOnEllipsoid, CalculationKind::ForwardInSpace})
             for (int box = 0; box < 9; ++box)
-                QTest::newRow(qPrintable(QString("%1 box %2").arg(mode == ForwardMode::OnEllipsoid ? "ellipsoid" : "space")
+                QTest::newRow(qPrintable(QString("%1 box %2").arg(mode == CalculationKind::ForwardOnEllipsoid ? "ellipsoid" : "space")
                                              .arg(box)))
                     << mode << box;
     }
@@ -256,7 +256,7 @@ private slots:
     // Return or Enter in any box computes and never reaches the box.
     void returnComputes()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         QFETCH(int, box);
         FormForward& w = window(mode);
         QLineEdit* edit = box < 6 ? w.inputs[box] : w.results[box - 6];
@@ -272,7 +272,7 @@ private slots:
     // Either list recomputes in what it names; the captions name the unit.
     void listsRecompute()
     {
-        FormForward& w = window(ForwardMode::InSpace);
+        FormForward& w = window(CalculationKind::ForwardInSpace);
         w.comboBoxDeg->setCurrentIndex(1);
         QCOMPARE(resultTexts(w), coreResultsFor(w));
         QCOMPARE(text(w.results[0]), std::string("N 35.710060000°"));
@@ -288,12 +288,12 @@ private slots:
 
     void errors_data()
     {
-        QTest::addColumn<ForwardMode>("mode");
+        QTest::addColumn<CalculationKind>("mode");
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<TUiLanguage>("language");
         QTest::addColumn<QString>("message");
-        const auto e = ForwardMode::OnEllipsoid;
-        const auto s = ForwardMode::InSpace;
+        const auto e = CalculationKind::ForwardOnEllipsoid;
+        const auto s = CalculationKind::ForwardInSpace;
         const QString lat = "35 39 31.04", lon = "139 44 43.6";
         QTest::newRow("negative distance") << e << QStringList{lat, lon, "0", "45", "-5", "0"} << TUiLanguage::English
                                            << "distance is negative";
@@ -318,11 +318,11 @@ private slots:
     void everythingFits_data() { addModes(); }
     void everythingFits()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         FormForward& w = window(mode);
         // Far south and west, and 9999 units away (in space the destination
         // then lies thousands of kilometres below the ellipsoid).
-        if (mode == ForwardMode::OnEllipsoid)
+        if (mode == CalculationKind::ForwardOnEllipsoid)
             setInputs(w, {"-89 59 59", "-179 59 59", "1000", "225", "9999", "1000"});
         else
             setInputs(w, {"-89 59 59", "-179 59 59", "1000", "225", "90 30", "9999"});
@@ -349,7 +349,7 @@ private slots:
                          qPrintable(button->text()));
             for (int fault = 1; fault <= int(ForwardFault::CannotCompute); ++fault)
                 for (int field = 1; field <= int(ForwardField::ZenithDistance); ++field) {
-                    const QString message = QString::fromStdString(forwardErrorMessage(
+                    const QString message = QString::fromStdString(ForwardErrorMessage(
                         {ForwardFault(fault), ForwardField(field)}, language));
                     QVERIFY2(w.labelError->fontMetrics().horizontalAdvance(message) <= w.labelError->width(),
                              qPrintable(message));
@@ -362,7 +362,7 @@ private slots:
     // good calculation clears the message.
     void errors()
     {
-        QFETCH(ForwardMode, mode);
+        QFETCH(CalculationKind, mode);
         QFETCH(QStringList, inputs);
         QFETCH(TUiLanguage, language);
         FormForward& w = window(mode);
@@ -377,8 +377,8 @@ private slots:
         QVERIFY(boxesOf(*main_) == before);
         QCOMPARE(main_->EditLat2->text(), mainLat2);
 
-        w.inputs[5]->setText(mode == ForwardMode::OnEllipsoid ? "0" : "10");
-        w.inputs[4]->setText(mode == ForwardMode::OnEllipsoid ? "10" : "90");
+        w.inputs[5]->setText(mode == CalculationKind::ForwardOnEllipsoid ? "0" : "10");
+        w.inputs[4]->setText(mode == CalculationKind::ForwardOnEllipsoid ? "10" : "90");
         w.inputs[3]->setText("45");
         w.inputs[0]->setText("35");
         QTest::keyClick(w.inputs[0], Qt::Key_Return);
@@ -389,7 +389,7 @@ private slots:
     // The summary repeats the rows as shown, CR LF after every line.
     void copyText()
     {
-        FormForward& w = window(ForwardMode::OnEllipsoid);
+        FormForward& w = window(CalculationKind::ForwardOnEllipsoid);
         w.inputs[5]->setText("12.5");
         w.buttonCalc->click();
         w.buttonCopyText->click();
@@ -410,7 +410,7 @@ private slots:
         QVERIFY(copied.endsWith("\r\n"));
         QCOMPARE(crLfLines(copied), expected);
 
-        FormForward& space = window(ForwardMode::InSpace);
+        FormForward& space = window(CalculationKind::ForwardInSpace);
         space.applyLanguage(TUiLanguage::Japanese);
         space.buttonCalc->click();
         const QStringList lines = crLfLines(space.summaryText());
@@ -442,12 +442,12 @@ private slots:
         QFETCH(QString, forwardUnit);
         QFETCH(QString, mainUnit);
         QFETCH(QString, format);
-        FormForward& w = window(ForwardMode::OnEllipsoid);
+        FormForward& w = window(CalculationKind::ForwardOnEllipsoid);
         w.comboBoxUnit->setEditText(forwardUnit);
         w.comboBoxDeg->setEditText(format);
         main_->ComboBoxUnit->setEditText(mainUnit);
-        const TUnitState here = SettleUnits(format.toStdString(), forwardUnit.toStdString()).Units;
-        const TUnitState there = SettleUnits("", mainUnit.toStdString()).Units;
+        const UnitState here = SettleUnits(format.toStdString(), forwardUnit.toStdString()).units;
+        const UnitState there = SettleUnits("", mainUnit.toStdString()).units;
 
         std::mt19937_64 random(20261213);
         std::uniform_real_distribution<double> latitude(-89.9, 89.9), longitude(-180, 180), azimuth(0, 360),
@@ -461,29 +461,29 @@ private slots:
             // from 10 m to 15,000 km.
             const double lengthM = std::pow(10.0, logLength(random));
             const double distanceM = std::hypot(lengthM, h2 - h1);
-            setInputs(w, {decimal(lat1), decimal(lon1), decimal(h1 / (here.HeightsInMetres ? 1 : here.LengthUnitFactor)),
+            setInputs(w, {decimal(lat1), decimal(lon1), decimal(h1 / (here.heightsInMetres ? 1 : here.LengthUnitFactor)),
                           decimal(az), decimal(distanceM / here.LengthUnitFactor),
-                          decimal(h2 / (here.HeightsInMetres ? 1 : here.LengthUnitFactor))});
+                          decimal(h2 / (here.heightsInMetres ? 1 : here.LengthUnitFactor))});
             w.buttonToMainWindow->click();
             QVERIFY2(w.labelError->text().isEmpty(), qPrintable(w.labelError->text()));
 
             ForwardOnEllipsoidOutput fwd;
             std::array<std::string, 6> in;
             for (std::size_t k = 0; k < 6; ++k) in[k] = text(w.inputs[k]);
-            calculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, here, fwd);
+            CalculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, here, fwd);
             QCOMPARE(ParseAngleText(text(main_->EditLat2)), fwd.lat2Deg);
             QCOMPARE(ParseAngleText(text(main_->EditLon2)), fwd.lon2Deg);
             QCOMPARE(text(main_->EditLat1), in[0]);
             QCOMPARE(text(main_->EditLon1), in[1]);
-            const double mainFactor = there.HeightsInMetres ? 1 : there.LengthUnitFactor;
+            const double mainFactor = there.heightsInMetres ? 1 : there.LengthUnitFactor;
             QVERIFY(std::fabs(ParseNumberText(text(main_->EditAlt1)) * mainFactor - fwd.h1M) <= 1e-12 * 3000);
             QVERIFY(std::fabs(ParseNumberText(text(main_->EditAlt2)) * mainFactor - fwd.h2M) <= 1e-12 * 3000);
 
             const CalcOutput back = coreResultFor(*main_);
             QCOMPARE(show(boxesOf(*main_)), show(boxesOf(back)));
             const double sM = ParseNumberText(in[4]) * here.LengthUnitFactor;
-            const double distanceMm = std::fabs(back[ResultBox::Distb].Value - sM) * 1000;
-            const double azimuthSec = std::fabs(arcSecondsBetween(back[ResultBox::Dir12b].Value, ParseAngleText(in[3])));
+            const double distanceMm = std::fabs(back[ResultBox::Distb].value - sM) * 1000;
+            const double azimuthSec = std::fabs(arcSecondsBetween(back[ResultBox::Dir12b].value, ParseAngleText(in[3])));
             QVERIFY2(distanceMm <= 0.1, qPrintable(QString("line %1: S off by %2 mm").arg(i).arg(distanceMm)));
             // The main window's iteration stops once its longitude on the
             // auxiliary sphere changes by less than 5e-13 rad, some 3 µm
@@ -502,13 +502,13 @@ private slots:
     // its report the line's local north, east and up components.
     void toMainWindowInSpace()
     {
-        FormForward& w = window(ForwardMode::InSpace);
+        FormForward& w = window(CalculationKind::ForwardInSpace);
         setInputs(w, {"-33 51 25.1", "151 12 54.3", "57.25", "123 45 6.789", "87 30", "1234.5678"});
         w.buttonToMainWindow->click();
         QVERIFY(w.labelError->text().isEmpty());
         const CalcOutput back = coreResultFor(*main_);
         QCOMPARE(show(boxesOf(*main_)), show(boxesOf(back)));
-        QVERIFY(std::fabs(back[ResultBox::Dist].Value - 1234.5678) < 1e-5);
+        QVERIFY(std::fabs(back[ResultBox::Dist].value - 1234.5678) < 1e-5);
         QCOMPARE(memoLines(*forms_.FormReport).join('\n').contains("ZD =  + 87°30'00.0000"), true);
     }
 };

@@ -72,12 +72,12 @@ class SettingsWindowTest : public QObject {
     }
     std::string key(const char* section, const char* name)
     {
-        return readProfileString(ini_.toStdString(), section, name, "<missing>");
+        return ReadProfileString(ini_.toStdString(), section, name, "<missing>");
     }
     void put(const char* section, const char* name, const char* value)
     {
-        QVERIFY(createUtf16ProfileIfMissing(ini_.toStdString()));
-        QVERIFY(writeProfileString(ini_.toStdString(), section, name, value));
+        QVERIFY(CreateUtf16ProfileIfMissing(ini_.toStdString()));
+        QVERIFY(WriteProfileString(ini_.toStdString(), section, name, value));
     }
     QRect workArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
@@ -111,7 +111,7 @@ private slots:
         const QRect frame = f.frameGeometry();
         QCOMPARE(frame.topLeft(), QPoint(area.left() + (area.width() - frame.width()) / 2,
                                          area.top() + (area.height() - frame.height()) / 2));
-        QCOMPARE(forms_.FormReport->font().pointSize(), reportFontSize(9, f.logicalDpiX()));
+        QCOMPARE(forms_.FormReport->font().pointSize(), ReportFontSize(9, f.logicalDpiX()));
         QCOMPARE(QLocale().decimalPoint(), QString("."));
         QCOMPARE(std::string(std::setlocale(LC_NUMERIC, nullptr)), std::string("C"));
         QVERIFY(!f.ComboBoxDeg->lineEdit()->hasSelectedText());
@@ -230,13 +230,13 @@ private slots:
     void csvFileCalculationRoundTrip()
     {
         start();
-        forms_.FormMain->CsvFile->calculation = batch::Calculation::ForwardInSpace;
+        forms_.FormMain->CsvFile->calculation = CalculationKind::ForwardInSpace;
         stop();
         QCOMPARE(key("CsvFile", "Calculation"), std::string("forward-space"));
-        QCOMPARE(start().CsvFile->calculation, batch::Calculation::ForwardInSpace);
+        QCOMPARE(start().CsvFile->calculation, CalculationKind::ForwardInSpace);
         stop();
         put("CsvFile", "Calculation", "sideways");
-        QCOMPARE(start().CsvFile->calculation, batch::Calculation::Inverse);
+        QCOMPARE(start().CsvFile->calculation, CalculationKind::Inverse);
     }
 
     void fontKeys_data()
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(f.font().pointSize(), 9);
         QFETCH(int, savedSize);
         QCOMPARE(forms_.FormReport->font().family(), family);
-        QCOMPARE(forms_.FormReport->font().pointSize(), reportFontSize(savedSize, f.logicalDpiX()));
+        QCOMPARE(forms_.FormReport->font().pointSize(), ReportFontSize(savedSize, f.logicalDpiX()));
         stop();
         QFETCH(int, savedCharSet);
         QCOMPARE(key("Font", "Char_set"), std::to_string(savedCharSet));

@@ -88,7 +88,7 @@ public:
     bool stopped = false;
 };
 
-BatchFileRequest request(const std::string& input, const std::string& output, Calculation calculation)
+BatchFileRequest request(const std::string& input, const std::string& output, CalculationKind calculation)
 {
     BatchFileRequest r;
     r.inputPath = input;
@@ -103,15 +103,15 @@ BatchFileRequest request(const std::string& input, const std::string& output, Ca
 TEST(BatchFile, WritesWhatTheCommandLineWrites)
 {
     struct Mode {
-        Calculation calculation;
+        CalculationKind calculation;
         const char* option;  // "" for the default
         const char* file;
         std::int64_t records;
     };
     const Mode modes[] = {
-        {Calculation::Inverse, "", "pairs.csv", 4},
-        {Calculation::ForwardOnEllipsoid, "--forward", "forward.csv", 3},
-        {Calculation::ForwardInSpace, "--forward-space", "forward-space.csv", 3},
+        {CalculationKind::Inverse, "", "pairs.csv", 4},
+        {CalculationKind::ForwardOnEllipsoid, "--forward", "forward.csv", 3},
+        {CalculationKind::ForwardInSpace, "--forward-space", "forward-space.csv", 3},
     };
     const std::pair<const char*, const char*> lists[] = {
         {"dd mm ss.ssss", "meter"}, {"dd.dddddddd", "kilometer"}, {"ddmm.mmmmmm", "feet"}};
@@ -160,7 +160,7 @@ TEST(BatchFile, CancelLeavesNothingBehind)
     for (const bool earlier : {false, true}) {
         SCOPED_TRACE(earlier ? "over an earlier file" : "a new file");
         if (earlier) std::ofstream(folder / "out.csv") << "earlier\n";
-        BatchFileRequest r = request(folder / "long.csv", folder / "out.csv", Calculation::Inverse);
+        BatchFileRequest r = request(folder / "long.csv", folder / "out.csv", CalculationKind::Inverse);
         r.job.jobs = 2;
         Recorder events;
         events.stopAfter = 1;
@@ -180,7 +180,7 @@ TEST(BatchFile, CancelLeavesNothingBehind)
     stopped.request_stop();
     Recorder events;
     const BatchFileResult result =
-        RunBatchFile(request(folder / "long.csv", folder / "new.csv", Calculation::Inverse), events, stopped.get_token());
+        RunBatchFile(request(folder / "long.csv", folder / "new.csv", CalculationKind::Inverse), events, stopped.get_token());
     EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Cancelled);
     EXPECT_EQ(result.recordsComputed, 0);
     EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"long.csv", "out.csv"}));
@@ -215,7 +215,7 @@ TEST(BatchFile, RefusalsAndFailures)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.out);
         Recorder events;
-        const BatchFileResult result = RunBatchFile(request(c.in, c.out, Calculation::Inverse), events);
+        const BatchFileResult result = RunBatchFile(request(c.in, c.out, CalculationKind::Inverse), events);
         EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Failed);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(readBytes(input), content);

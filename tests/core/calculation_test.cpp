@@ -1,6 +1,7 @@
 // The calculation as the window runs it: six input texts and two list texts
 // in, nine result texts, their numbers and the report text out.
 #include "calc/calculation.h"
+#include "window_text/captions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ CalcInput stations(std::string lat1, std::string lon1, std::string h1, std::stri
                    std::string h2, std::string unit = "meter", std::string format = "dd mm ss.ssss")
 {
     CalcInput in;
-    in.Stations = {std::move(lat1), std::move(lon1), std::move(h1), std::move(lat2), std::move(lon2), std::move(h2)};
+    in.stations = {std::move(lat1), std::move(lon1), std::move(h1), std::move(lat2), std::move(lon2), std::move(h2)};
     in.ComboBoxUnitText = std::move(unit);
     in.ComboBoxDegText = std::move(format);
     return in;
@@ -35,56 +36,55 @@ CalcInput defaultInputs() { return stations("35 39 31.04", "139 44 43.6", "0", "
 std::vector<std::string> boxes(const CalcResults& r)
 {
     std::vector<std::string> texts;
-    for (const ResultField& f : r.Fields) texts.push_back(f.Text);
+    for (const ResultField& f : r.fields) texts.push_back(f.text);
     return texts;
 }
 
 std::vector<double> numbers(const CalcResults& r)
 {
     std::vector<double> values;
-    for (const ResultField& f : r.Fields) values.push_back(f.Value);
+    for (const ResultField& f : r.fields) values.push_back(f.value);
     return values;
 }
 
-void expectAllEmpty(const CalcOutput& out, const TCalcState& state)
+void expectAllEmpty(const CalcOutput& out, const CalcState& state)
 {
     for (const std::string& box : boxes(out)) EXPECT_EQ(box, "");
     for (double v : numbers(out)) EXPECT_TRUE(std::isnan(v));
     EXPECT_TRUE(out.AllEmpty());
-    EXPECT_TRUE(state.Report.Lines().empty());
+    EXPECT_TRUE(state.report.Lines().empty());
 }
 
 TEST(Calculation, DefaultInputsFillAllNineBoxes)
 {
-    TCalcState state;
+    CalcState state;
     const CalcOutput out = Calculate(defaultInputs(), state);
 
     for (const std::string& box : boxes(out)) EXPECT_NE(box, "");
-    EXPECT_NEAR(out[B::Distb].Value, 8213.516, 1e-3);
-    EXPECT_NEAR(out[B::Dir12b].Value, 45.9655, 1e-4);
-    EXPECT_NEAR(out[B::Dir21b].Value, 226.0036, 1e-4);
+    EXPECT_NEAR(out[B::Distb].value, 8213.516, 1e-3);
+    EXPECT_NEAR(out[B::Dir12b].value, 45.9655, 1e-4);
+    EXPECT_NEAR(out[B::Dir21b].value, 226.0036, 1e-4);
     // Both ellipsoidal solutions agree to well below a millimetre; at height
     // 0 the chord is a little shorter than the arc.
-    EXPECT_LT(out[B::Distd].Value, 1e-2);
-    EXPECT_GT(out[B::Distd].Value, 0);
-    EXPECT_LT(std::fabs(out[B::Dir12d].Value), 1e-6);
-    EXPECT_LT(std::fabs(out[B::Dir21d].Value), 1e-6);
+    EXPECT_LT(out[B::Distd].value, 1e-2);
+    EXPECT_GT(out[B::Distd].value, 0);
+    EXPECT_LT(std::fabs(out[B::Dir12d].value), 1e-6);
+    EXPECT_LT(std::fabs(out[B::Dir21d].value), 1e-6);
 
-    const auto& lines = state.Report.Lines();
+    const auto& lines = state.report.Lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front(), "gpnhri Count=4");
     EXPECT_EQ(lines.back(), "GetLength2 iter=4");
-    EXPECT_EQ(out.Captions.LabelAlt, "Altitude(m)");
 }
 
 TEST(Calculation, SecondRunGivesTheSameTexts)
 {
-    TCalcState state;
+    CalcState state;
     const CalcOutput first = Calculate(defaultInputs(), state);
-    const std::vector<std::string> firstReport = state.Report.Lines();
+    const std::vector<std::string> firstReport = state.report.Lines();
     const CalcOutput second = Calculate(defaultInputs(), state);
     EXPECT_EQ(boxes(first), boxes(second));
-    EXPECT_EQ(firstReport, state.Report.Lines());
+    EXPECT_EQ(firstReport, state.report.Lines());
 }
 
 // Each box shows its number in the selected format and unit, so the numbers
@@ -95,26 +95,26 @@ TEST(Calculation, BoxesAreTheirNumbersFormatted)
         for (const char* unit : {"millimeter", "meter", "feet", "nautical mile"}) {
             SCOPED_TRACE(std::string(format) + " / " + unit);
             CalcInput in = defaultInputs();
-            in.Stations.Alt1 = "12.5";
-            in.Stations.Alt2 = "250";
+            in.stations.Alt1 = "12.5";
+            in.stations.Alt2 = "250";
             in.ComboBoxDegText = format;
             in.ComboBoxUnitText = unit;
-            TCalcState state;
+            CalcState state;
             const CalcOutput out = Calculate(in, state);
-            const TUnitState& units = out.Settled.Units;
+            const UnitState& units = out.settled.units;
             const auto angle = [&](double deg) { return FormatAngle(deg, 4, "+-", units.AngleFormatIndex); };
-            EXPECT_EQ(out[B::Distb].Text, FormatLength(out[B::Distb].Value, units));
-            EXPECT_EQ(out[B::Dist].Text, FormatLength(out[B::Dist].Value, units));
-            EXPECT_EQ(out[B::Distd].Text, FormatLength(out[B::Distd].Value, units));
-            EXPECT_EQ(out[B::Dir12b].Text, angle(out[B::Dir12b].Value));
-            EXPECT_EQ(out[B::Dir21b].Text, angle(out[B::Dir21b].Value));
-            EXPECT_EQ(out[B::Dir12].Text, angle(out[B::Dir12].Value));
-            EXPECT_EQ(out[B::Dir21].Text, angle(out[B::Dir21].Value));
-            EXPECT_EQ(out[B::Dir12d].Text, angle(out[B::Dir12d].Value));
-            EXPECT_EQ(out[B::Dir21d].Text, angle(out[B::Dir21d].Value));
-            EXPECT_EQ(out[B::Distd].Value, out[B::Distb].Value - out[B::Dist].Value);
-            EXPECT_EQ(out[B::Dir12d].Value, out[B::Dir12b].Value - out[B::Dir12].Value);
-            EXPECT_EQ(out[B::Dir21d].Value, out[B::Dir21b].Value - out[B::Dir21].Value);
+            EXPECT_EQ(out[B::Distb].text, FormatLength(out[B::Distb].value, units));
+            EXPECT_EQ(out[B::Dist].text, FormatLength(out[B::Dist].value, units));
+            EXPECT_EQ(out[B::Distd].text, FormatLength(out[B::Distd].value, units));
+            EXPECT_EQ(out[B::Dir12b].text, angle(out[B::Dir12b].value));
+            EXPECT_EQ(out[B::Dir21b].text, angle(out[B::Dir21b].value));
+            EXPECT_EQ(out[B::Dir12].text, angle(out[B::Dir12].value));
+            EXPECT_EQ(out[B::Dir21].text, angle(out[B::Dir21].value));
+            EXPECT_EQ(out[B::Dir12d].text, angle(out[B::Dir12d].value));
+            EXPECT_EQ(out[B::Dir21d].text, angle(out[B::Dir21d].value));
+            EXPECT_EQ(out[B::Distd].value, out[B::Distb].value - out[B::Dist].value);
+            EXPECT_EQ(out[B::Dir12d].value, out[B::Dir12b].value - out[B::Dir12].value);
+            EXPECT_EQ(out[B::Dir21d].value, out[B::Dir21b].value - out[B::Dir21].value);
         }
     }
 }
@@ -132,36 +132,36 @@ TEST(Calculation, ValuesDoNotDependOnWhatElseIsWritten)
         stations("10", "20", "0", "10", "20", "1"),                         // short line
     };
     for (const CalcInput& in : inputs) {
-        SCOPED_TRACE(in.Stations.Lon2);
-        TCalcState state;
+        SCOPED_TRACE(in.stations.Lon2);
+        CalcState state;
         const CalcOutput window = Calculate(in, state);
-        const TUnitState& units = window.Settled.Units;
+        const UnitState& units = window.settled.units;
         CalcResults bare;
-        bare[B::Dist].Text = "left over";
-        Calculate(in.Stations, units, bare, CalcWanted{false, nullptr});
+        bare[B::Dist].text = "left over";
+        Calculate(in.stations, units, bare, CalcWanted{false, nullptr});
         for (std::size_t i = 0; i < kResultCount; ++i) {
-            EXPECT_EQ(bare.Fields[i].Text, "");
-            const double a = bare.Fields[i].Value, b = window.Fields[i].Value;
+            EXPECT_EQ(bare.fields[i].text, "");
+            const double a = bare.fields[i].value, b = window.fields[i].value;
             EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << i;
         }
         EXPECT_EQ(bare.AllEmpty(), window.AllEmpty());
-        EXPECT_EQ(bare.OutOfRange, window.OutOfRange);
+        EXPECT_EQ(bare.outOfRange, window.outOfRange);
     }
 }
 
 TEST(Calculation, IdenticalStations)
 {
-    TCalcState state;
+    CalcState state;
     const CalcOutput out =
         Calculate(stations("35 39 31.04", "139 44 43.6", "5", "35 39 31.04", "139 44 43.6", "5"), state);
-    EXPECT_EQ(out[B::Dist].Text, "         0.0000");
-    EXPECT_EQ(out[B::Distb].Text, "         0.0000");
-    EXPECT_EQ(out[B::Distd].Text, "         0.0000");
+    EXPECT_EQ(out[B::Dist].text, "         0.0000");
+    EXPECT_EQ(out[B::Distb].text, "         0.0000");
+    EXPECT_EQ(out[B::Distd].text, "         0.0000");
     for (const B box : {B::Dir12, B::Dir21, B::Dir12b, B::Dir21b, B::Dir12d, B::Dir21d})
-        EXPECT_EQ(out[box].Text, kZeroAzimuth);
+        EXPECT_EQ(out[box].text, kZeroAzimuth);
     // GetLength2 gives 0° and 180° for coincident stations, but a line this
     // short shows the mark-to-mark azimuths instead.
-    EXPECT_EQ(out[B::Dir21b].Value, 0);
+    EXPECT_EQ(out[B::Dir21b].value, 0);
 }
 
 // Two marks on one plumb line: the ellipsoidal solution reports 0° and 180°,
@@ -182,19 +182,19 @@ TEST(Calculation, MarksOnOnePlumbLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.upperHeight);
-        TCalcState state;
+        CalcState state;
         const CalcOutput out = Calculate(stations("35", "139", "0", "35", "139", c.upperHeight), state);
-        EXPECT_EQ(out[B::Dist].Text, c.distance);
-        EXPECT_EQ(out[B::Distb].Text, c.distance);
-        EXPECT_EQ(out[B::Distd].Text, "         0.0000");
-        EXPECT_EQ(out[B::Dir12].Text, kZeroAzimuth);
-        EXPECT_EQ(out[B::Dir21].Text, kZeroAzimuth);
-        EXPECT_EQ(out[B::Dir12b].Text, kZeroAzimuth);
-        EXPECT_EQ(out[B::Dir21b].Text, c.ellipsoidalBack);
-        EXPECT_EQ(out[B::Dir12d].Text, kZeroAzimuth);
-        EXPECT_EQ(out[B::Dir21d].Text, c.ellipsoidalBack);
-        EXPECT_EQ(out[B::Dir21b].Value, c.back);
-        EXPECT_EQ(out[B::Dir21d].Value, c.back);
+        EXPECT_EQ(out[B::Dist].text, c.distance);
+        EXPECT_EQ(out[B::Distb].text, c.distance);
+        EXPECT_EQ(out[B::Distd].text, "         0.0000");
+        EXPECT_EQ(out[B::Dir12].text, kZeroAzimuth);
+        EXPECT_EQ(out[B::Dir21].text, kZeroAzimuth);
+        EXPECT_EQ(out[B::Dir12b].text, kZeroAzimuth);
+        EXPECT_EQ(out[B::Dir21b].text, c.ellipsoidalBack);
+        EXPECT_EQ(out[B::Dir12d].text, kZeroAzimuth);
+        EXPECT_EQ(out[B::Dir21d].text, c.ellipsoidalBack);
+        EXPECT_EQ(out[B::Dir21b].value, c.back);
+        EXPECT_EQ(out[B::Dir21d].value, c.back);
     }
 }
 
@@ -220,14 +220,12 @@ TEST(Calculation, HeightUnitFollowsTheHeightCaption)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        CalcInput in = stations("10", "20", "0", "10", "20", "100", c.unit);
-        in.UiLanguage = c.language;
-        TCalcState state;
-        const CalcOutput out = Calculate(in, state);
-        EXPECT_EQ(out.Captions.LabelAlt, c.labelAlt);
-        EXPECT_NEAR(out[B::Dist].Value, c.heightM, 1e-8);
-        EXPECT_NEAR(out[B::Distb].Value, c.heightM, 1e-9);  // coincident footpoints: |h1 − h2|
-        EXPECT_EQ(out[B::Dist].Text, c.distance);
+        CalcState state;
+        const CalcOutput out = Calculate(stations("10", "20", "0", "10", "20", "100", c.unit), state);
+        EXPECT_EQ(UnitCaptionsFor(out.settled.units, c.language).LabelAlt, c.labelAlt);
+        EXPECT_NEAR(out[B::Dist].value, c.heightM, 1e-8);
+        EXPECT_NEAR(out[B::Distb].value, c.heightM, 1e-9);  // coincident footpoints: |h1 − h2|
+        EXPECT_EQ(out[B::Dist].text, c.distance);
     }
 }
 
@@ -236,9 +234,9 @@ TEST(Calculation, UnreadableCoordinateEmptiesEverything)
     for (int field = 0; field < 4; ++field) {
         SCOPED_TRACE(field);
         CalcInput in = defaultInputs();
-        std::string* coords[] = {&in.Stations.Lat1, &in.Stations.Lon1, &in.Stations.Lat2, &in.Stations.Lon2};
+        std::string* coords[] = {&in.stations.Lat1, &in.stations.Lon1, &in.stations.Lat2, &in.stations.Lon2};
         *coords[field] = "abc";
-        TCalcState state;
+        CalcState state;
         Calculate(defaultInputs(), state);
         const CalcOutput out = Calculate(in, state);
         expectAllEmpty(out, state);
@@ -247,12 +245,12 @@ TEST(Calculation, UnreadableCoordinateEmptiesEverything)
 
 TEST(Calculation, UnreadableHeightCountsAsZero)
 {
-    TCalcState state;
+    CalcState state;
     const CalcOutput zero = Calculate(defaultInputs(), state);
     for (const char* height : {"abc", "", "1,5", "12 m"}) {
         SCOPED_TRACE(height);
         CalcInput in = defaultInputs();
-        in.Stations.Alt2 = height;
+        in.stations.Alt2 = height;
         const CalcOutput out = Calculate(in, state);
         EXPECT_EQ(boxes(out), boxes(zero));
     }
@@ -262,13 +260,13 @@ TEST(Calculation, HeightBeyondTheLargestDoubleFailsBothComputations)
 {
     for (const char* unit : {"mile", "nautical mile"}) {
         SCOPED_TRACE(unit);
-        TCalcState state;
+        CalcState state;
         Calculate(defaultInputs(), state);
         const CalcOutput out = Calculate(stations("35", "139", "2e305", "35.1", "139", "0", unit), state);
         expectAllEmpty(out, state);
     }
     // The same number in metres is a height the computation can take on.
-    TCalcState state;
+    CalcState state;
     const CalcOutput metres = Calculate(stations("35", "139", "1e5", "35.1", "139", "0", "meter"), state);
     EXPECT_FALSE(metres.AllEmpty());
 }
@@ -277,18 +275,18 @@ TEST(Calculation, HeightBeyondTheLargestDoubleFailsBothComputations)
 // not settle; only the mark-to-mark distance remains.
 TEST(Calculation, EllipsoidalOutOfRange)
 {
-    TCalcState state;
+    CalcState state;
     const CalcOutput out = Calculate(stations("0", "0", "0", "0", "179.5", "0"), state);
-    EXPECT_EQ(out[B::Distb].Text, " Out of range");
-    EXPECT_NE(out[B::Dist].Text, "");
+    EXPECT_EQ(out[B::Distb].text, " Out of range");
+    EXPECT_NE(out[B::Dist].text, "");
     for (const B box : {B::Dir12b, B::Dir21b, B::Dir12, B::Dir21, B::Distd, B::Dir12d, B::Dir21d}) {
-        EXPECT_EQ(out[box].Text, "");
-        EXPECT_TRUE(std::isnan(out[box].Value));
+        EXPECT_EQ(out[box].text, "");
+        EXPECT_TRUE(std::isnan(out[box].value));
     }
-    EXPECT_TRUE(std::isnan(out[B::Distb].Value));
-    EXPECT_NEAR(out[B::Dist].Value, 12756152.569, 1e-3);  // the chord of the equator, 2a·sin(89.75°)
-    ASSERT_FALSE(state.Report.Lines().empty());
-    EXPECT_EQ(state.Report.Lines().back(), "GetLength2 iter=201");
+    EXPECT_TRUE(std::isnan(out[B::Distb].value));
+    EXPECT_NEAR(out[B::Dist].value, 12756152.569, 1e-3);  // the chord of the equator, 2a·sin(89.75°)
+    ASSERT_FALSE(state.report.Lines().empty());
+    EXPECT_EQ(state.report.Lines().back(), "GetLength2 iter=201");
     EXPECT_FALSE(out.AllEmpty());
 }
 
@@ -300,55 +298,55 @@ TEST(Calculation, EllipsoidalOutOfRange)
 // second solution to settle along the equator.
 TEST(Calculation, FailedFirstComputationLeavesDifferencesAgainstZero)
 {
-    TCalcState state;
+    CalcState state;
     const CalcOutput out =
         Calculate(stations("0", "0", "10000000", "0", "179.39649407738693", "10000000"), state);
-    EXPECT_EQ(out[B::Dist].Text, "");
-    EXPECT_EQ(out[B::Dir12].Text, "");
-    EXPECT_EQ(out[B::Dir21].Text, "");
-    EXPECT_TRUE(std::isnan(out[B::Dist].Value));
-    ASSERT_NE(out[B::Distb].Text, "");
-    ASSERT_NE(out[B::Distb].Text, " Out of range");
-    EXPECT_EQ(out[B::Distd].Text, out[B::Distb].Text);
-    EXPECT_EQ(out[B::Dir12d].Text, out[B::Dir12b].Text);
-    EXPECT_EQ(out[B::Dir21d].Text, out[B::Dir21b].Text);
-    EXPECT_EQ(out[B::Distd].Value, out[B::Distb].Value);
-    EXPECT_EQ(out[B::Dir12b].Value, 90);
-    EXPECT_EQ(out[B::Dir21b].Value, 270);
+    EXPECT_EQ(out[B::Dist].text, "");
+    EXPECT_EQ(out[B::Dir12].text, "");
+    EXPECT_EQ(out[B::Dir21].text, "");
+    EXPECT_TRUE(std::isnan(out[B::Dist].value));
+    ASSERT_NE(out[B::Distb].text, "");
+    ASSERT_NE(out[B::Distb].text, " Out of range");
+    EXPECT_EQ(out[B::Distd].text, out[B::Distb].text);
+    EXPECT_EQ(out[B::Dir12d].text, out[B::Dir12b].text);
+    EXPECT_EQ(out[B::Dir21d].text, out[B::Dir21b].text);
+    EXPECT_EQ(out[B::Distd].value, out[B::Distb].value);
+    EXPECT_EQ(out[B::Dir12b].value, 90);
+    EXPECT_EQ(out[B::Dir21b].value, 270);
     // The first solution failed before its report line.
-    ASSERT_EQ(state.Report.Lines().size(), 1u);
-    EXPECT_EQ(state.Report.Lines()[0].rfind("GetLength2 iter=", 0), 0u);
+    ASSERT_EQ(state.report.Lines().size(), 1u);
+    EXPECT_EQ(state.report.Lines()[0].rfind("GetLength2 iter=", 0), 0u);
 }
 
 // A computation that stops part-way leaves the report lines of the steps
 // it finished; one that settles on coincident stations writes no line.
 TEST(Calculation, ReportKeepsTheLinesWrittenBeforeAFailure)
 {
-    TCalcState state;
+    CalcState state;
     // Heights ±1e200 m: the chord's squares overflow after gpnhri has
     // settled, and the final Pythagoras of GetLength2 after its iteration.
     const CalcOutput out = Calculate(stations("35", "139", "1e200", "35.1", "139.1", "-1e200"), state);
     EXPECT_TRUE(out.AllEmpty());
-    const std::vector<std::string>& lines = state.Report.Lines();
+    const std::vector<std::string>& lines = state.report.Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("gpnhri Count=", 0), 0u);
     EXPECT_EQ(lines[1].rfind("GetLength2 iter=", 0), 0u);
 
     Calculate(stations("35", "139", "0", "35", "139", "7"), state);
-    ASSERT_FALSE(state.Report.Lines().empty());
-    EXPECT_EQ(state.Report.Lines().back(), "ConvS sl=         0.0000");
+    ASSERT_FALSE(state.report.Lines().empty());
+    EXPECT_EQ(state.report.Lines().back(), "ConvS sl=         0.0000");
 }
 
 // The window's list texts are settled before the calculation: an unknown unit
 // becomes the first entry.
 TEST(Calculation, UnknownListTextsFallBackToTheFirstEntries)
 {
-    TCalcState state;
+    CalcState state;
     const CalcOutput out = Calculate(stations("10", "20", "0", "10", "20", "100", "metre", "DD.DDDDDDDD"), state);
-    EXPECT_EQ(out.Settled.ComboBoxUnitText, "millimeter");
-    EXPECT_EQ(out.Settled.ComboBoxDegText, "dd.dddddddd");
-    EXPECT_EQ(out[B::Dist].Text, "    100,000.000");
-    EXPECT_EQ(out[B::Dir12].Text, "+  0.00000000°");
+    EXPECT_EQ(out.settled.ComboBoxUnitText, "millimeter");
+    EXPECT_EQ(out.settled.ComboBoxDegText, "dd.dddddddd");
+    EXPECT_EQ(out[B::Dist].text, "    100,000.000");
+    EXPECT_EQ(out[B::Dir12].text, "+  0.00000000°");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "calc/captions.h"
+#include "window_text/captions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(SettleUnits, SettlesListTextsIgnoringCaseAndFallsBackToFirstEntry)
 TEST(UnitCaptionsFor, UnitCaptionsByLanguage)
 {
     const auto captions = [](const char* unit, TUiLanguage language) {
-        return UnitCaptionsFor(SettleUnits("dd mm ss.ssss", unit).Units, language);
+        return UnitCaptionsFor(SettleUnits("dd mm ss.ssss", unit).units, language);
     };
     const UnitCaptions feet = captions("feet", TUiLanguage::English);
     EXPECT_EQ(feet.LabelAlt, "Altitude(ft)");
@@ -60,12 +60,12 @@ TEST(SettleUnits, HeightsInMetresForTheMetricUnits)
 {
     for (const LengthUnitInfo& unit : kLengthUnits) {
         SCOPED_TRACE(unit.listText);
-        const TUnitState units = SettleUnits("dd mm ss.ssss", unit.listText).Units;
+        const UnitState units = SettleUnits("dd mm ss.ssss", unit.listText).units;
         EXPECT_EQ(units.LengthUnitFactor, unit.metresPerUnit);
         EXPECT_EQ(units.LengthUnitDecimals, unit.decimals);
         const bool metric = unit.metresPerUnit == 0.001 || unit.metresPerUnit == 0.01 ||
                             unit.metresPerUnit == 1 || unit.metresPerUnit == 1000;
-        EXPECT_EQ(units.HeightsInMetres, metric);
+        EXPECT_EQ(units.heightsInMetres, metric);
         const std::string caption = UnitCaptionsFor(units, TUiLanguage::English).LabelAlt;
         EXPECT_EQ(caption == "Altitude(m)", metric) << caption;
     }

@@ -1,5 +1,5 @@
 // vorkelan-cli end to end: the program is run as a user would run it, and
-// its output is checked against the calculation the window runs.
+// its output is Checked against the calculation the window runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #include "calc/calculation.h"
-#include "calc/captions.h"
+#include "text/units.h"
 #include "calc/forward.h"
 #include "batch/progress.h"
 #include "text/ascii.h"
@@ -123,13 +123,13 @@ struct Pair {
 };
 
 CalcOutput windowResults(const Pair& p, const std::string& unit = "meter",
-                         const std::string& format = "dd mm ss.ssss", TCalcState* state = nullptr)
+                         const std::string& format = "dd mm ss.ssss", CalcState* state = nullptr)
 {
     CalcInput in;
-    in.Stations = {p.lat1, p.lon1, p.h1, p.lat2, p.lon2, p.h2};
+    in.stations = {p.lat1, p.lon1, p.h1, p.lat2, p.lon2, p.h2};
     in.ComboBoxUnitText = unit;
     in.ComboBoxDegText = format;
-    TCalcState local;
+    CalcState local;
     return Calculate(in, state ? *state : local);
 }
 
@@ -140,7 +140,7 @@ std::string expectedLine(const std::string& echoedInputs, const Pair& p, const s
 {
     const CalcOutput r = windowResults(p, unit, format);
     std::string line = echoedInputs;
-    for (const ResultField& box : r.Fields) line += "," + csvField(trimBlanks(box.Text));
+    for (const ResultField& box : r.fields) line += "," + csvField(TrimBlanks(box.text));
     return line + "\n";
 }
 
@@ -299,10 +299,10 @@ TEST(Cli, ReportOutput)
     std::string expected = "# line 2\n# line 3\n# line 4\n# line 6\n";
     for (const auto& [line, pair] : {std::pair{7, Pair{"1e308", "139", "0", "35.1", "139", "0"}},
                                      std::pair{8, kPlain}, std::pair{9, kHeaderAsData}}) {
-        TCalcState state;
+        CalcState state;
         windowResults(pair, "meter", "dd mm ss.ssss", &state);
         expected += "# line " + std::to_string(line) + "\n";
-        for (const std::string& l : state.Report.Lines()) expected += l + "\n";
+        for (const std::string& l : state.report.Lines()) expected += l + "\n";
     }
     EXPECT_EQ(run.out, expected);
     // For marks on one plumb line the zenith item holds a line break and
@@ -343,7 +343,7 @@ TEST(Cli, RawNumbersAreTheShortestRoundTrip)
         const CalcOutput r = windowResults(p, "mile");
         for (std::size_t i = 0; i < kResultCount; ++i) {
             const std::string& text = fields[6 + i];
-            const double value = r.Fields[i].Value;
+            const double value = r.fields[i].value;
             if (std::isnan(value)) {
                 EXPECT_EQ(text, "");
                 continue;
@@ -733,17 +733,17 @@ const std::string kForwardSpaceHeader = "lat1,lon1,h1,azimuth,zenith,distance,la
 std::string expectedForwardLine(bool inSpace, const std::string& echoed, const std::array<std::string, 6>& f,
                                 const std::string& unit, const std::string& format, bool raw = false)
 {
-    const TUnitState units = SettleUnits(format, unit).Units;
+    const UnitState units = SettleUnits(format, unit).units;
     std::array<std::string, 3> texts;
     std::array<double, 3> values{};
     if (inSpace) {
         ForwardInSpaceOutput o;
-        calculateForwardInSpace({f[0], f[1], f[2], f[3], f[4], f[5]}, units, o);
+        CalculateForwardInSpace({f[0], f[1], f[2], f[3], f[4], f[5]}, units, o);
         texts = {o.lat2, o.lon2, o.h2};
         values = {o.lat2Deg, o.lon2Deg, o.h2M};
     } else {
         ForwardOnEllipsoidOutput o;
-        calculateForwardOnEllipsoid({f[0], f[1], f[2], f[3], f[4], f[5]}, units, o);
+        CalculateForwardOnEllipsoid({f[0], f[1], f[2], f[3], f[4], f[5]}, units, o);
         texts = {o.lat2, o.lon2, o.backAzimuth};
         values = {o.lat2Deg, o.lon2Deg, o.backAzimuthDeg};
     }
@@ -751,7 +751,7 @@ std::string expectedForwardLine(bool inSpace, const std::string& echoed, const s
     for (std::size_t i = 0; i < 3; ++i) {
         line += ',';
         if (!raw) {
-            line += csvField(trimBlanks(texts[i]));
+            line += csvField(TrimBlanks(texts[i]));
         } else if (!std::isnan(values[i])) {
             char buf[32];
             line.append(buf, std::to_chars(buf, buf + sizeof buf, values[i]).ptr);

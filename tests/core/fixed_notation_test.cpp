@@ -58,6 +58,16 @@ std::string referenceFixed(double x, int maxSignificant, int decimals, bool poin
     return text;
 }
 
+// The rounding and the writing as the number and angle writers put them
+// together.
+std::string fixedNotation(double magnitude, int maxSignificant, int decimals, bool point)
+{
+    const FixedDigits rounded = RoundForFixedNotation(magnitude, maxSignificant, decimals);
+    std::string text(FixedNotationSize(rounded, decimals, point), '\0');
+    WriteFixedNotation(text.data(), rounded, decimals, point);
+    return text;
+}
+
 std::string padded(std::string text, std::size_t width, char fill)
 {
     if (text.size() < width) text.insert(0, width - text.size(), fill);
@@ -156,7 +166,7 @@ TEST(FixedNotation, MatchesTheDecimalFormOfTheCLibrary)
         const int significant = doubles.below(22) - 1;
         const int decimals = doubles.below(25);
         const bool point = doubles.below(2) == 0;
-        ASSERT_EQ(FixedNotation(x, significant, decimals, point), referenceFixed(x, significant, decimals, point))
+        ASSERT_EQ(fixedNotation(x, significant, decimals, point), referenceFixed(x, significant, decimals, point))
             << "x = " << std::hexfloat << x << std::defaultfloat << ", significant " << significant << ", decimals "
             << decimals;
     }

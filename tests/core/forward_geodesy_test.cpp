@@ -75,7 +75,7 @@ TEST(ForwardInSpace, AgreesWithGeographicLibLocalFrame)
         const double zenith = uniform(rng) * 180;
         const double d = std::pow(10.0, uniform(rng) * 9 - 3);  // 1 mm to 1000 km
 
-        const ForwardInSpaceResult r = forwardInSpace(lat, lon, h, azimuth, zenith, d);
+        const ForwardInSpaceResult r = ForwardInSpace(lat, lon, h, azimuth, zenith, d);
 
         // x east, y north, z up.
         const double horizontal = d * std::sin(radians(zenith));
@@ -104,7 +104,7 @@ TEST(ForwardInSpace, VerticalLinesStayOnTheNormal)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const ForwardInSpaceResult r = forwardInSpace(c.lat, c.lon, c.h, c.azimuth, c.zenith, c.d);
+        const ForwardInSpaceResult r = ForwardInSpace(c.lat, c.lon, c.h, c.azimuth, c.zenith, c.d);
         EXPECT_LT(cartesianDistance(r.latDeg, r.lonDeg, r.hM, c.lat, c.lon, c.h2), 1e-8);
         EXPECT_NEAR(r.hM, c.h2, 1e-8);
     }
@@ -132,7 +132,7 @@ TEST(ForwardOnEllipsoid, AgreesWithGeographicLibInverseOnTheRaisedEllipsoid)
         if (surface.Direct(lat1, lon1, azimuth, sPrime, lat, lon) > 170) continue;
         ++compared;
 
-        const ForwardOnEllipsoidResult r = forwardOnEllipsoid(lat1, lon1, h1, azimuth, bigS, h2);
+        const ForwardOnEllipsoidResult r = ForwardOnEllipsoid(lat1, lon1, h1, azimuth, bigS, h2);
         EXPECT_LE(std::fabs(r.lonDeg), 180);
         EXPECT_GE(r.backAzimuthDeg, 0);
         EXPECT_LE(r.backAzimuthDeg, 360);
@@ -161,7 +161,7 @@ TEST(ForwardOnEllipsoid, BothHeightsZeroIsTheDirectProblemOnGrs80)
     const GeographicLib::Geodesic surface(kGrs80.a, kGrs80.f);
     double lat, lon, azi2;
     surface.Direct(-33.9, 151.2, 75, 12'000'000, lat, lon, azi2);
-    const ForwardOnEllipsoidResult r = forwardOnEllipsoid(-33.9, 151.2, 0, 75, 12'000'000, 0);
+    const ForwardOnEllipsoidResult r = ForwardOnEllipsoid(-33.9, 151.2, 0, 75, 12'000'000, 0);
     EXPECT_LT(cartesianDistance(r.latDeg, r.lonDeg, 0, lat, lon, 0), 1e-8);
     EXPECT_NEAR(r.backAzimuthDeg, azi2 + 180, 1e-12);
 }
@@ -181,7 +181,7 @@ TEST(ForwardProblems, FailWithoutAFiniteResult)
     };
     for (const Case& c : kOnEllipsoid) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(forwardOnEllipsoid(c.lat, c.lon, c.h1, c.azimuth, c.distance, c.h2), ComputationFailure);
+        EXPECT_THROW(ForwardOnEllipsoid(c.lat, c.lon, c.h1, c.azimuth, c.distance, c.h2), ComputationFailure);
     }
 
     struct SpaceCase { const char* name; double lat, lon, h, azimuth, zenith, d; };
@@ -193,7 +193,7 @@ TEST(ForwardProblems, FailWithoutAFiniteResult)
     };
     for (const SpaceCase& c : kInSpace) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(forwardInSpace(c.lat, c.lon, c.h, c.azimuth, c.zenith, c.d), ComputationFailure);
+        EXPECT_THROW(ForwardInSpace(c.lat, c.lon, c.h, c.azimuth, c.zenith, c.d), ComputationFailure);
     }
 }
 

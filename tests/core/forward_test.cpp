@@ -47,9 +47,9 @@ double azimuthDifference(double a, double b)
     return std::fabs(d);
 }
 
-TUnitState settle(const char* unit = "meter", const char* format = "dd mm ss.ssss")
+UnitState settle(const char* unit = "meter", const char* format = "dd mm ss.ssss")
 {
-    return SettleUnits(format, unit).Units;
+    return SettleUnits(format, unit).units;
 }
 
 // ---- Along the ellipsoid ---------------------------------------------------
@@ -63,7 +63,7 @@ ForwardOnEllipsoidOutput runForwardOnEllipsoid(const EllipsoidLine& l)
 {
     const std::string t[] = {text(l.lat1), text(l.lon1), text(l.h1), text(l.azimuth), text(l.distance), text(l.h2)};
     ForwardOnEllipsoidOutput out;
-    calculateForwardOnEllipsoid({t[0], t[1], t[2], t[3], t[4], t[5]}, settle(), out);
+    CalculateForwardOnEllipsoid({t[0], t[1], t[2], t[3], t[4], t[5]}, settle(), out);
     return out;
 }
 
@@ -77,24 +77,24 @@ struct WorstOnEllipsoid {
     void roundTrip(const EllipsoidLine& l)
     {
         const ForwardOnEllipsoidOutput fwd = runForwardOnEllipsoid(l);
-        ASSERT_FALSE(fwd.error) << forwardErrorMessage(fwd.error, TUiLanguage::English);
+        ASSERT_FALSE(fwd.error) << ForwardErrorMessage(fwd.error, TUiLanguage::English);
         EXPECT_EQ(fwd.lat2.substr(0, 1), fwd.lat2Deg < 0 ? "S" : "N");
         EXPECT_EQ(fwd.lon2.substr(0, 1), fwd.lon2Deg < 0 ? "W" : "E");
 
         CalcInput in;
-        in.Stations = {text(l.lat1), text(l.lon1), text(l.h1), text(fwd.lat2Deg), text(fwd.lon2Deg), text(l.h2)};
-        TCalcState state;
+        in.stations = {text(l.lat1), text(l.lon1), text(l.h1), text(fwd.lat2Deg), text(fwd.lon2Deg), text(l.h2)};
+        CalcState state;
         const CalcOutput back = Calculate(in, state);
-        ASSERT_FALSE(std::isnan(back[ResultBox::Distb].Value)) << "the inverse did not settle";
+        ASSERT_FALSE(std::isnan(back[ResultBox::Distb].value)) << "the inverse did not settle";
 
         ++compared;
-        distanceM = std::max(distanceM, std::fabs(back[ResultBox::Distb].Value - l.distance));
+        distanceM = std::max(distanceM, std::fabs(back[ResultBox::Distb].value - l.distance));
         // Below 10 m on the ellipsoid the inverse's stopping rule, not the
         // forward calculation, decides the azimuths' last arc-seconds.
         const double dh = l.h2 - l.h1;
         if (std::sqrt(l.distance * l.distance - dh * dh) >= 10) {
-            forwardArcSec = std::max(forwardArcSec, azimuthDifference(back[ResultBox::Dir12b].Value, l.azimuth) * kArcSecondsPerDegree);
-            backArcSec = std::max(backArcSec, azimuthDifference(back[ResultBox::Dir21b].Value, fwd.backAzimuthDeg) * kArcSecondsPerDegree);
+            forwardArcSec = std::max(forwardArcSec, azimuthDifference(back[ResultBox::Dir12b].value, l.azimuth) * kArcSecondsPerDegree);
+            backArcSec = std::max(backArcSec, azimuthDifference(back[ResultBox::Dir21b].value, fwd.backAzimuthDeg) * kArcSecondsPerDegree);
         }
     }
 
@@ -202,7 +202,7 @@ TEST(ForwardOnEllipsoid, TextsInEachAngleFormat)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.format);
         ForwardOnEllipsoidOutput out;
-        calculateForwardOnEllipsoid({"0", "0", "0", "90", "111319.49079327357", "0"}, settle("meter", c.format), out);
+        CalculateForwardOnEllipsoid({"0", "0", "0", "90", "111319.49079327357", "0"}, settle("meter", c.format), out);
         EXPECT_EQ(out.lat2, c.lat2);
         EXPECT_EQ(out.lon2, c.lon2);
         EXPECT_EQ(out.backAzimuth, c.back);
@@ -224,7 +224,7 @@ TEST(ForwardOnEllipsoid, DistanceInTheSelectedUnitHeightsAsTheMainCalculationRea
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.unit);
         ForwardOnEllipsoidOutput typed;
-        calculateForwardOnEllipsoid({"35", "139", c.h1, "60", c.distance, c.h2}, settle(c.unit), typed);
+        CalculateForwardOnEllipsoid({"35", "139", c.h1, "60", c.distance, c.h2}, settle(c.unit), typed);
         const ForwardOnEllipsoidOutput inMetres = runForwardOnEllipsoid(c.metres);
         EXPECT_EQ(typed.lat2Deg, inMetres.lat2Deg);
         EXPECT_EQ(typed.lon2Deg, inMetres.lon2Deg);
@@ -244,7 +244,7 @@ ForwardInSpaceOutput runForwardInSpace(const SpaceLine& l)
 {
     const std::string t[] = {text(l.lat1), text(l.lon1), text(l.h1), text(l.azimuth), text(l.zenith), text(l.distance)};
     ForwardInSpaceOutput out;
-    calculateForwardInSpace({t[0], t[1], t[2], t[3], t[4], t[5]}, settle(), out);
+    CalculateForwardInSpace({t[0], t[1], t[2], t[3], t[4], t[5]}, settle(), out);
     return out;
 }
 
@@ -258,13 +258,13 @@ struct WorstInSpace {
     void roundTrip(const SpaceLine& l)
     {
         const ForwardInSpaceOutput fwd = runForwardInSpace(l);
-        ASSERT_FALSE(fwd.error) << forwardErrorMessage(fwd.error, TUiLanguage::English);
+        ASSERT_FALSE(fwd.error) << ForwardErrorMessage(fwd.error, TUiLanguage::English);
 
         const double e2 = kGrs80.e2;
         const double phi1 = radians(l.lat1), lambda1 = radians(l.lon1);
-        const TCartesian p1 = GeodeticToCartesian(e2, phi1, lambda1, l.h1);
-        const TCartesian p2 = GeodeticToCartesian(e2, radians(fwd.lat2Deg), radians(fwd.lon2Deg), fwd.h2M);
-        const TLocal local = CartesianToLocal(p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z, phi1, lambda1);
+        const Cartesian p1 = GeodeticToCartesian(e2, phi1, lambda1, l.h1);
+        const Cartesian p2 = GeodeticToCartesian(e2, radians(fwd.lat2Deg), radians(fwd.lon2Deg), fwd.h2M);
+        const LocalVector local = CartesianToLocal(p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z, phi1, lambda1);
         const double horizontal = l.distance * std::sin(radians(l.zenith));
         ++compared;
         localM = std::max({localM, std::fabs(local.DN - horizontal * std::cos(radians(l.azimuth))),
@@ -272,9 +272,9 @@ struct WorstInSpace {
                            std::fabs(local.DU - l.distance * std::cos(radians(l.zenith)))});
 
         CalcInput in;
-        in.Stations = {text(l.lat1), text(l.lon1), text(l.h1), text(fwd.lat2Deg), text(fwd.lon2Deg), text(fwd.h2M)};
-        TCalcState state;
-        markToMarkM = std::max(markToMarkM, std::fabs(Calculate(in, state)[ResultBox::Dist].Value - l.distance));
+        in.stations = {text(l.lat1), text(l.lon1), text(l.h1), text(fwd.lat2Deg), text(fwd.lon2Deg), text(fwd.h2M)};
+        CalcState state;
+        markToMarkM = std::max(markToMarkM, std::fabs(Calculate(in, state)[ResultBox::Dist].value - l.distance));
     }
 
     void expectWithinTolerance() const
@@ -345,7 +345,7 @@ TEST(ForwardInSpace, HeightInTheSelectedUnit)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.unit);
         ForwardInSpaceOutput out;
-        calculateForwardInSpace({"35 39 31.04", "139 44 43.6", c.h1, "0", "0", c.distance}, settle(c.unit), out);
+        CalculateForwardInSpace({"35 39 31.04", "139 44 43.6", c.h1, "0", "0", c.distance}, settle(c.unit), out);
         EXPECT_EQ(out.h2, c.h2);
         EXPECT_EQ(out.h1M, std::string_view(c.unit) == "feet" ? 100 * 0.3048 : std::stod(c.h1));
         EXPECT_EQ(out.lat2, "N 35°39'31.04000\"");
@@ -401,9 +401,9 @@ TEST(ForwardOnEllipsoid, ErrorsGiveNoResult)
     ForwardOnEllipsoidOutput out;
     for (const EllipsoidErrorCase& c : kEllipsoidErrors) {
         SCOPED_TRACE(c.name);
-        calculateForwardOnEllipsoid({"35", "139", "0", "45", "1000", "0"}, settle(c.unit), out);
+        CalculateForwardOnEllipsoid({"35", "139", "0", "45", "1000", "0"}, settle(c.unit), out);
         ASSERT_FALSE(out.error);
-        calculateForwardOnEllipsoid(c.texts, settle(c.unit), out);
+        CalculateForwardOnEllipsoid(c.texts, settle(c.unit), out);
         EXPECT_EQ(out.error, c.error);
         EXPECT_EQ(out.lat2 + out.lon2 + out.backAzimuth, "");
         EXPECT_TRUE(std::isnan(out.lat2Deg) && std::isnan(out.lon2Deg) && std::isnan(out.backAzimuthDeg));
@@ -439,9 +439,9 @@ TEST(ForwardInSpace, ErrorsGiveNoResult)
     ForwardInSpaceOutput out;
     for (const SpaceErrorCase& c : kSpaceErrors) {
         SCOPED_TRACE(c.name);
-        calculateForwardInSpace({"35", "139", "0", "45", "90", "100"}, settle(), out);
+        CalculateForwardInSpace({"35", "139", "0", "45", "90", "100"}, settle(), out);
         ASSERT_FALSE(out.error);
-        calculateForwardInSpace(c.texts, settle(), out);
+        CalculateForwardInSpace(c.texts, settle(), out);
         EXPECT_EQ(out.error, c.error);
         EXPECT_EQ(out.lat2 + out.lon2 + out.h2, "");
         EXPECT_TRUE(std::isnan(out.lat2Deg) && std::isnan(out.lon2Deg) && std::isnan(out.h2M));
@@ -453,7 +453,7 @@ TEST(ForwardInSpace, ZenithDistanceBoundsAreAllowed)
     for (const char* zenith : {"0", "-0", "180", "180 00 00"}) {
         SCOPED_TRACE(zenith);
         ForwardInSpaceOutput out;
-        calculateForwardInSpace({"35", "139", "0", "45", zenith, "100"}, settle(), out);
+        CalculateForwardInSpace({"35", "139", "0", "45", zenith, "100"}, settle(), out);
         EXPECT_FALSE(out.error);
     }
 }
@@ -483,8 +483,8 @@ TEST(ForwardErrors, MessagesNameTheFieldAndTheReason)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.english);
-        EXPECT_EQ(forwardErrorMessage(c.error, TUiLanguage::English), c.english);
-        EXPECT_EQ(forwardErrorMessage(c.error, TUiLanguage::Japanese), c.japanese);
+        EXPECT_EQ(ForwardErrorMessage(c.error, TUiLanguage::English), c.english);
+        EXPECT_EQ(ForwardErrorMessage(c.error, TUiLanguage::Japanese), c.japanese);
     }
 }
 

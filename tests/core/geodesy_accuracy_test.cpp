@@ -115,8 +115,8 @@ TEST(Accuracy, BothSolutionsAgainstGeographicLib)
         // gpnhri, with the longitudes shifted into [0, 2π) as Inverse3D does.
         const auto radians = [](double deg) { return deg * kPi / 180; };
         const auto shifted = [&](double deg) { const double r = radians(deg); return r < 0 ? r + kTwoPi : r; };
-        const TGpnhriResult g = gpnhri(ellipsoid, radians(p.lat1), shifted(p.lon1), radians(p.lat2), shifted(p.lon2));
-        if (g.branch == TGpnhriBranch::Iteration && g.passes == 21) {
+        const GpnhriResult g = gpnhri(ellipsoid, radians(p.lat1), shifted(p.lon1), radians(p.lat2), shifted(p.lon2));
+        if (g.branch == GpnhriBranch::Iteration && g.passes == 21) {
             ++helmert.notSettled;
         } else if (compare) {
             const double dAz = std::max(AzimuthDifference(g.forwardAzimuth * 180 / kPi, azi1),
@@ -124,7 +124,7 @@ TEST(Accuracy, BothSolutionsAgainstGeographicLib)
             helmert.Add(std::fabs(g.distanceM - s12), dAz * kArcSecondsPerDegree, s12);
         }
 
-        const TGetLength2Result v = GetLength2(p.lat1, p.lon1, p.lat2, p.lon2, 0, 0);
+        const GetLength2Result v = GetLength2(p.lat1, p.lon1, p.lat2, p.lon2, 0, 0);
         const double s = v.distanceM;
         if (std::isnan(s)) {
             ++vincenty.notSettled;

@@ -47,7 +47,7 @@ TEST(TrapDouble, FaultsWhereTrappingHardwareWould)
         {"tan(NaN)", [&] { return tan(nan); }},
         {"NaN < 1", [&] { return TrapDouble(nan < one); }},
         {"1 >= NaN", [&] { return TrapDouble(one >= nan); }},
-        {"arcsin just above 1", [&] { return arcSin(1.0000000000000002); }},
+        {"arcsin just above 1", [&] { return ArcSin(1.0000000000000002); }},
     };
     for (const auto& c : faults) {
         SCOPED_TRACE(c.name);
@@ -67,8 +67,8 @@ TEST(TrapDouble, QuietOperandsAndUnderflowPassSilently)
     EXPECT_EQ(sqrt(TrapDouble(-0.0)).value(), 0.0);
     EXPECT_FALSE(nan == one);
     EXPECT_TRUE(nan != one);
-    EXPECT_EQ(arcSin(1).value(), kHalfPi);
-    EXPECT_EQ(arcSin(0.5).value(), std::atan2(0.5, std::sqrt(1.5 * 0.5)));
+    EXPECT_EQ(ArcSin(1).value(), kHalfPi);
+    EXPECT_EQ(ArcSin(0.5).value(), std::atan2(0.5, std::sqrt(1.5 * 0.5)));
 }
 
 // --------------------------------------------------------------- ellipsoid
@@ -102,13 +102,13 @@ TEST(Ellipsoid, DegreesAndRadians)
 TEST(GeodeticToCartesian, EquatorAndPole)
 {
     const double e2 = kGrs80.e2;
-    const TCartesian origin = GeodeticToCartesian(e2, 0, 0, 0);
+    const Cartesian origin = GeodeticToCartesian(e2, 0, 0, 0);
     EXPECT_EQ(origin.X, 6378137.0);
     EXPECT_EQ(origin.Y, 0.0);
     EXPECT_EQ(origin.Z, 0.0);
 
     // cos of the double π/2 is 6.123233995736766e-17, so X is not exactly 0.
-    const TCartesian pole = GeodeticToCartesian(e2, kHalfPi, 0, 0);
+    const Cartesian pole = GeodeticToCartesian(e2, kHalfPi, 0, 0);
     EXPECT_NEAR(pole.Z, 6356752.3141, 5e-5);
     EXPECT_NEAR(pole.X, 3.9e-10, 0.05e-10);
     EXPECT_GT(pole.X, 0.0);
@@ -117,8 +117,8 @@ TEST(GeodeticToCartesian, EquatorAndPole)
 TEST(GeodeticToCartesian, NegativeHeightMovesInwardAlongTheNormal)
 {
     const double e2 = kGrs80.e2, phi = 0.6, lambda = 2.4;
-    const TCartesian on = GeodeticToCartesian(e2, phi, lambda, 0);
-    const TCartesian below = GeodeticToCartesian(e2, phi, lambda, -100);
+    const Cartesian on = GeodeticToCartesian(e2, phi, lambda, 0);
+    const Cartesian below = GeodeticToCartesian(e2, phi, lambda, -100);
     const double dx = below.X - on.X, dy = below.Y - on.Y, dz = below.Z - on.Z;
     EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 100, 1e-8);
     EXPECT_LT(std::hypot(std::hypot(below.X, below.Y), below.Z), std::hypot(std::hypot(on.X, on.Y), on.Z));
@@ -130,31 +130,31 @@ TEST(GeodeticToCartesian, NegativeHeightMovesInwardAlongTheNormal)
 TEST(CartesianToLocal, AxesAtTheOriginAndRotationPreservesLength)
 {
     // At φ = 0, λ = 0: X is up, Y east, Z north.
-    const TLocal x = CartesianToLocal(1, 0, 0, 0, 0);
-    const TLocal y = CartesianToLocal(0, 1, 0, 0, 0);
-    const TLocal z = CartesianToLocal(0, 0, 1, 0, 0);
+    const LocalVector x = CartesianToLocal(1, 0, 0, 0, 0);
+    const LocalVector y = CartesianToLocal(0, 1, 0, 0, 0);
+    const LocalVector z = CartesianToLocal(0, 0, 1, 0, 0);
     EXPECT_EQ(x.DU, 1.0);
     EXPECT_EQ(y.DE, 1.0);
     EXPECT_EQ(z.DN, 1.0);
     EXPECT_NEAR(x.DN, 0, 1e-16);
     EXPECT_NEAR(z.DU, 0, 1e-16);
 
-    const TLocal v = CartesianToLocal(3, -4, 12, 0.7, -1.9);
+    const LocalVector v = CartesianToLocal(3, -4, 12, 0.7, -1.9);
     EXPECT_NEAR(std::sqrt(v.DN * v.DN + v.DE * v.DE + v.DU * v.DU), 13, 1e-13);
 }
 
 TEST(CurvatureRadii, EulerFormulaLimits)
 {
     const TEllipsoid& e = kGrs80;
-    const TCurvatureRadii north = CurvatureRadii(e, 0, 0);
+    const CurvatureRadii north = CurvatureRadiiAt(e, 0, 0);
     EXPECT_EQ(north.N, 6378137.0);
     EXPECT_NEAR(north.M, 6335439.3271, 5e-5);
     EXPECT_DOUBLE_EQ(north.RAlpha, north.M);
-    EXPECT_DOUBLE_EQ(CurvatureRadii(e, 0, kHalfPi).RAlpha, north.N);
+    EXPECT_DOUBLE_EQ(CurvatureRadiiAt(e, 0, kHalfPi).RAlpha, north.N);
 
     for (const double alpha : {0.0, 0.4, 1.3, 2.9, 4.0}) {
         SCOPED_TRACE(alpha);
-        const TCurvatureRadii pole = CurvatureRadii(e, kHalfPi, alpha);
+        const CurvatureRadii pole = CurvatureRadiiAt(e, kHalfPi, alpha);
         EXPECT_DOUBLE_EQ(pole.N, pole.M);
         EXPECT_DOUBLE_EQ(pole.RAlpha, pole.N);
     }
@@ -196,7 +196,7 @@ TEST(MeridianArc, QuarterMeridianAndSigns)
     EXPECT_NEAR(MeridianArc(e, 0.2, 0.9), MeridianArc(e, 0, 0.9) - MeridianArc(e, 0, 0.2), 1e-8);
     // One degree centred on 45°, where M″ vanishes: M(45°)·π/180 to the
     // next term of the midpoint rule, a few tenths of a millimetre.
-    const double m45 = CurvatureRadii(e, kPi / 4, 0).M;
+    const double m45 = CurvatureRadiiAt(e, kPi / 4, 0).M;
     EXPECT_NEAR(MeridianArc(e, 44.5 * kPi / 180, 45.5 * kPi / 180), m45 * kPi / 180, 1e-3);
 }
 
@@ -205,13 +205,13 @@ TEST(MeridianArc, QuarterMeridianAndSigns)
 TEST(AntipodalInverse, ExactlyAntipodalOnTheEquator)
 {
     const TEllipsoid& e = kGrs80;
-    const TAntipodalResult west = AntipodalInverse(e, -kPi);
+    const AntipodalResult west = AntipodalInverse(e, -kPi);
     EXPECT_EQ(west.forwardAzimuth, kTwoPi);
     EXPECT_EQ(west.backAzimuth, 0.0);
     EXPECT_NEAR(west.shortfallM, 33576.884, 5e-4);
     EXPECT_NEAR(6378137 * kPi - west.shortfallM, 20003931.458, 5e-4);  // half the meridian ellipse
 
-    const TAntipodalResult east = AntipodalInverse(e, kPi);
+    const AntipodalResult east = AntipodalInverse(e, kPi);
     EXPECT_EQ(east.forwardAzimuth, 0.0);
     EXPECT_EQ(east.backAzimuth, kTwoPi);
     EXPECT_EQ(east.shortfallM, west.shortfallM);
@@ -221,18 +221,18 @@ TEST(AntipodalInverse, NearlyAntipodal)
 {
     const TEllipsoid& e = kGrs80;
     const double d = 179.5 * kPi / 180;
-    const TAntipodalResult r = AntipodalInverse(e, d);
+    const AntipodalResult r = AntipodalInverse(e, d);
     EXPECT_NEAR(r.forwardAzimuth, 0.976800, 5e-7);
     EXPECT_EQ(r.backAzimuth, kTwoPi - r.forwardAzimuth);
     EXPECT_NEAR(r.shortfallM, 986.689, 5e-4);
     EXPECT_NEAR(6378137 * d - r.shortfallM, 19980861.909, 5e-4);
 
-    const TAntipodalResult west = AntipodalInverse(e, -d);
+    const AntipodalResult west = AntipodalInverse(e, -d);
     EXPECT_EQ(west.forwardAzimuth, kTwoPi - r.forwardAzimuth);
 
     // Just inside the branch the geodesic nearly follows the equator.
     const double edge = std::nextafter((1 - e.f) * kPi, kPi) + 1e-12;
-    const TAntipodalResult r2 = AntipodalInverse(e, edge);
+    const AntipodalResult r2 = AntipodalInverse(e, edge);
     EXPECT_NEAR(r2.forwardAzimuth, kHalfPi, 2e-5);
     EXPECT_NEAR(r2.shortfallM, 0, 1e-3);
 }

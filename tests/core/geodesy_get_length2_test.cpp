@@ -12,16 +12,16 @@
 namespace vorkelan {
 namespace {
 
-using Reached = TGetLength2Result::Reached;
+using Reached = GetLength2Result::Reached;
 
-TGetLength2Result Compute(double lat1, double lon1, double lat2, double lon2, double h1 = 0, double h2 = 0)
+GetLength2Result Compute(double lat1, double lon1, double lat2, double lon2, double h1 = 0, double h2 = 0)
 {
     return GetLength2(lat1, lon1, lat2, lon2, h1, h2);
 }
 
 TEST(GetLength2, DefaultStations)
 {
-    const TGetLength2Result o = Compute((31.04 / 60 + 39) / 60 + 35, (43.6 / 60 + 44) / 60 + 139, 35.71006, 139.810697);
+    const GetLength2Result o = Compute((31.04 / 60 + 39) / 60 + 35, (43.6 / 60 + 44) / 60 + 139, 35.71006, 139.810697);
     EXPECT_NEAR(o.distanceM, 8213.516, 5e-4);
     EXPECT_NEAR(o.forwardAzimuthDeg, 45.9655, 5e-5);
     EXPECT_NEAR(o.backAzimuthDeg, 226.0036, 5e-5);
@@ -46,7 +46,7 @@ TEST(GetLength2, ExactResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lat1);
-        const TGetLength2Result o = Compute(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
+        const GetLength2Result o = Compute(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
         EXPECT_EQ(o.distanceM, c.s);
         EXPECT_EQ(o.forwardAzimuthDeg, c.forward);
         EXPECT_EQ(o.backAzimuthDeg, c.back);
@@ -64,7 +64,7 @@ TEST(GetLength2, CoincidentStationsWriteNoLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lon1);
-        const TGetLength2Result o = Compute(c.lat, c.lon1, c.lat, c.lon2, c.h1, c.h2);
+        const GetLength2Result o = Compute(c.lat, c.lon1, c.lat, c.lon2, c.h1, c.h2);
         EXPECT_EQ(o.distanceM, c.expected);
         EXPECT_EQ(o.forwardAzimuthDeg, 0.0);
         EXPECT_EQ(o.backAzimuthDeg, 180.0);
@@ -84,7 +84,7 @@ TEST(GetLength2, EquatorAndMeridian)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lat1);
-        const TGetLength2Result o = Compute(c.lat1, c.lon1, c.lat2, c.lon2);
+        const GetLength2Result o = Compute(c.lat1, c.lon1, c.lat2, c.lon2);
         EXPECT_NEAR(o.distanceM, c.s, 5e-4);
         EXPECT_EQ(o.forwardAzimuthDeg, c.forward);
         EXPECT_EQ(o.backAzimuthDeg, c.back);
@@ -94,14 +94,14 @@ TEST(GetLength2, EquatorAndMeridian)
 
 TEST(GetLength2, HeightsRaiseTheEllipsoidOrAddByPythagoras)
 {
-    const TGetLength2Result ground = Compute(35, 139, 36, 140);
-    const TGetLength2Result raised = Compute(35, 139, 36, 140, 1000, 1000);
+    const GetLength2Result ground = Compute(35, 139, 36, 140);
+    const GetLength2Result raised = Compute(35, 139, 36, 140, 1000, 1000);
     // Both axes raised by 1000 m: about (a + 1000)/a longer, no height term.
     EXPECT_NEAR(raised.distanceM / ground.distanceM, (6378137.0 + 1000) / 6378137.0, 2e-6);
     EXPECT_GT(raised.distanceM, ground.distanceM);
 
     // Different heights: the raised arc at the mean height, then Pythagoras.
-    const TGetLength2Result mixed = Compute(35, 139, 36, 140, 0, 2000);
+    const GetLength2Result mixed = Compute(35, 139, 36, 140, 0, 2000);
     const double dh = 2000;
     EXPECT_NEAR(mixed.distanceM, std::sqrt(raised.distanceM * raised.distanceM + dh * dh), 1e-6);
 }
@@ -110,22 +110,22 @@ TEST(GetLength2, LinesThatDoNotSettle)
 {
     // Nearly antipodal on the equator: never settles, NaN after 201 passes;
     // the azimuths of the last pass stay.
-    const TGetLength2Result never = Compute(0, 0, 0, 179.5);
+    const GetLength2Result never = Compute(0, 0, 0, 179.5);
     EXPECT_TRUE(std::isnan(never.distanceM));
     EXPECT_EQ(never.passes, 201);
     EXPECT_GE(never.forwardAzimuthDeg, 0.0);
     EXPECT_LT(never.forwardAzimuthDeg, 360.0);
 
     // Slowly: settles after well over a hundred passes.
-    const TGetLength2Result slow = Compute(0, 0, 0.5, 179.5);
+    const GetLength2Result slow = Compute(0, 0, 0.5, 179.5);
     EXPECT_NEAR(slow.distanceM, 19936288.579, 5e-4);
     EXPECT_EQ(slow.passes, 188);
 
     // Settling on the 200th pass is rejected all the same; on the 199th it is not.
-    const TGetLength2Result pass200 = Compute(0, 0, 0.4946, 179.5);
+    const GetLength2Result pass200 = Compute(0, 0, 0.4946, 179.5);
     EXPECT_EQ(pass200.passes, 200);
     EXPECT_TRUE(std::isnan(pass200.distanceM));
-    const TGetLength2Result pass199 = Compute(0, 0, 0.4947, 179.5);
+    const GetLength2Result pass199 = Compute(0, 0, 0.4947, 179.5);
     EXPECT_EQ(pass199.passes, 199);
     EXPECT_NEAR(pass199.distanceM, 19936816.490, 1e-3);
 }
@@ -148,7 +148,7 @@ TEST(GetLength2, FailuresBeforeTheIterationEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TGetLength2Result r = GetLength2(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
+        const GetLength2Result r = GetLength2(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
         EXPECT_EQ(r.reached, Reached::Nothing);
         EXPECT_EQ(r.passes, 0);
     }
@@ -165,7 +165,7 @@ TEST(GetLength2, FailuresAfterTheIteration)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TGetLength2Result r = GetLength2(1, 1, 2, 3, c.h1, c.h2);
+        const GetLength2Result r = GetLength2(1, 1, 2, 3, c.h1, c.h2);
         EXPECT_EQ(r.reached, Reached::Settled);
         EXPECT_GT(r.passes, 0);  // the report line is written
         EXPECT_GT(r.forwardAzimuthDeg, 0);  // known before the distance

@@ -25,26 +25,26 @@ double Shifted(double degrees)
 // The branch a line took and the passes of its iteration: what the report
 // line of the solution shows.
 struct Branch {
-    TGpnhriBranch branch;
+    GpnhriBranch branch;
     int passes;
     bool operator==(const Branch&) const = default;
 };
 
 struct Solved {
-    TGpnhriResult r;
+    GpnhriResult r;
     Branch lines;
 };
 
 Solved Solve(double lat1, double lon1, double lat2, double lon2)
 {
-    const TGpnhriResult r = gpnhri(kGrs80, Rad(lat1), Shifted(lon1), Rad(lat2), Shifted(lon2));
-    EXPECT_EQ(r.reached, TGpnhriResult::Reached::Done);
+    const GpnhriResult r = gpnhri(kGrs80, Rad(lat1), Shifted(lon1), Rad(lat2), Shifted(lon2));
+    EXPECT_EQ(r.reached, GpnhriResult::Reached::Done);
     return Solved{r, Branch{r.branch, r.passes}};
 }
 
-const Branch kNoLine{TGpnhriBranch::Meridian, 0};
-const Branch kShortcut{TGpnhriBranch::Antipodal, 0};
-Branch Count(int n) { return {TGpnhriBranch::Iteration, n}; }
+const Branch kNoLine{GpnhriBranch::Meridian, 0};
+const Branch kShortcut{GpnhriBranch::Antipodal, 0};
+Branch Count(int n) { return {GpnhriBranch::Iteration, n}; }
 
 TEST(Gpnhri, DefaultStations)
 {
@@ -109,7 +109,7 @@ TEST(Gpnhri, AlongTheEquatorTheAzimuthsAreExactlyEastAndWest)
     EXPECT_NEAR(east.r.distanceM, 1113194.908, 5e-4);
     EXPECT_EQ(east.r.forwardAzimuth, kHalfPi);
     EXPECT_EQ(east.r.backAzimuth, 3 * kPi / 2);
-    EXPECT_EQ(east.r.branch, TGpnhriBranch::Iteration);
+    EXPECT_EQ(east.r.branch, GpnhriBranch::Iteration);
 
     const Solved west = Solve(0, 10, 0, 0);
     EXPECT_EQ(west.r.forwardAzimuth, 3 * kPi / 2);
@@ -166,9 +166,9 @@ TEST(Gpnhri, ShortcutBoundaryToTheLastBitFailsWithoutALine)
 {
     // The branch admits |d| = (1 − f)·π, where the antipodal solution's
     // arc sine sees 1 + 1.3e-14.
-    const TGpnhriResult r = gpnhri(kGrs80, 0, 0, 0, (1 - kGrs80.f) * kPi);
-    EXPECT_EQ(r.branch, TGpnhriBranch::Antipodal);
-    EXPECT_EQ(r.reached, TGpnhriResult::Reached::Nothing);
+    const GpnhriResult r = gpnhri(kGrs80, 0, 0, 0, (1 - kGrs80.f) * kPi);
+    EXPECT_EQ(r.branch, GpnhriBranch::Antipodal);
+    EXPECT_EQ(r.reached, GpnhriResult::Reached::Nothing);
 }
 
 TEST(Gpnhri, FaultingTangentDivisionGivesTwoTimesTenToTheFourteen)
@@ -176,14 +176,14 @@ TEST(Gpnhri, FaultingTangentDivisionGivesTwoTimesTenToTheFourteen)
     // Both stations at the north pole, 1e-13 rad apart in longitude: cos λ
     // rounds to 1 and both tangent denominators are exactly zero. The guard
     // puts the azimuths 1/2e14 rad off 90° and 270°, instead of exactly on them.
-    const TGpnhriResult r = gpnhri(kGrs80, kHalfPi, 0, kHalfPi, 1e-13);
-    EXPECT_EQ(r.reached, TGpnhriResult::Reached::Done);
+    const GpnhriResult r = gpnhri(kGrs80, kHalfPi, 0, kHalfPi, 1e-13);
+    EXPECT_EQ(r.reached, GpnhriResult::Reached::Done);
     EXPECT_NEAR(r.forwardAzimuth, kHalfPi - 1 / 2e14, 5e-16);
     EXPECT_NE(r.forwardAzimuth, kHalfPi);
     EXPECT_NEAR(r.backAzimuth, 3 * kPi / 2 + 1 / 2e14, 1e-15);
     EXPECT_NE(r.backAzimuth, 3 * kPi / 2);
     EXPECT_LT(r.distanceM, 1e-20);
-    EXPECT_EQ(r.branch, TGpnhriBranch::Iteration);
+    EXPECT_EQ(r.branch, GpnhriBranch::Iteration);
     EXPECT_EQ(r.passes, 1);
 }
 
@@ -193,15 +193,15 @@ TEST(Gpnhri, NotANumberFailsBeforeTheIterationEnds)
     struct Case {
         const char* name;
         double phi1, lambda1, phi2, lambda2;
-        TGpnhriResult::Reached reached;
+        GpnhriResult::Reached reached;
     };
     const Case cases[] = {
-        {"NaN latitude", nan, 0, 0.5, 0.5, TGpnhriResult::Reached::Nothing},
-        {"NaN longitude", 0.1, 0, 0.5, nan, TGpnhriResult::Reached::Nothing},
+        {"NaN latitude", nan, 0, 0.5, 0.5, GpnhriResult::Reached::Nothing},
+        {"NaN longitude", 0.1, 0, 0.5, nan, GpnhriResult::Reached::Nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TGpnhriResult r = gpnhri(kGrs80, c.phi1, c.lambda1, c.phi2, c.lambda2);
+        const GpnhriResult r = gpnhri(kGrs80, c.phi1, c.lambda1, c.phi2, c.lambda2);
         EXPECT_EQ(r.reached, c.reached);
     }
 }

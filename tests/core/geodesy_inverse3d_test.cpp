@@ -11,6 +11,11 @@
 #include "geodesy/inverse3d.h"
 
 namespace vorkelan {
+
+// Inverse3D on radians (geodesy/inverse3d.cpp, declared only here): the way
+// back to degrees overflows only for radians that no degree input becomes.
+Inverse3DResult Inverse3DOnRadians(double phi1, double lambda1, double phi2, double lambda2, double h1, double h2);
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -23,8 +28,8 @@ const double kLat2 = 35.71006;
 const double kLon2 = 139.810697;
 
 struct Outcome {
-    TInverse3DResult r;
-    TReportText report;
+    Inverse3DResult r;
+    ReportText report;
 };
 
 Outcome Compute(double lat1, double lon1, double lat2, double lon2, double h1, double h2,
@@ -32,7 +37,7 @@ Outcome Compute(double lat1, double lon1, double lat2, double lon2, double h1, d
 {
     Outcome o;
     o.r = Inverse3D(lat1, lon1, lat2, lon2, h1, h2);
-    EXPECT_EQ(o.r.reached, TInverse3DResult::Reached::Done);
+    EXPECT_EQ(o.r.reached, Inverse3DResult::Reached::Done);
     AppendInverse3DReport(o.r, format, o.report);
     return o;
 }
@@ -219,9 +224,9 @@ TEST(Inverse3D, FailuresKeepWhatWasAppendedBefore)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TInverse3DResult r = Inverse3D(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
-        EXPECT_NE(r.reached, TInverse3DResult::Reached::Done);
-        TReportText report;
+        const Inverse3DResult r = Inverse3D(c.lat1, c.lon1, c.lat2, c.lon2, c.h1, c.h2);
+        EXPECT_NE(r.reached, Inverse3DResult::Reached::Done);
+        ReportText report;
         report.Append("earlier");
         AppendInverse3DReport(r, TAngleFormat::DegMinSec, report);
         const Lines& lines = report.Lines();
@@ -232,7 +237,7 @@ TEST(Inverse3D, FailuresKeepWhatWasAppendedBefore)
         if (c.linesKept > 1) {
             EXPECT_EQ(lines.back(), c.lastLine);
         }
-        EXPECT_EQ(r.reached >= TInverse3DResult::Reached::Chord, c.azimuthsKnown);
+        EXPECT_EQ(r.reached >= Inverse3DResult::Reached::Chord, c.azimuthsKnown);
     }
 }
 
@@ -243,20 +248,20 @@ TEST(Inverse3D, CoordinateThatCannotBeShownInDegrees)
 {
     struct Case {
         double phi1, lambda1, phi2, lambda2;
-        TInverse3DResult::Reached reached;
+        Inverse3DResult::Reached reached;
         std::size_t lines;  // after the line of gpnhri
     };
     const Case cases[] = {
-        {1e307, 0.1, 0.2, 0.3, TInverse3DResult::Reached::Chord, 2},
-        {0.1, 1e307, 0.2, 0.3, TInverse3DResult::Reached::FirstLatitude, 3},
-        {0.1, 0.2, 1e307, 0.3, TInverse3DResult::Reached::FirstLongitude, 7},
-        {0.1, 0.2, 0.3, 1e307, TInverse3DResult::Reached::SecondLatitude, 8},
+        {1e307, 0.1, 0.2, 0.3, Inverse3DResult::Reached::Chord, 2},
+        {0.1, 1e307, 0.2, 0.3, Inverse3DResult::Reached::FirstLatitude, 3},
+        {0.1, 0.2, 1e307, 0.3, Inverse3DResult::Reached::FirstLongitude, 7},
+        {0.1, 0.2, 0.3, 1e307, Inverse3DResult::Reached::SecondLatitude, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        const TInverse3DResult r = Inverse3DCore(c.phi1, c.lambda1, c.phi2, c.lambda2, 0, 0);
+        const Inverse3DResult r = Inverse3DOnRadians(c.phi1, c.lambda1, c.phi2, c.lambda2, 0, 0);
         EXPECT_EQ(r.reached, c.reached);
-        TReportText report;
+        ReportText report;
         AppendInverse3DReport(r, TAngleFormat::DegMinSec, report);
         ASSERT_EQ(report.Lines().size(), 1 + c.lines);
         EXPECT_EQ(report.Lines()[0].rfind("gpnhri Count=", 0), 0u);

@@ -66,7 +66,7 @@ TEST(IniRead, FixtureTable)
 {
     for (const ReadCase& c : kReads) {
         SCOPED_TRACE(std::string(c.fixture) + " [" + c.section + "] " + c.key);
-        EXPECT_EQ(readProfileString(kFixtures + c.fixture, c.section, c.key, "<default>"), c.expected);
+        EXPECT_EQ(ReadProfileString(kFixtures + c.fixture, c.section, c.key, "<default>"), c.expected);
     }
 }
 
@@ -102,12 +102,12 @@ TEST(IniWrite, FixtureTableByteForByte)
         SCOPED_TRACE(c.fixture);
         ScratchDir dir;
         const std::string path = copyFixture(dir, c.fixture);
-        for (const Write& w : c.writes) EXPECT_TRUE(writeProfileString(path, w.section, w.key, w.value)) << w.key;
+        for (const Write& w : c.writes) EXPECT_TRUE(WriteProfileString(path, w.section, w.key, w.value)) << w.key;
         const std::string expectedName = std::string(c.fixture).replace(std::string(c.fixture).size() - 4, 4, ".expected.ini");
         EXPECT_EQ(readBytes(path), readBytes(kFixtures + expectedName));
         // Every value written reads back (a deletion reads as missing).
         for (const Write& w : c.writes)
-            EXPECT_EQ(readProfileString(path, w.section, w.key, "<none>"), w.value ? std::string(*w.value) : "<none>");
+            EXPECT_EQ(ReadProfileString(path, w.section, w.key, "<none>"), w.value ? std::string(*w.value) : "<none>");
         // Nothing but the file is left in the folder.
         EXPECT_EQ(testing::folderListing(dir.path()), c.fixture);
     }
@@ -117,10 +117,10 @@ TEST(IniWrite, NewFileIsUtf8AndDeletingFromMissingFileCreatesNothing)
 {
     ScratchDir dir;
     const std::string path = dir / "new.ini";
-    EXPECT_TRUE(writeProfileString(path, "Option", "Lat1", std::nullopt));
-    EXPECT_FALSE(fileExists(path));
+    EXPECT_TRUE(WriteProfileString(path, "Option", "Lat1", std::nullopt));
+    EXPECT_FALSE(FileExists(path));
     testing::FolderEvents events(dir.path());
-    EXPECT_TRUE(writeProfileString(path, "Option", "Lat1", "\u00E9"));
+    EXPECT_TRUE(WriteProfileString(path, "Option", "Lat1", "\u00E9"));
     EXPECT_EQ(readBytes(path), "[Option]\r\nLat1=\xC3\xA9\r\n");
     // Created whole, never seen empty.
     EXPECT_EQ(events.take("new.ini"), std::vector<std::string>{"create new.ini"});
@@ -135,23 +135,23 @@ TEST(IniWrite, BatchEqualsSingleWritesInOneReplacement)
     };
     ScratchDir dir;
     const std::string oneByOne = copyFixture(dir, "utf16le.ini");
-    for (const ProfileWrite& w : writes) ASSERT_TRUE(writeProfileString(oneByOne, w.section, w.key, w.value));
+    for (const ProfileWrite& w : writes) ASSERT_TRUE(WriteProfileString(oneByOne, w.section, w.key, w.value));
     const std::string batch = dir / "batch.ini";
     writeBytes(batch, readBytes(kFixtures + "utf16le.ini"));
     testing::FolderEvents events(dir.path());
-    EXPECT_TRUE(writeProfileStrings(batch, writes));
+    EXPECT_TRUE(WriteProfileStrings(batch, writes));
     EXPECT_EQ(readBytes(batch), readBytes(oneByOne));
     EXPECT_EQ(events.take("batch.ini"), std::vector<std::string>{"moved_to batch.ini"});
     // Nothing to change: the file is not touched.
-    EXPECT_TRUE(writeProfileStrings(batch, writes));
+    EXPECT_TRUE(WriteProfileStrings(batch, writes));
     EXPECT_EQ(events.take("batch.ini"), std::vector<std::string>{});
 
     // A write that cannot be stored ends the batch; the ones before it count.
     const ProfileWrite broken[] = {{"Option", "A", "1"}, {"Option", "B", "x\ny"}, {"Option", "C", "3"}};
-    EXPECT_FALSE(writeProfileStrings(batch, broken));
-    EXPECT_EQ(readProfileString(batch, "Option", "A", "<none>"), "1");
-    EXPECT_EQ(readProfileString(batch, "Option", "B", "<none>"), "<none>");
-    EXPECT_EQ(readProfileString(batch, "Option", "C", "<none>"), "<none>");
+    EXPECT_FALSE(WriteProfileStrings(batch, broken));
+    EXPECT_EQ(ReadProfileString(batch, "Option", "A", "<none>"), "1");
+    EXPECT_EQ(ReadProfileString(batch, "Option", "B", "<none>"), "<none>");
+    EXPECT_EQ(ReadProfileString(batch, "Option", "C", "<none>"), "<none>");
 }
 
 // A writer killed in the middle of a write: the file keeps its old contents
@@ -162,8 +162,8 @@ TEST(IniKilledWriter, LeavesTheFileWholeAndNoTempFile)
     const std::string path = copyFixture(dir, "utf16le.ini");
     const pid_t child = ::fork();
     if (child == 0) {
-        replaceFile(path, 4096, [](int fd) {
-            writeAll(fd, std::string(2048, 'x'));
+        ReplaceFile(path, 4096, [](int fd) {
+            WriteAll(fd, std::string(2048, 'x'));
             ::raise(SIGKILL);
             return true;
         });
@@ -198,12 +198,12 @@ TEST(IniKilledWriter, TempFilesOfDeadWritersAreRemovedByTheNextWrite)
     for (const std::string& name : {deadTemp, runningTemp, otherFilesTemp, std::string(".shared.ini.notes.tmp")})
         writeBytes(dir / name, "partial");
 
-    EXPECT_TRUE(writeProfileString(path, "Option", "Lat1", "1"));
+    EXPECT_TRUE(WriteProfileString(path, "Option", "Lat1", "1"));
     ::kill(running, SIGKILL);
     ::waitpid(running, nullptr, 0);
     EXPECT_EQ(testing::folderListing(dir.path()),
               ".other.ini." + std::to_string(dead) + ".3f.tmp|" + runningTemp + "|.shared.ini.notes.tmp|shared.ini");
-    EXPECT_EQ(readProfileString(path, "Option", "Lat1", ""), "1");
+    EXPECT_EQ(ReadProfileString(path, "Option", "Lat1", ""), "1");
 }
 
 struct BadWrite {
@@ -236,7 +236,7 @@ TEST(IniWrite, RefusesWhatCannotBeStoredInALine)
     const std::string path = copyFixture(dir, "utf16le.ini");
     for (const BadWrite& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(writeProfileString(path, c.section, c.key, c.value));
+        EXPECT_FALSE(WriteProfileString(path, c.section, c.key, c.value));
     }
     EXPECT_EQ(readBytes(path), readBytes(kFixtures + "utf16le.ini"));
 }
@@ -260,8 +260,8 @@ TEST(IniRead, ValueIsCutAt2047Utf16CodeUnits)
         {"\"" + std::string(2047, 'd') + "\"", std::string(2047, 'd')},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(writeProfileString(path, "S", "K", c.stored));
-        EXPECT_EQ(readProfileString(path, "S", "K", ""), c.readBack);
+        ASSERT_TRUE(WriteProfileString(path, "S", "K", c.stored));
+        EXPECT_EQ(ReadProfileString(path, "S", "K", ""), c.readBack);
     }
 }
 
@@ -309,7 +309,7 @@ TEST(ProfileInt, AcceptedAndRefusedForms)
     };
     for (const IntCase& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(parseProfileInt(c.text, kDefault), c.value);
+        EXPECT_EQ(ParseProfileInt(c.text, kDefault), c.value);
     }
 }
 
@@ -318,12 +318,12 @@ TEST(ProfileInt, ReadsQuotedAndWritesDecimal)
     ScratchDir dir;
     const std::string path = dir / "int.ini";
     writeBytes(path, "[S]\r\nHex=0x40\r\nQuoted=\"-12\"\r\nBad=twelve\r\n");
-    EXPECT_EQ(readProfileInt(path, "S", "Hex", kDefault), 64);
-    EXPECT_EQ(readProfileInt(path, "S", "Quoted", kDefault), -12);
-    EXPECT_EQ(readProfileInt(path, "S", "Bad", kDefault), kDefault);
-    EXPECT_EQ(readProfileInt(path, "S", "Missing", kDefault), kDefault);
-    EXPECT_TRUE(writeProfileInt(path, "S", "Hex", -2147483647 - 1));
-    EXPECT_EQ(readProfileString(path, "S", "Hex", ""), "-2147483648");
+    EXPECT_EQ(ReadProfileInt(path, "S", "Hex", kDefault), 64);
+    EXPECT_EQ(ReadProfileInt(path, "S", "Quoted", kDefault), -12);
+    EXPECT_EQ(ReadProfileInt(path, "S", "Bad", kDefault), kDefault);
+    EXPECT_EQ(ReadProfileInt(path, "S", "Missing", kDefault), kDefault);
+    EXPECT_TRUE(WriteProfileInt(path, "S", "Hex", -2147483647 - 1));
+    EXPECT_EQ(ReadProfileString(path, "S", "Hex", ""), "-2147483648");
 }
 
 TEST(Utf16Profile, CreatedHoldingOnlyTheMarkAndNeverOverwritten)
@@ -331,7 +331,7 @@ TEST(Utf16Profile, CreatedHoldingOnlyTheMarkAndNeverOverwritten)
     ScratchDir dir;
     const std::string path = dir / "settings.ini";
     testing::FolderEvents events(dir.path());
-    EXPECT_TRUE(createUtf16ProfileIfMissing(path));
+    EXPECT_TRUE(CreateUtf16ProfileIfMissing(path));
     EXPECT_EQ(readBytes(path), "\xFF\xFE");
     // The file appears holding its mark: it is never written under its name,
     // so a writer killed on the way cannot leave it empty.
@@ -339,14 +339,14 @@ TEST(Utf16Profile, CreatedHoldingOnlyTheMarkAndNeverOverwritten)
     // An empty file, as such a kill used to leave, is taken as missing: it
     // gets the mark, and the keys written later are UTF-16 again.
     writeBytes(path, "");
-    EXPECT_TRUE(createUtf16ProfileIfMissing(path));
+    EXPECT_TRUE(CreateUtf16ProfileIfMissing(path));
     EXPECT_EQ(readBytes(path), "\xFF\xFE");
     writeBytes(path, "[Option]\r\nLat1=1\r\n");
-    EXPECT_TRUE(createUtf16ProfileIfMissing(path));
+    EXPECT_TRUE(CreateUtf16ProfileIfMissing(path));
     EXPECT_EQ(readBytes(path), "[Option]\r\nLat1=1\r\n");
-    EXPECT_FALSE(createUtf16ProfileIfMissing(dir / "no/such/folder/settings.ini"));
+    EXPECT_FALSE(CreateUtf16ProfileIfMissing(dir / "no/such/folder/settings.ini"));
     ::mkdir((dir / "folder.ini").c_str(), 0755);
-    EXPECT_FALSE(createUtf16ProfileIfMissing(dir / "folder.ini"));
+    EXPECT_FALSE(CreateUtf16ProfileIfMissing(dir / "folder.ini"));
 }
 
 // Files that are not what a settings file should be: they read as far as
@@ -360,11 +360,11 @@ TEST(IniBadFiles, BinaryFileKeepsItsBytesAndTakesNewSection)
     for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
     bytes[0] = 0;  // no byte-order mark
     writeBytes(path, bytes);
-    EXPECT_EQ(readProfileString(path, "Option", "Lat1", "<default>"), "<default>");
-    ASSERT_TRUE(writeProfileString(path, "Option", "Lat1", "x"));
+    EXPECT_EQ(ReadProfileString(path, "Option", "Lat1", "<default>"), "<default>");
+    ASSERT_TRUE(WriteProfileString(path, "Option", "Lat1", "x"));
     const std::string after = readBytes(path);
     EXPECT_EQ(after.substr(0, bytes.size()), bytes);
-    EXPECT_EQ(readProfileString(path, "Option", "Lat1", "<default>"), "x");
+    EXPECT_EQ(ReadProfileString(path, "Option", "Lat1", "<default>"), "x");
 }
 
 TEST(IniBadFiles, OverlongLinesAreReadPast)
@@ -373,9 +373,9 @@ TEST(IniBadFiles, OverlongLinesAreReadPast)
     const std::string path = dir / "long-lines.ini";
     const std::string junk(4 << 20, 'z');  // one 4 MiB line, and a 4 MiB value
     writeBytes(path, junk + "\r\n[Option]\r\nBig=" + junk + "\r\nLat1=after\r\n");
-    EXPECT_EQ(readProfileString(path, "Option", "Lat1", ""), "after");
-    EXPECT_EQ(readProfileString(path, "Option", "Big", ""), std::string(2047, 'z'));
-    ASSERT_TRUE(writeProfileString(path, "Option", "Lat1", "new"));
+    EXPECT_EQ(ReadProfileString(path, "Option", "Lat1", ""), "after");
+    EXPECT_EQ(ReadProfileString(path, "Option", "Big", ""), std::string(2047, 'z'));
+    ASSERT_TRUE(WriteProfileString(path, "Option", "Lat1", "new"));
     EXPECT_EQ(readBytes(path), junk + "\r\n[Option]\r\nBig=" + junk + "\r\nLat1=new\r\n");
 }
 
@@ -386,9 +386,9 @@ TEST(IniBadFiles, FileBeyondTheSizeLimitIsNeitherReadNorWritten)
     // A sparse gigabyte: it costs no disk, but reading it all would.
     writeBytes(path, "\xFF\xFE");
     ASSERT_EQ(::truncate(path.c_str(), 1ll << 30), 0);
-    EXPECT_EQ(readProfileString(path, "Option", "Lat1", "<default>"), "<default>");
-    EXPECT_EQ(readProfileInt(path, "Option", "MainTop", kDefault), kDefault);
-    EXPECT_FALSE(writeProfileString(path, "Option", "Lat1", "x"));
+    EXPECT_EQ(ReadProfileString(path, "Option", "Lat1", "<default>"), "<default>");
+    EXPECT_EQ(ReadProfileInt(path, "Option", "MainTop", kDefault), kDefault);
+    EXPECT_FALSE(WriteProfileString(path, "Option", "Lat1", "x"));
     struct stat st {};
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_size, 1ll << 30);
@@ -400,11 +400,11 @@ TEST(IniBadFiles, NonRegularFilesAreRefusedWithoutBlocking)
     ScratchDir dir;
     const std::string fifo = dir / "fifo.ini";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-    EXPECT_EQ(readProfileString(fifo, "Option", "Lat1", "<default>"), "<default>");
-    EXPECT_FALSE(writeProfileString(fifo, "Option", "Lat1", "x"));
+    EXPECT_EQ(ReadProfileString(fifo, "Option", "Lat1", "<default>"), "<default>");
+    EXPECT_FALSE(WriteProfileString(fifo, "Option", "Lat1", "x"));
     ::mkdir((dir / "folder.ini").c_str(), 0755);
-    EXPECT_EQ(readProfileString(dir / "folder.ini", "Option", "Lat1", "<default>"), "<default>");
-    EXPECT_FALSE(writeProfileString(dir / "folder.ini", "Option", "Lat1", "x"));
+    EXPECT_EQ(ReadProfileString(dir / "folder.ini", "Option", "Lat1", "<default>"), "<default>");
+    EXPECT_FALSE(WriteProfileString(dir / "folder.ini", "Option", "Lat1", "x"));
 }
 
 TEST(IniWrite, KeepsPermissionsAndLinks)
@@ -417,7 +417,7 @@ TEST(IniWrite, KeepsPermissionsAndLinks)
     const std::string link = dir / "link.ini";
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
 
-    ASSERT_TRUE(writeProfileString(link, "Option", "Lat1", "2"));
+    ASSERT_TRUE(WriteProfileString(link, "Option", "Lat1", "2"));
     struct stat st {};
     ASSERT_EQ(::lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -434,8 +434,8 @@ TEST(IniPermissions, ReadOnlyFileIsLeftUntouchedAndReportsFailure)
     const std::string path = copyFixture(dir, "utf16le.ini");
     ::chmod(path.c_str(), 0444);
     const auto result = runUnprivileged([&] {
-        const bool wrote = writeProfileString(path, "Option", "Lat1", "changed");
-        return std::string(wrote ? "wrote" : "refused") + "|" + readProfileString(path, "Option", "Lat1", "");
+        const bool wrote = WriteProfileString(path, "Option", "Lat1", "changed");
+        return std::string(wrote ? "wrote" : "refused") + "|" + ReadProfileString(path, "Option", "Lat1", "");
     });
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, "refused|35 39 31.04");
@@ -451,9 +451,9 @@ TEST(IniPermissions, ReadOnlyFolderWithWritableFileIsWrittenInPlace)
     ::chmod(dir.path().c_str(), 0555);
     const ino_t inode = testing::inodeOf(path);
     const auto result = runUnprivileged([&] {
-        const bool a = writeProfileString(path, "Option", "Lat1", "\u5317\u7DEF35");
-        const bool b = writeProfileString(path, "Option", "Lon1", "139");
-        const bool c = writeProfileString(path, "Extra", "K", "\U0001F600");
+        const bool a = WriteProfileString(path, "Option", "Lat1", "\u5317\u7DEF35");
+        const bool b = WriteProfileString(path, "Option", "Lon1", "139");
+        const bool c = WriteProfileString(path, "Extra", "K", "\U0001F600");
         return std::string(a && b && c ? "ok" : "failed");
     });
     ASSERT_TRUE(result);
@@ -461,10 +461,10 @@ TEST(IniPermissions, ReadOnlyFolderWithWritableFileIsWrittenInPlace)
     EXPECT_EQ(testing::inodeOf(path), inode);
     EXPECT_EQ(readBytes(path), readBytes(kFixtures + "utf16le.expected.ini"));
     // A shorter file is cut to its new length.
-    ASSERT_TRUE(runUnprivileged([&] { return writeProfileString(path, "Extra", "K", std::nullopt) ? "" : "x"; }) ==
+    ASSERT_TRUE(runUnprivileged([&] { return WriteProfileString(path, "Extra", "K", std::nullopt) ? "" : "x"; }) ==
                 std::string());
-    EXPECT_EQ(readProfileString(path, "Extra", "K", "<none>"), "<none>");
-    EXPECT_EQ(readProfileString(path, "Option", "Lon1", ""), "139");
+    EXPECT_EQ(ReadProfileString(path, "Extra", "K", "<none>"), "<none>");
+    EXPECT_EQ(ReadProfileString(path, "Option", "Lon1", ""), "139");
     EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
 }
 
@@ -475,11 +475,11 @@ TEST(IniPermissions, StickyFolderWithAnotherUsersWritableFileIsWrittenInPlace)
     ::chmod(path.c_str(), 0666);
     ::chmod(dir.path().c_str(), 01777);  // like /tmp: only owners may replace
     const auto result = runUnprivileged([&] {
-        return std::string(writeProfileString(path, "Option", "Lon1", "139") ? "ok" : "failed");
+        return std::string(WriteProfileString(path, "Option", "Lon1", "139") ? "ok" : "failed");
     });
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, "ok");
-    EXPECT_EQ(readProfileString(path, "Option", "Lon1", ""), "139");
+    EXPECT_EQ(ReadProfileString(path, "Option", "Lon1", ""), "139");
     EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
 }
 
@@ -491,8 +491,8 @@ TEST(IniPermissions, ReadOnlyFolderRefusesNewFileAndReadOnlyFile)
     ::chmod(dir.path().c_str(), 0555);
     const auto result = runUnprivileged([&] {
         std::string out;
-        out += writeProfileString(readOnly, "Option", "Lat1", "x") ? "wrote" : "refused";
-        out += writeProfileString(dir / "new.ini", "Option", "Lat1", "x") ? "|created" : "|refused";
+        out += WriteProfileString(readOnly, "Option", "Lat1", "x") ? "wrote" : "refused";
+        out += WriteProfileString(dir / "new.ini", "Option", "Lat1", "x") ? "|created" : "|refused";
         return out;
     });
     ASSERT_TRUE(result);
@@ -508,7 +508,7 @@ TEST(IniConcurrency, WritersInSeveralProcessesNeverLoseKeysOrTruncate)
     ScratchDir dir;
     const std::string path = dir / "shared.ini";
     writeBytes(path, "\xFF\xFE");
-    ASSERT_TRUE(writeProfileString(path, "Option", "Sentinel", "present"));
+    ASSERT_TRUE(WriteProfileString(path, "Option", "Sentinel", "present"));
     constexpr int kWriters = 4;
     constexpr int kKeys = 25;
 
@@ -519,8 +519,8 @@ TEST(IniConcurrency, WritersInSeveralProcessesNeverLoseKeysOrTruncate)
             bool ok = true;
             for (int k = 0; k < kKeys; ++k) {
                 const std::string key = "W" + std::to_string(w) + "K" + std::to_string(k);
-                ok = writeProfileString(path, "Option", key, "value " + key) && ok;
-                ok = writeProfileString(path, "Shared", "Last", std::to_string(w)) && ok;
+                ok = WriteProfileString(path, "Option", key, "value " + key) && ok;
+                ok = WriteProfileString(path, "Shared", "Last", std::to_string(w)) && ok;
             }
             ::_exit(ok ? 0 : 1);
         }
@@ -529,7 +529,7 @@ TEST(IniConcurrency, WritersInSeveralProcessesNeverLoseKeysOrTruncate)
     const pid_t reader = ::fork();
     if (reader == 0) {
         for (int i = 0; i < 400; ++i) {
-            if (readProfileString(path, "Option", "Sentinel", "lost") != "present") ::_exit(1);
+            if (ReadProfileString(path, "Option", "Sentinel", "lost") != "present") ::_exit(1);
             if (readBytes(path).substr(0, 2) != "\xFF\xFE") ::_exit(2);
         }
         ::_exit(0);
@@ -546,9 +546,9 @@ TEST(IniConcurrency, WritersInSeveralProcessesNeverLoseKeysOrTruncate)
     for (int w = 0; w < kWriters; ++w)
         for (int k = 0; k < kKeys; ++k) {
             const std::string key = "W" + std::to_string(w) + "K" + std::to_string(k);
-            EXPECT_EQ(readProfileString(path, "Option", key, "lost"), "value " + key);
+            EXPECT_EQ(ReadProfileString(path, "Option", key, "lost"), "value " + key);
         }
-    const std::string last = readProfileString(path, "Shared", "Last", "lost");
+    const std::string last = ReadProfileString(path, "Shared", "Last", "lost");
     EXPECT_TRUE(last.size() == 1 && last[0] >= '0' && last[0] < '0' + kWriters) << last;
     EXPECT_EQ(testing::folderListing(dir.path()), "shared.ini");
 }

@@ -40,7 +40,7 @@ TEST(LocaleId, LocaleNames)
     };
     for (const LocaleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(lcidFromLocaleName(c.name), c.lcid);
+        EXPECT_EQ(LcidFromLocaleName(c.name), c.lcid);
     }
 }
 
@@ -99,11 +99,11 @@ TEST(FileTime, DaysSince18991230WithTimeFraction)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileTime);
-        EXPECT_EQ(fileTimeToDateTime(c.fileTime, c.offsetSeconds), c.dateTime);
+        EXPECT_EQ(FileTimeToDateTime(c.fileTime, c.offsetSeconds), c.dateTime);
     }
     // Day boundaries keep the order of instants.
-    EXPECT_LT(fileTimeToDateTime(kUnixEpochFileTime - 10000, 0), fileTimeToDateTime(kUnixEpochFileTime, 0));
-    EXPECT_LT(fileTimeToDateTime(10000, 0), fileTimeToDateTime(20000, 0));
+    EXPECT_LT(FileTimeToDateTime(kUnixEpochFileTime - 10000, 0), FileTimeToDateTime(kUnixEpochFileTime, 0));
+    EXPECT_LT(FileTimeToDateTime(10000, 0), FileTimeToDateTime(20000, 0));
 }
 
 void setWriteTime(const std::string& path, std::time_t seconds)
@@ -163,13 +163,13 @@ TEST(TempFileProbe, CreatesAndRemovesExactlyOneDollarFile)
 {
     ScratchDir dir;
     bool created = false;
-    EXPECT_EQ(createdAndDeleted(dir.path(), [&] { created = canCreateTempFile(dir.path() + "/"); }), "+$$$ -$$$ ");
+    EXPECT_EQ(createdAndDeleted(dir.path(), [&] { created = CanCreateTempFile(dir.path() + "/"); }), "+$$$ -$$$ ");
     EXPECT_TRUE(created);
     EXPECT_EQ(testing::folderListing(dir.path()), "");
-    EXPECT_FALSE(canCreateTempFile(dir / "missing/"));
+    EXPECT_FALSE(CanCreateTempFile(dir / "missing/"));
 
     ::chmod(dir.path().c_str(), 0555);
-    const auto result = runUnprivileged([&] { return canCreateTempFile(dir.path()) ? "created" : "refused"; });
+    const auto result = runUnprivileged([&] { return CanCreateTempFile(dir.path()) ? "created" : "refused"; });
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, "refused");
 }
@@ -177,14 +177,14 @@ TEST(TempFileProbe, CreatesAndRemovesExactlyOneDollarFile)
 TEST(Folders, CreatedWithTheirParents)
 {
     ScratchDir dir;
-    EXPECT_TRUE(forceDirectories(dir / "a/b/c/"));
-    EXPECT_TRUE(directoryExists(dir / "a/b/c"));
-    EXPECT_TRUE(forceDirectories(dir / "a/b"));
+    EXPECT_TRUE(ForceDirectories(dir / "a/b/c/"));
+    EXPECT_TRUE(DirectoryExists(dir / "a/b/c"));
+    EXPECT_TRUE(ForceDirectories(dir / "a/b"));
     writeBytes(dir / "file", "");
-    EXPECT_FALSE(forceDirectories(dir / "file/sub/"));
-    EXPECT_TRUE(fileExists(dir / "file"));
-    EXPECT_FALSE(fileExists(dir / "a"));
-    EXPECT_FALSE(directoryExists(dir / "file"));
+    EXPECT_FALSE(ForceDirectories(dir / "file/sub/"));
+    EXPECT_TRUE(FileExists(dir / "file"));
+    EXPECT_FALSE(FileExists(dir / "a"));
+    EXPECT_FALSE(DirectoryExists(dir / "file"));
 }
 
 TEST(CopyFile, ReplacesTheDestinationWithAFreshCopy)
@@ -195,7 +195,7 @@ TEST(CopyFile, ReplacesTheDestinationWithAFreshCopy)
     writeBytes(source, std::string("\xFF\xFE[\0", 4));
     setWriteTime(source, 946684800);
     writeBytes(destination, "old contents, longer than the new");
-    EXPECT_TRUE(copyFile(source, destination));
+    EXPECT_TRUE(CopyFile(source, destination));
     EXPECT_EQ(readBytes(destination), readBytes(source));
     // The copy carries the current time, not the source's old write time, so
     // it is never older than its source and is not copied again.
@@ -203,7 +203,7 @@ TEST(CopyFile, ReplacesTheDestinationWithAFreshCopy)
     ::stat(destination.c_str(), &st);
     EXPECT_GT(st.st_mtime, 946684800);
     EXPECT_GE(GetFileNewestTime(destination), GetFileNewestTime(source));
-    EXPECT_FALSE(copyFile(dir / "missing.ini", destination));
+    EXPECT_FALSE(CopyFile(dir / "missing.ini", destination));
     EXPECT_EQ(readBytes(destination), readBytes(source));
     EXPECT_EQ(testing::folderListing(dir.path()), "destination.ini|source.ini");
 }
@@ -219,7 +219,7 @@ TEST(CopyFile, IntoAnotherUsersFileInAStickyFolder)
     writeBytes(destination, "old");
     ::chmod(destination.c_str(), 0666);
     ::chmod(dir.path().c_str(), 01777);
-    const auto result = testing::runUnprivileged([&] { return std::string(copyFile(source, destination) ? "ok" : "failed"); });
+    const auto result = testing::runUnprivileged([&] { return std::string(CopyFile(source, destination) ? "ok" : "failed"); });
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, "ok");
     EXPECT_EQ(readBytes(destination), "new contents");
@@ -228,7 +228,7 @@ TEST(CopyFile, IntoAnotherUsersFileInAStickyFolder)
 
 TEST(ProgramPath, IsThisTestProgram)
 {
-    const std::string path = getProgramPath();
+    const std::string path = GetProgramPath();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.front(), '/');
     EXPECT_NE(path.find("platform_system_test"), std::string::npos);

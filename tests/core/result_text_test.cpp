@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/captions.h"
-#include "calc/result_text.h"
+#include "window_text/captions.h"
+#include "window_text/result_text.h"
 
 namespace vorkelan {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 ResultTextSource windowIn(TUiLanguage language)
 {
     const LanguageCaptions& c = LanguageCaptionsFor(language);
-    const UnitCaptions u = UnitCaptionsFor(SettleUnits("dd mm ss.ssss", "meter").Units, language);
+    const UnitCaptions u = UnitCaptionsFor(SettleUnits("dd mm ss.ssss", "meter").units, language);
     ResultTextSource w;
     w.LabelFirstSt = c.LabelFirstSt;
     w.LabelSecondSt = c.LabelSecondSt;
@@ -30,8 +30,8 @@ ResultTextSource windowIn(TUiLanguage language)
     w.LabelElliDist = u.LabelElliDist;
     w.LabelM2MDist = u.LabelM2MDist;
     w.LabelDiff = u.LabelDiff;
-    w.Stations = {"35 39 31.04", "139 44 43.6", "0", "35.71006 N", "139.810697 E", "0"};
-    w.Results = {"      7,470.464", " 61 14 03.9421", "241 16 47.2108",   // ellipsoidal
+    w.stations = {"35 39 31.04", "139 44 43.6", "0", "35.71006 N", "139.810697 E", "0"};
+    w.results = {"      7,470.464", " 61 14 03.9421", "241 16 47.2108",   // ellipsoidal
                  "      7,470.463", " 61 14 03.9424", "241 16 47.2111",   // mark-to-mark
                  "          0.001", "  0 00 00.0003", "  0 00 00.0003"};  // differences
     return w;
@@ -97,25 +97,25 @@ const std::vector<std::string> kJapaneseLines = {
 
 TEST(ResultText, EnglishWindowOnEnglishLocale)
 {
-    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::English), kLcidEnglishUS)), kEnglishLines);
+    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::English), TUiLanguage::English)), kEnglishLines);
 }
 
 TEST(ResultText, JapaneseWindowOnJapaneseLocale)
 {
-    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), kLcidJapanese)), kJapaneseLines);
+    EXPECT_EQ(splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), TUiLanguage::Japanese)), kJapaneseLines);
 }
 
 TEST(ResultText, AzimuthBlockFollowsTheLocaleNotTheCaptions)
 {
     // Captions set in one language, locale changed since: lines 1-13 keep the
     // captions, lines 14-21 follow the locale.
-    const auto mixedJa = splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), kLcidEnglishUS));
+    const auto mixedJa = splitCrLf(BuildResultText(windowIn(TUiLanguage::Japanese), TUiLanguage::English));
     ASSERT_EQ(mixedJa.size(), 21u);
     EXPECT_EQ(mixedJa[10], kJapaneseLines[10]);
     EXPECT_EQ(std::vector(mixedJa.begin() + 13, mixedJa.end()),
               std::vector(kEnglishLines.begin() + 13, kEnglishLines.end()));
 
-    const auto mixedEn = splitCrLf(BuildResultText(windowIn(TUiLanguage::English), kLcidJapanese));
+    const auto mixedEn = splitCrLf(BuildResultText(windowIn(TUiLanguage::English), TUiLanguage::Japanese));
     ASSERT_EQ(mixedEn.size(), 21u);
     EXPECT_EQ(mixedEn[9], "Distance :");
     EXPECT_EQ(mixedEn[13], "Forward az.:");  // the Japanese block repeats the caption
@@ -126,13 +126,13 @@ TEST(ResultText, AzimuthBlockFollowsTheLocaleNotTheCaptions)
 TEST(ResultText, OnlyTheDistancesAreTrimmed)
 {
     ResultTextSource w = windowIn(TUiLanguage::English);
-    const auto box = [&w](ResultBox b) -> std::string& { return w.Results[static_cast<std::size_t>(b)]; };
-    w.Stations.Lat1 = "  35 39 31.04  ";   // inputs exactly as typed
+    const auto box = [&w](ResultBox b) -> std::string& { return w.results[static_cast<std::size_t>(b)]; };
+    w.stations.Lat1 = "  35 39 31.04  ";   // inputs exactly as typed
     box(ResultBox::Distb) = " Out of range";  // ellipsoidal iteration did not settle
     box(ResultBox::Dist) = "\t  12.5  ";
     box(ResultBox::Distd) = "";
     for (ResultBox b : {ResultBox::Dir12b, ResultBox::Dir12d, ResultBox::Dir21b, ResultBox::Dir21d}) box(b).clear();
-    const auto lines = splitCrLf(BuildResultText(w, kLcidEnglishUS));
+    const auto lines = splitCrLf(BuildResultText(w, TUiLanguage::English));
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[1], "  Latitude=   35 39 31.04  ");
     EXPECT_EQ(lines[10], "  Ellipsoidal dis.(m)= Out of range");
@@ -145,7 +145,7 @@ TEST(ResultText, OnlyTheDistancesAreTrimmed)
 
 TEST(ResultText, EmptyWindowStillGivesAllLines)
 {
-    const auto lines = splitCrLf(BuildResultText(ResultTextSource{}, kLcidEnglishUS));
+    const auto lines = splitCrLf(BuildResultText(ResultTextSource{}, TUiLanguage::English));
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], ":");
     EXPECT_EQ(lines[1], "  = ");

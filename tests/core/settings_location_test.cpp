@@ -46,7 +46,7 @@ TEST(SettingsCandidate, ProgramPathAndArguments)
         SCOPED_TRACE(c.what);
         std::string expected = c.expected;
         if (expected.rfind("@/", 0) == 0) expected = cwd + expected.substr(1);
-        EXPECT_EQ(settingsCandidatePath(c.programPath, c.args), expected);
+        EXPECT_EQ(SettingsCandidatePath(c.programPath, c.args), expected);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(SettingsFallbackFolder, AppDataThenXdgThenHome)
         {{{"APPDATA", "roaming"}, {"HOME", "/home/u"}}, "/home/u/.config/vorkelan/"},
         {{{"HOME", "/home/u"}}, "/home/u/.config/vorkelan/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(fallbackSettingsFolder("/usr/bin/vorkelan", fakeEnvironment(c.env)), c.folder);
+    for (const auto& c : cases) EXPECT_EQ(FallbackSettingsFolder("/usr/bin/vorkelan", fakeEnvironment(c.env)), c.folder);
 }
 
 void setWriteTime(const std::string& path, std::time_t seconds)
@@ -115,7 +115,7 @@ TEST_F(Migration, WritableProgramFolderKeepsThePath)
     programFolderMode = 0777;
     EXPECT_EQ(resolveUnprivileged(), root / "bin/vorkelan.ini");
     EXPECT_EQ(testing::folderListing(root / "bin"), "");
-    EXPECT_FALSE(directoryExists(appFolder()));
+    EXPECT_FALSE(DirectoryExists(appFolder()));
 }
 
 TEST_F(Migration, ReadOnlyProgramFolderWithoutFileCreatesTheFolderAndCopiesNothing)
@@ -128,8 +128,8 @@ TEST_F(Migration, ReadOnlyProgramFolderWithoutFileCreatesTheFolderAndCopiesNothi
     });
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, root / "base/deep/appdata/vorkelan/vorkelan.ini");
-    EXPECT_TRUE(directoryExists(root / "base/deep/appdata/vorkelan"));
-    EXPECT_FALSE(fileExists(*result));
+    EXPECT_TRUE(DirectoryExists(root / "base/deep/appdata/vorkelan"));
+    EXPECT_FALSE(FileExists(*result));
 }
 
 TEST_F(Migration, NewerFileInProgramFolderIsCopied)
@@ -172,7 +172,7 @@ TEST_F(Migration, ArgumentNamingAMissingFolderKeepsItsFileName)
     // The probe fails even for root: the folder does not exist.
     const std::string path = GetIniFileName(program(), {"-v", root / "missing/site.ini"}, env());
     EXPECT_EQ(path, appFolder() + "site.ini");
-    EXPECT_FALSE(fileExists(path));
+    EXPECT_FALSE(FileExists(path));
 }
 
 TEST_F(Migration, ArgumentInReadOnlyFolderIsCopiedUnderItsOwnName)

@@ -36,7 +36,7 @@ TEST(MulDivRounding, NearestHalfAwayFromZero)
         SCOPED_TRACE(std::to_string(c.number) + "*" + std::to_string(c.numerator) + "/" + std::to_string(c.denominator));
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result);
     }
-    EXPECT_EQ(reportFontSize(12, 120), 10);
+    EXPECT_EQ(ReportFontSize(12, 120), 10);
 }
 
 TEST(VersionText, OrdinalUtf16Order)
@@ -61,7 +61,7 @@ TEST(VersionText, OrdinalUtf16Order)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " < " + c.b);
-        EXPECT_EQ(versionTextLess(c.a, c.b), c.less);
+        EXPECT_EQ(VersionTextLess(c.a, c.b), c.less);
     }
 }
 
@@ -82,14 +82,14 @@ TEST(VersionText, DegCharDeletedOnlyForOldFiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " / " + c.running);
-        EXPECT_EQ(shouldDeleteDegChar(c.stored, c.running), c.deleted);
+        EXPECT_EQ(ShouldDeleteDegChar(c.stored, c.running), c.deleted);
     }
 }
 
 TEST(UiLanguage, JapaneseOnlyFor1041)
 {
-    EXPECT_EQ(uiLanguageFromLcid(1041), TUiLanguage::Japanese);
-    for (const LCID other : {1033u, 2057u, 2052u, 0u, 0x1000u, 0x0011u}) EXPECT_EQ(uiLanguageFromLcid(other), TUiLanguage::English);
+    EXPECT_EQ(UiLanguageFromLcid(1041), TUiLanguage::Japanese);
+    for (const LCID other : {1033u, 2057u, 2052u, 0u, 0x1000u, 0x0011u}) EXPECT_EQ(UiLanguageFromLcid(other), TUiLanguage::English);
 }
 
 // Two monitors side by side, task bar at the bottom of each.
@@ -133,9 +133,9 @@ TEST(FitWindowToWorkArea, TableOfPositions)
         queries.current = [] { return kMonitors[0].workArea; };
         queries.afterMove = [&](int t, int l) {
             moves.emplace_back(t, l);
-            return kMonitors[monitorForWindow(kMonitors, l, t, c.width, c.height)].workArea;
+            return kMonitors[MonitorForWindow(kMonitors, l, t, c.width, c.height)].workArea;
         };
-        fitWindowToWorkArea(top, left, c.width, c.height, queries);
+        FitWindowToWorkArea(top, left, c.width, c.height, queries);
         EXPECT_EQ(top, c.fittedTop);
         EXPECT_EQ(left, c.fittedLeft);
         const bool saved = c.top != kMissingPosition && c.left != kMissingPosition;
@@ -169,7 +169,7 @@ TEST(MonitorForWindow, MostOverlapElseNearest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
-        EXPECT_EQ(monitorForWindow(monitors, c.left, c.top, c.width, c.height), c.monitor);
+        EXPECT_EQ(MonitorForWindow(monitors, c.left, c.top, c.width, c.height), c.monitor);
     }
 }
 

@@ -40,8 +40,8 @@ TEST(SaveSettings, FirstRunFileHoldsTheKeysInTableOrder)
 {
     ScratchDir dir;
     const std::string path = dir / "vorkelan.ini";
-    ASSERT_TRUE(createUtf16ProfileIfMissing(path));
-    ASSERT_TRUE(saveSettingsToFile(path, firstRunSettings()));
+    ASSERT_TRUE(CreateUtf16ProfileIfMissing(path));
+    ASSERT_TRUE(SaveSettingsToFile(path, firstRunSettings()));
     // MainTop and MainLeft, written last, still end section Option.
     EXPECT_EQ(readBytes(path), readBytes(kFixtures + "first_run.expected.ini"));
 
@@ -50,7 +50,7 @@ TEST(SaveSettings, FirstRunFileHoldsTheKeysInTableOrder)
     SavedSettings changed = firstRunSettings();
     changed.Lat1 = "\u5317\u7DEF 35";
     changed.MainLeft = -21;
-    ASSERT_TRUE(saveSettingsToFile(path, changed));
+    ASSERT_TRUE(SaveSettingsToFile(path, changed));
     std::string expected = readBytes(kFixtures + "first_run.expected.ini");
     const auto u16 = [](const std::u16string& s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2); };
     const auto replace = [&](const std::u16string& from, const std::u16string& to) {
@@ -66,9 +66,9 @@ TEST(SaveSettings, OneSaveReplacesTheFileOnce)
 {
     ScratchDir dir;
     const std::string path = dir / "vorkelan.ini";
-    ASSERT_TRUE(createUtf16ProfileIfMissing(path));
+    ASSERT_TRUE(CreateUtf16ProfileIfMissing(path));
     testing::FolderEvents events(dir.path());
-    ASSERT_TRUE(saveSettingsToFile(path, firstRunSettings()));
+    ASSERT_TRUE(SaveSettingsToFile(path, firstRunSettings()));
     EXPECT_EQ(events.take("vorkelan.ini"), std::vector<std::string>{"moved_to vorkelan.ini"});
     EXPECT_EQ(readBytes(path), readBytes(kFixtures + "first_run.expected.ini"));
 }
@@ -81,23 +81,23 @@ TEST(SaveSettings, EmptyFileLeftByAKilledWriterIsSavedAsUtf16)
     ScratchDir dir;
     const std::string path = dir / "vorkelan.ini";
     writeBytes(path, "");
-    ASSERT_TRUE(createUtf16ProfileIfMissing(path));
-    ASSERT_TRUE(saveSettingsToFile(path, firstRunSettings()));
+    ASSERT_TRUE(CreateUtf16ProfileIfMissing(path));
+    ASSERT_TRUE(SaveSettingsToFile(path, firstRunSettings()));
     EXPECT_EQ(readBytes(path), readBytes(kFixtures + "first_run.expected.ini"));
 }
 
 TEST(SaveSettings, StopsAtTheFirstKeyThatCannotBeWritten)
 {
-    EXPECT_FALSE(saveSettingsToFile("", firstRunSettings()));
+    EXPECT_FALSE(SaveSettingsToFile("", firstRunSettings()));
     ScratchDir dir;
     const std::string path = dir / "vorkelan.ini";
     writeBytes(path, "\xFF\xFE");
     SavedSettings s = firstRunSettings();
     s.Alt1 = "1\n2";  // cannot be stored in one line
-    EXPECT_FALSE(saveSettingsToFile(path, s));
-    EXPECT_EQ(readProfileString(path, "Option", "Lon1", ""), "139 44 43.6");
-    EXPECT_EQ(readProfileString(path, "Option", "Alt1", "<none>"), "<none>");
-    EXPECT_EQ(readProfileString(path, "Option", "MainTop", "<none>"), "<none>");
+    EXPECT_FALSE(SaveSettingsToFile(path, s));
+    EXPECT_EQ(ReadProfileString(path, "Option", "Lon1", ""), "139 44 43.6");
+    EXPECT_EQ(ReadProfileString(path, "Option", "Alt1", "<none>"), "<none>");
+    EXPECT_EQ(ReadProfileString(path, "Option", "MainTop", "<none>"), "<none>");
 }
 
 // A file written before the forward windows and the CSV file run had
@@ -111,15 +111,15 @@ TEST(SaveSettings, LaterWindowsGetSectionsOfTheirOwnAfterTheOthers)
     const std::string older = readBytes(kFixtures + "first_run.expected.ini");
     writeBytes(path, older);
     const ForwardTexts defaults{"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
-    EXPECT_EQ(readForwardTexts(path, kForwardEllipsoidKeys, defaults), defaults);
-    EXPECT_EQ(readCsvCalculation(path, "inverse"), "inverse");
+    EXPECT_EQ(ReadForwardTexts(path, kForwardEllipsoidKeys, defaults), defaults);
+    EXPECT_EQ(ReadCsvCalculation(path, "inverse"), "inverse");
 
     SavedSettings s = firstRunSettings();
     const ForwardTexts onEllipsoid{"35 39 31.04", "139 44 43.6", "0", "45", "8213.5161", "", "dd.dddddddd", "feet"};
     const ForwardTexts inSpace{"-1", "2", "3.5", "4", "90 00 01", "6", "ddmm.mmmmmm", "mile"};
     s.Forward = {{&kForwardEllipsoidKeys, onEllipsoid}, {&kForwardSpaceKeys, inSpace}};
     s.CsvCalculation = "forward-space";
-    ASSERT_TRUE(saveSettingsToFile(path, s));
+    ASSERT_TRUE(SaveSettingsToFile(path, s));
     const std::string saved = readBytes(path);
     ASSERT_GT(saved.size(), older.size());
     EXPECT_EQ(saved.substr(0, older.size()), older);
@@ -132,8 +132,8 @@ TEST(SaveSettings, LaterWindowsGetSectionsOfTheirOwnAfterTheOthers)
     std::string addedUtf16;
     for (char c : added) addedUtf16 += {c, '\0'};  // ASCII
     EXPECT_EQ(saved.substr(older.size()), addedUtf16);
-    EXPECT_EQ(readForwardTexts(path, kForwardSpaceKeys, defaults), inSpace);
-    EXPECT_EQ(readCsvCalculation(path, "inverse"), "forward-space");
+    EXPECT_EQ(ReadForwardTexts(path, kForwardSpaceKeys, defaults), inSpace);
+    EXPECT_EQ(ReadCsvCalculation(path, "inverse"), "forward-space");
 }
 
 TEST(LoadSettings, TextsFallBackToTheControlsTexts)
@@ -142,7 +142,7 @@ TEST(LoadSettings, TextsFallBackToTheControlsTexts)
     const std::string path = dir / "vorkelan.ini";
     writeBytes(path, "[Option]\r\nLat1=1 2 3\r\nLengthUnit=yard\r\nAlt2=\r\n");
     StoredTexts defaults{"d-lat1", "d-lon1", "d-alt1", "d-lat2", "d-lon2", "d-alt2", "d-az", "d-unit"};
-    const StoredTexts t = readStoredTexts(path, defaults);
+    const StoredTexts t = ReadStoredTexts(path, defaults);
     EXPECT_EQ(t.Lat1, "1 2 3");
     EXPECT_EQ(t.Lon1, "d-lon1");
     EXPECT_EQ(t.Alt2, "");  // present but empty
@@ -166,7 +166,7 @@ TEST(LoadSettings, PositionKeys)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         writeBytes(path, c.file);
-        const StoredPosition p = readStoredPosition(path);
+        const StoredPosition p = ReadStoredPosition(path);
         EXPECT_EQ(p.MainTop, c.top);
         EXPECT_EQ(p.MainLeft, c.left);
     }
@@ -200,7 +200,7 @@ TEST(LoadSettings, FontKeysByLanguage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(path, std::string("[Font]\r\n") + c.file);
-        const FontChoice f = readFontChoice(path, c.language);
+        const FontChoice f = ReadFontChoice(path, c.language);
         EXPECT_EQ(f.Char_set, c.charSet);
         EXPECT_EQ(f.Font_Name, c.name);
         EXPECT_EQ(f.Font_Size, c.size);
@@ -225,10 +225,10 @@ TEST(LoadSettings, UpgradeDeletesDegCharOfOldFilesOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.versionLine);
         writeBytes(path, std::string("[Option]\r\n") + c.versionLine + "[Font]\r\nDeg_Char=1\r\nFont_Size=9\r\n");
-        const std::string stored = readStoredVersion(path, "Ver 2.03");
-        EXPECT_TRUE(upgradeStoredSettings(path, stored, "Ver 2.03"));
-        EXPECT_EQ(readProfileString(path, "Font", "Deg_Char", "<gone>"), c.deleted ? "<gone>" : "1");
-        EXPECT_EQ(readProfileString(path, "Font", "Font_Size", ""), "9");
+        const std::string stored = ReadStoredVersion(path, "Ver 2.03");
+        EXPECT_TRUE(UpgradeStoredSettings(path, stored, "Ver 2.03"));
+        EXPECT_EQ(ReadProfileString(path, "Font", "Deg_Char", "<gone>"), c.deleted ? "<gone>" : "1");
+        EXPECT_EQ(ReadProfileString(path, "Font", "Font_Size", ""), "9");
     }
 }
 

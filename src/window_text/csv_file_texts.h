@@ -11,30 +11,28 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/batch_job.h"
+#include "calc/calculation_kind.h"
 #include "text/ui_language.h"
 
 namespace vorkelan {
 
-// A calculation a CSV file can be run through: its name in the settings
-// file (as the command line's options name it) and the columns its records
-// hold.
+// A calculation a CSV file can be run through, with its name in the
+// settings file (as the command line's options name it).
 struct CsvCalculationInfo {
-    batch::Calculation calculation;
+    CalculationKind calculation;
     std::string_view key;
-    std::string_view columns;
 };
-inline constexpr std::array<CsvCalculationInfo, 3> kCsvCalculations = {{
-    {batch::Calculation::Inverse, "inverse", "lat1,lon1,h1,lat2,lon2,h2"},
-    {batch::Calculation::ForwardOnEllipsoid, "forward", "lat1,lon1,h1,azimuth,distance,h2"},
-    {batch::Calculation::ForwardInSpace, "forward-space", "lat1,lon1,h1,azimuth,zenith,distance"},
+inline constexpr std::array<CsvCalculationInfo, kCalculationKindCount> kCsvCalculations = {{
+    {CalculationKind::Inverse, "inverse"},
+    {CalculationKind::ForwardOnEllipsoid, "forward"},
+    {CalculationKind::ForwardInSpace, "forward-space"},
 }};
 
 // The position of a calculation in kCsvCalculations.
-std::size_t CsvCalculationIndex(batch::Calculation calculation);
+std::size_t CsvCalculationIndex(CalculationKind kind);
 // The calculation a settings text names; the main window's own (Inverse)
 // for a text that names none.
-batch::Calculation CsvCalculationFromKey(std::string_view key);
+CalculationKind CsvCalculationFromKey(std::string_view key);
 
 // The name suggested for the results of inputFileName (a name without its
 // folder): "-results" before its ".csv" (any letter case), or in place of
@@ -46,15 +44,15 @@ std::string SuggestedResultsName(std::string_view inputFileName);
 // Captions of the dialogs, by caption language. Buttons keep their English
 // texts, as the windows' buttons do.
 struct CsvFileCaptions {
-    std::string_view Title;         // of the progress dialog and the message boxes
-    std::string_view OpenTitle;     // the file dialog for the input
-    std::string_view SaveTitle;     // the save dialog for the results
-    std::string_view CsvFiles;      // file type of the input dialog: "CSV files"
-    std::string_view AllFiles;      //                                 "All files"
-    std::string_view Calculation;   // beside the save dialog's list of calculations
-    std::array<std::string_view, kCsvCalculations.size()> CalculationNames;
-    std::string_view Input, Results;  // before the two file names
-    std::string_view Cancelling;      // once Cancel was pressed
+    std::string_view title;         // of the progress dialog and the message boxes
+    std::string_view openTitle;     // the file dialog for the input
+    std::string_view saveTitle;     // the save dialog for the results
+    std::string_view csvFiles;      // file type of the input dialog: "CSV files"
+    std::string_view allFiles;      //                                 "All files"
+    std::string_view calculation;   // beside the save dialog's list of calculations
+    std::array<std::string_view, kCsvCalculations.size()> calculationNames;
+    std::string_view input, results;  // before the two file names
+    std::string_view cancelling;      // once Cancel was pressed
 };
 const CsvFileCaptions& CsvFileCaptionsFor(TUiLanguage language);
 

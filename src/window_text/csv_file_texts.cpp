@@ -1,4 +1,4 @@
-#include "app/csv_file_texts.h"
+#include "window_text/csv_file_texts.h"
 
 #include <cmath>
 
@@ -35,22 +35,22 @@ constexpr CsvFileCaptions kJapanese{
 };
 
 // Elapsed time in whole seconds, as a clock shows it: "0:07", "1:02:03".
-std::string elapsedText(double seconds) { return batch::FormatTimeLeft(std::floor(seconds)); }
+std::string ElapsedText(double seconds) { return batch::FormatTimeLeft(std::floor(seconds)); }
 
 }  // namespace
 
-std::size_t CsvCalculationIndex(batch::Calculation calculation)
+std::size_t CsvCalculationIndex(CalculationKind kind)
 {
     for (std::size_t i = 0; i < kCsvCalculations.size(); ++i)
-        if (kCsvCalculations[i].calculation == calculation) return i;
+        if (kCsvCalculations[i].calculation == kind) return i;
     return 0;
 }
 
-batch::Calculation CsvCalculationFromKey(std::string_view key)
+CalculationKind CsvCalculationFromKey(std::string_view key)
 {
     for (const CsvCalculationInfo& info : kCsvCalculations)
         if (info.key == key) return info.calculation;
-    return batch::Calculation::Inverse;
+    return CalculationKind::Inverse;
 }
 
 std::string SuggestedResultsName(std::string_view inputFileName)
@@ -60,7 +60,7 @@ std::string SuggestedResultsName(std::string_view inputFileName)
     if (dot == std::string_view::npos) return std::string(inputFileName) + std::string(kSuffix) + ".csv";
     const std::string_view stem = inputFileName.substr(0, dot);
     const std::string_view extension = inputFileName.substr(dot);
-    if (equalIgnoringCase(extension, ".csv")) return std::string(stem) + std::string(kSuffix) + std::string(extension);
+    if (EqualIgnoringCase(extension, ".csv")) return std::string(stem) + std::string(kSuffix) + std::string(extension);
     return std::string(stem) + std::string(kSuffix) + ".csv";
 }
 
@@ -71,15 +71,15 @@ const CsvFileCaptions& CsvFileCaptionsFor(TUiLanguage language)
 
 std::string CsvCalculationFilter(std::size_t index, TUiLanguage language)
 {
-    return std::string(CsvFileCaptionsFor(language).CalculationNames[index]) + ": " +
-           std::string(kCsvCalculations[index].columns) + " (*.csv)";
+    return std::string(CsvFileCaptionsFor(language).calculationNames[index]) + ": " +
+           InputColumnsText(kCsvCalculations[index].calculation) + " (*.csv)";
 }
 
 std::string CsvProgressText(std::int64_t records, double elapsedSeconds, TUiLanguage language)
 {
     const std::string count = batch::GroupThousands(records);
-    if (language == TUiLanguage::Japanese) return count + " 件、経過 " + elapsedText(elapsedSeconds);
-    return count + (records == 1 ? " record, " : " records, ") + elapsedText(elapsedSeconds) + " elapsed";
+    if (language == TUiLanguage::Japanese) return count + " 件、経過 " + ElapsedText(elapsedSeconds);
+    return count + (records == 1 ? " record, " : " records, ") + ElapsedText(elapsedSeconds) + " elapsed";
 }
 
 std::string CsvSummaryText(const CsvRunSummary& s, TUiLanguage language)
@@ -90,7 +90,7 @@ std::string CsvSummaryText(const CsvRunSummary& s, TUiLanguage language)
     text += (japanese ? "計算したレコード: " : "Records computed: ") + batch::GroupThousands(s.recordsComputed) + "\n";
     text += (japanese ? "エラーのあったレコード: " : "Records with errors: ") +
             batch::GroupThousands(s.recordsWithErrors) + "\n";
-    text += (japanese ? "所要時間: " : "Time taken: ") + elapsedText(s.elapsedSeconds);
+    text += (japanese ? "所要時間: " : "Time taken: ") + ElapsedText(s.elapsedSeconds);
     if (!s.firstMessages.empty()) text += "\n";
     for (const std::string& message : s.firstMessages) text += "\n" + message;
     const std::int64_t more = s.messageCount - static_cast<std::int64_t>(s.firstMessages.size());

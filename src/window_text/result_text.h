@@ -9,8 +9,8 @@
 #include <string>
 
 #include "calc/results.h"
-#include "platform/locale_id.h"
 #include "text/station_texts.h"
+#include "text/ui_language.h"
 
 namespace vorkelan {
 
@@ -20,16 +20,16 @@ struct ResultTextSource {
     std::string LabelFirstSt, LabelSecondSt, LabelLat, LabelLon, LabelAlt;
     std::string LabelLen, LabelElliDist, LabelM2MDist, LabelDiff;
     std::string LabelForwardAzi, LabelBackAzi;
-    StationTexts Stations;
-    std::array<std::string, kResultCount> Results;  // the nine boxes in column order
+    StationTexts stations;
+    std::array<std::string, kResultCount> results;  // the nine boxes in column order
 
-    const std::string& Result(ResultBox box) const { return Results[static_cast<std::size_t>(box)]; }
+    const std::string& Result(ResultBox box) const { return results[static_cast<std::size_t>(box)]; }
 };
 
 // Only the three distances are trimmed (their boxes right-align them). The
-// azimuth block is Japanese when localeId is 1041 and English otherwise,
-// whatever language the captions are in; the caller asks the locale afresh
-// for every summary.
-std::string BuildResultText(const ResultTextSource& w, LCID localeId);
+// azimuth block is in azimuthLanguage, the language of the user's locale
+// (Japanese exactly for the locale identifier 1041), whatever language the
+// captions are in; the caller asks the locale afresh for every summary.
+std::string BuildResultText(const ResultTextSource& w, TUiLanguage azimuthLanguage);
 
 }  // namespace vorkelan

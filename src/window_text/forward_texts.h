@@ -1,0 +1,75 @@
+// Texts of the two forward windows: their captions in the two caption
+// languages, the summary their Copy text command puts on the clipboard, and
+// the line they give the main window to compute. No Qt: the windows copy
+// these into their widgets.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "calc/calculation_kind.h"
+#include "text/station_texts.h"
+#include "text/ui_language.h"
+#include "text/units.h"
+
+namespace vorkelan {
+
+// A forward window's boxes stand in a grid of three rows (origin, line,
+// destination) and three columns, as the main window's station boxes do.
+inline constexpr std::size_t kForwardRows = 3;
+inline constexpr std::size_t kForwardColumns = 3;
+inline constexpr std::size_t kForwardCells = kForwardRows * kForwardColumns;
+
+// The captions of a forward window for its calculation (ForwardOnEllipsoid
+// or ForwardInSpace), a unit and a language: its title, the row captions and
+// the caption over each box, row by row.
+//  - Along the ellipsoid: origin latitude, longitude, altitude; forward
+//    azimuth, ellipsoidal distance S, back azimuth; destination latitude,
+//    longitude, altitude.
+//  - In space: origin latitude, longitude, altitude; azimuth, zenith
+//    distance, sight (slope) distance D; destination latitude, longitude,
+//    altitude.
+// The altitude captions name the unit heights are typed in, the distance
+// captions the unit in force, as the main window's captions do.
+struct ForwardCaptions {
+    std::string title;
+    std::array<std::string, kForwardRows> rows;
+    std::array<std::string, kForwardCells> cells;
+    std::string LabelDegForm, LabelDistUnit;  // over the two lists
+};
+ForwardCaptions ForwardCaptionsFor(CalculationKind kind, const UnitState& units, TUiLanguage language);
+
+// One row of a forward window as its summary repeats it: the row caption,
+// then the caption and text of each of its boxes, as shown.
+struct ForwardSummaryRow {
+    std::string caption;
+    std::array<std::string, kForwardColumns> boxCaptions, boxTexts;
+};
+
+// In the style of the main window's result summary: the window's title, then
+// for each row a line "caption:" and one line "  box caption= text" per box;
+// every line ends in CR LF. Texts are taken as given except that blanks at
+// their ends are dropped (result boxes right-align their lengths).
+std::string BuildForwardSummary(std::string_view title, const std::array<ForwardSummaryRow, kForwardRows>& rows);
+
+// A line from a forward window to the main window: the origin's angles as
+// typed (the main window reads them as the forward calculation did), the
+// destination and both heights as numbers, so that nothing is lost to the
+// rounding of the result texts.
+struct StationHandOver {
+    std::string lat1Text, lon1Text;
+    double alt1M;
+    double lat2Deg, lon2Deg;
+    double alt2M;
+};
+
+// The main window's six box texts for line, for a main window whose unit in
+// force is units: the destination in decimal degrees and the heights in the
+// unit the main window reads heights in (metres, or feet, miles or nautical
+// miles when that is the unit), each number the shortest text that reads
+// back as the same double.
+StationTexts MainWindowTexts(const StationHandOver& line, const UnitState& units);
+
+}  // namespace vorkelan
