@@ -194,8 +194,19 @@ void TFormMain::SaveSettings()
             s.Forward.push_back({&forward->keys(), std::move(texts)});
         }
         s.CsvCalculation = std::string(kCsvCalculations[CsvCalculationIndex(CsvFile->calculation)].key);
-        // A key that cannot be written ends the save there, without a word.
-        saveSettingsToFile(state_.IniFileName, s);
+        // A save that fails (a read-only file, a full disk, a lock another
+        // program keeps) leaves the file as it was; the user hears why
+        // before the window goes, rather than finding the inputs lost at
+        // the next start.
+        ProfileWriteFailure failure;
+        if (!saveSettingsToFile(state_.IniFileName, s, &failure)) {
+            QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                            qs(SettingsSaveFailureText(state_.IniFileName, failure, state_.UiLanguage)),
+                            QMessageBox::Ok, this);
+            box.setObjectName("SaveFailureBox");
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
     } catch (const std::exception&) {
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/file_locks.h"
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform_test_support.h"
 
@@ -499,6 +502,55 @@ TEST(IniPermissions, ReadOnlyFolderRefusesNewFileAndReadOnlyFile)
     EXPECT_EQ(*result, "refused|refused");
     EXPECT_EQ(readBytes(readOnly), readBytes(kFixtures + "utf16le.ini"));
     EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+}
+
+// Another program that keeps a lock (here flock(1), holding a shared lock
+// for a minute) never makes a write wait for ever. On the file: the write
+// gives up after a bounded wait, writes nothing, and names the holder. On
+// the folder: the write goes on without the folder's lock. Each write runs
+// in a child that an alarm ends, so a write that hangs fails the test.
+TEST(IniLocks, LocksOtherProgramsKeepEndTheWaitWithoutLosingTheFile)
+{
+    for (const bool lockTheFile : {true, false}) {
+        SCOPED_TRACE(lockTheFile ? "the file locked" : "the folder locked");
+        ScratchDir dir;
+        const std::string path = copyFixture(dir, "utf16le.ini");
+        const std::string original = readBytes(path);
+        const std::string locked = lockTheFile ? path : dir.path();
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::setpgid(0, 0);  // flock and the sleep it starts, ended together
+            ::execlp("flock", "flock", "--shared", locked.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const std::string named = "flock (process " + std::to_string(holder) + ")";
+        for (int i = 0; i < 500 && DescribeLockHolders(locked) != std::vector<std::string>{named}; ++i)
+            ::usleep(10000);
+        ASSERT_EQ(DescribeLockHolders(locked), std::vector<std::string>{named});
+
+        const auto result = testing::runInChild(
+            [&] {
+                ProfileWriteFailure failure;
+                const std::vector<ProfileWrite> writes{{"Option", "Lat1", "changed"}};
+                if (writeProfileStrings(path, writes, &failure)) return std::string("wrote");
+                std::string out = std::strerror(failure.error);
+                for (const std::string& h : failure.lockHolders) out += "|" + h;
+                return out;
+            },
+            false, 30);
+        ::kill(-holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        ASSERT_TRUE(result) << "the write did not end";
+        if (lockTheFile) {
+            EXPECT_EQ(*result, std::string(std::strerror(EWOULDBLOCK)) + "|" + named);
+            EXPECT_EQ(readBytes(path), original);
+            EXPECT_TRUE(writeProfileString(path, "Option", "Lat1", "changed"));
+        } else {
+            EXPECT_EQ(*result, "wrote");
+        }
+        EXPECT_EQ(readProfileString(path, "Option", "Lat1", ""), "changed");
+        EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+    }
 }
 
 // Several programs saving into one file at once: every save lands whole,
