@@ -446,44 +446,57 @@ TEST(IniPermissions, ReadOnlyFileIsLeftUntouchedAndReportsFailure)
     EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
 }
 
-TEST(IniPermissions, ReadOnlyFolderWithWritableFileIsWrittenInPlace)
+// A file we may write but not replace: in a read-only folder, or another
+// user's file in a folder with the sticky bit (as /tmp). It is never
+// rewritten in place, where a writer killed between writing and cutting the
+// file to length left the new text followed by the old one's tail: the
+// write is refused, the file stays whole, and a writer killed while it
+// writes the new contents leaves the file as it was.
+TEST(IniPermissions, FileThatCannotBeReplacedIsNeverWrittenInPlace)
 {
-    ScratchDir dir;
-    const std::string path = copyFixture(dir, "utf16le.ini");
-    ::chmod(path.c_str(), 0666);
-    ::chmod(dir.path().c_str(), 0555);
-    const ino_t inode = testing::inodeOf(path);
-    const auto result = runUnprivileged([&] {
-        const bool a = writeProfileString(path, "Option", "Lat1", "\u5317\u7DEF35");
-        const bool b = writeProfileString(path, "Option", "Lon1", "139");
-        const bool c = writeProfileString(path, "Extra", "K", "\U0001F600");
-        return std::string(a && b && c ? "ok" : "failed");
-    });
-    ASSERT_TRUE(result);
-    EXPECT_EQ(*result, "ok");
-    EXPECT_EQ(testing::inodeOf(path), inode);
-    EXPECT_EQ(readBytes(path), readBytes(kFixtures + "utf16le.expected.ini"));
-    // A shorter file is cut to its new length.
-    ASSERT_TRUE(runUnprivileged([&] { return writeProfileString(path, "Extra", "K", std::nullopt) ? "" : "x"; }) ==
-                std::string());
-    EXPECT_EQ(readProfileString(path, "Extra", "K", "<none>"), "<none>");
-    EXPECT_EQ(readProfileString(path, "Option", "Lon1", ""), "139");
-    EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
-}
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        int error;
+    } cases[] = {
+        {"read-only folder", 0555, EACCES},
+        {"sticky folder, another user's file", 01777, EPERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string path = copyFixture(dir, "utf16le.ini");
+        ::chmod(path.c_str(), 0666);
+        ::chmod(dir.path().c_str(), c.folderMode);
+        const std::string original = readBytes(path);
+        const auto refused = runUnprivileged([&] {
+            ProfileWriteFailure failure;
+            const std::vector<ProfileWrite> writes{{"Option", "Lat1", "changed"}};
+            const bool wrote = writeProfileStrings(path, writes, &failure);
+            return std::string(wrote ? "wrote" : "refused") + "|" + std::strerror(failure.error);
+        });
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(*refused, std::string("refused|") + std::strerror(c.error));
+        EXPECT_EQ(readBytes(path), original);
 
-TEST(IniPermissions, StickyFolderWithAnotherUsersWritableFileIsWrittenInPlace)
-{
-    ScratchDir dir;
-    const std::string path = copyFixture(dir, "utf16le.ini");
-    ::chmod(path.c_str(), 0666);
-    ::chmod(dir.path().c_str(), 01777);  // like /tmp: only owners may replace
-    const auto result = runUnprivileged([&] {
-        return std::string(writeProfileString(path, "Option", "Lon1", "139") ? "ok" : "failed");
-    });
-    ASSERT_TRUE(result);
-    EXPECT_EQ(*result, "ok");
-    EXPECT_EQ(readProfileString(path, "Option", "Lon1", ""), "139");
-    EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+        // Killed halfway through writing into the settings file itself: that
+        // must never happen, so the writer gets to the end and is refused.
+        const ino_t inode = testing::inodeOf(path);
+        const auto killed = runUnprivileged([&] {
+            const std::string text(original.size() + 100, 'x');
+            const bool wrote = replaceFile(path, text.size(), [&](int fd) {
+                struct stat st {};
+                ::fstat(fd, &st);
+                if (!writeAll(fd, std::string_view(text).substr(0, 50))) return false;
+                if (st.st_ino == inode) ::raise(SIGKILL);
+                return writeAll(fd, std::string_view(text).substr(50));
+            });
+            return std::string(wrote ? "wrote" : "refused");
+        });
+        EXPECT_EQ(killed.value_or("killed in the file"), "refused");
+        EXPECT_EQ(readBytes(path), original);
+        EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+    }
 }
 
 TEST(IniPermissions, ReadOnlyFolderRefusesNewFileAndReadOnlyFile)
