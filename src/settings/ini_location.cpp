@@ -100,14 +100,24 @@ std::string fallbackSettingsFolder(const std::string& programPath, const EnvLook
     return withSlash(base) + name + "/";
 }
 
+bool IsInstalledProgram(const std::string& programPath) { return programPath.starts_with(kInstalledProgramsFolder); }
+
 std::string GetWritableIniFileName(const std::string& path, const std::string& programPath, const EnvLookup& env)
 {
-    if (canCreateTempFile(folderWithSlash(path))) return path;
+    // An installed program's folder is the package's: even where it could
+    // be written (by root), a file there would belong to no package and
+    // outlive it, so neither is one made there nor one found there taken.
+    const bool besideInstalledProgram =
+        IsInstalledProgram(programPath) && folderWithSlash(path) == folderWithSlash(programPath);
+    // A file in a folder with the sticky bit that another user owns could
+    // only be rewritten in place, which a crash could leave half written.
+    if (!besideInstalledProgram && canCreateTempFile(folderWithSlash(path)) && CanReplaceFile(path)) return path;
 
     const std::string folder = fallbackSettingsFolder(programPath, env);
     if (!directoryExists(folder) && !forceDirectories(folder)) throw SettingsLocationError("Cannot create : " + folder);
     const std::string newPath = folder + fileNamePart(path);
-    if (fileExists(path) && GetFileNewestTime(path) > GetFileNewestTime(newPath) && !copyFile(path, newPath))
+    if (!besideInstalledProgram && fileExists(path) && GetFileNewestTime(path) > GetFileNewestTime(newPath) &&
+        !copyFile(path, newPath))
         throw SettingsLocationError("Cannot Copy : " + newPath);
     return newPath;
 }
