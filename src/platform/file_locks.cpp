@@ -14,7 +14,7 @@ namespace {
 
 // "fe:00:10954108": the device's major and minor number in hexadecimal and
 // the inode number in decimal.
-bool parseFileId(std::string_view text, unsigned& major, unsigned& minor, unsigned long long& inode)
+bool parseFileId(std::string_view text, unsigned& deviceMajor, unsigned& deviceMinor, unsigned long long& inode)
 {
     const std::size_t first = text.find(':');
     const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
@@ -23,7 +23,8 @@ bool parseFileId(std::string_view text, unsigned& major, unsigned& minor, unsign
         const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value, base);
         return ec == std::errc{} && end == part.data() + part.size();
     };
-    return number(text.substr(0, first), major, 16) && number(text.substr(first + 1, second - first - 1), minor, 16) &&
+    return number(text.substr(0, first), deviceMajor, 16) &&
+           number(text.substr(first + 1, second - first - 1), deviceMinor, 16) &&
            number(text.substr(second + 1), inode, 10);
 }
 
@@ -57,10 +58,12 @@ std::vector<std::string> DescribeLockHolders(const std::string& path)
         long pid = 0;
         const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
         if (ec != std::errc{} || end != pidText.data() + pidText.size() || pid <= 0) continue;
-        unsigned major = 0, minor = 0;
+        unsigned deviceMajor = 0, deviceMinor = 0;
         unsigned long long inode = 0;
-        if (!parseFileId(fileId, major, minor, inode) || inode != static_cast<unsigned long long>(st.st_ino)) continue;
-        (major == ::major(st.st_dev) && minor == ::minor(st.st_dev) ? exact : inodeOnly).push_back(pid);
+        if (!parseFileId(fileId, deviceMajor, deviceMinor, inode) || inode != static_cast<unsigned long long>(st.st_ino))
+            continue;
+        const bool sameDevice = deviceMajor == ::major(st.st_dev) && deviceMinor == ::minor(st.st_dev);
+        (sameDevice ? exact : inodeOnly).push_back(pid);
     }
     std::vector<std::string> holders;
     std::vector<long> seen;
