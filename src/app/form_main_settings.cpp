@@ -169,8 +169,19 @@ void TFormMain::SaveSettings()
         s.MainTop = frame.top();
         s.MainLeft = frame.left();
         for (const SettingsSection* section : settingsSections_) section->SaveSettings(s);
-        // A key that cannot be written ends the save there, without a word.
-        SaveSettingsToFile(state_.IniFileName, s);
+        // A save that fails (a read-only file, a full disk, a lock another
+        // program keeps) leaves the file as it was; the user hears why
+        // before the window goes, rather than finding the inputs lost at
+        // the next start.
+        ProfileWriteFailure failure;
+        if (!SaveSettingsToFile(state_.IniFileName, s, &failure)) {
+            QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                            qs(SettingsSaveFailureText(state_.IniFileName, failure, state_.UiLanguage)),
+                            QMessageBox::Ok, this);
+            box.setObjectName("SaveFailureBox");
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
     } catch (const std::exception&) {
     }
 }

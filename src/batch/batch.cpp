@@ -266,6 +266,9 @@ BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mo
         pipeline->Drain();
         out.Flush();
     }, 1 << 16, options.inputEncoding);
+    // Also inside a record: one that never ends would otherwise be read
+    // for ever before the next record is asked for.
+    reader.StopWhen([&events] { return events.StopRequested(); });
     BatchResult result;
     const auto readFailed = [&] {
         events.Failure("cannot read " + inputName + ": " + reader.ErrorText());
@@ -308,6 +311,7 @@ BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mo
                 current = p.FreshBlock();
             }
         }
+        if (reader.Stopped()) result.stopped = true;
         if (current->count > 0) p.Submit(current);
         p.Drain();
         result.records = p.RecordsDone();

@@ -75,8 +75,9 @@ public:
     virtual void RecordMessage(std::int64_t line, std::string_view text) = 0;
     // Records done so far and input bytes gone past, after every block.
     virtual void Progress(std::int64_t /*records*/, std::int64_t /*bytes*/) {}
-    // Asked before each record is read: true ends the run as if the input
-    // ended there (the records read so far are still worked on and written).
+    // Asked before each record is read and before each read of the input:
+    // true ends the run as if the input ended there (the records read whole
+    // so far are still worked on and written; one cut short is dropped).
     virtual bool StopRequested() { return false; }
     // The records are over; a failure message may follow.
     virtual void Finish() {}

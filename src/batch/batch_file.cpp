@@ -30,6 +30,24 @@ private:
     const std::stop_token& cancel_;
 };
 
+// Passes the events on, but holds a failure back: one of the output is told
+// naming the output file, after the run.
+class OutputNamingEvents : public BatchEvents {
+public:
+    explicit OutputNamingEvents(BatchEvents& events) : events_(events) {}
+
+    void RecordMessage(std::int64_t line, std::string_view text) override { events_.RecordMessage(line, text); }
+    void Progress(std::int64_t records, std::int64_t bytes) override { events_.Progress(records, bytes); }
+    bool StopRequested() override { return events_.StopRequested(); }
+    void Finish() override { events_.Finish(); }
+    void Failure(std::string_view text) override { failure.assign(text); }
+
+    std::string failure;
+
+private:
+    BatchEvents& events_;
+};
+
 // Closes a descriptor when it goes out of scope.
 struct ClosedAtEnd {
     int fd;
@@ -46,33 +64,52 @@ BatchFileResult Failed(std::string message)
 
 }  // namespace
 
+BatchResult RunBatchJobToFile(const BatchJob& job, int inFd, const std::string& inputName,
+                              const std::string& outputPath, BatchEvents& events)
+{
+    BatchResult run;
+    const auto fail = [&](const std::string& message) {
+        events.Failure(message);
+        run.status = kExitFailure;
+        return run;
+    };
+    const std::string outputName = QuoteForMessage(outputPath);
+    // The output must not be the input under another name: putting it in
+    // the input's place would destroy what was read.
+    struct stat input {}, output {};
+    if (::fstat(inFd, &input) != 0) return fail("cannot read " + inputName + ": " + std::strerror(errno));
+    if (::stat(outputPath.c_str(), &output) == 0 && output.st_dev == input.st_dev && output.st_ino == input.st_ino)
+        return fail(outputName + " is the input file");
+
+    OutputNamingEvents naming(events);
+    int writeError = 0;
+    const int error = WriteFileWhole(outputPath, [&](int fd) {
+        OutputBuffer out(fd);
+        run = RunBatchJob(job, inFd, inputName, naming, out);
+        writeError = out.Error();
+        return run.status != kExitFailure && !run.stopped;
+    });
+    if (writeError != 0) return fail("cannot write " + outputName + ": " + std::strerror(writeError));
+    if (!naming.failure.empty()) return fail(naming.failure);
+    if (error != 0 && error != ECANCELED) return fail("cannot write " + outputName + ": " + std::strerror(error));
+    return run;
+}
+
 BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& events, std::stop_token cancel)
 {
-    const InputFile in = OpenInputFile(request.inputPath);
+    // Only a regular file: a pipe or a device could keep the run waiting, or
+    // running, beyond any cancel.
+    const InputFile in = OpenRegularInputFile(request.inputPath);
     if (in.fd < 0) return Failed(in.failure);
     const ClosedAtEnd closeInput{in.fd};
-    const std::string outputName = QuoteForMessage(request.outputPath);
-
-    // The output must not be the input under another name: writing it would
-    // destroy what is being read.
-    struct stat input {}, output {};
+    struct stat input {};
     if (::fstat(in.fd, &input) != 0) return Failed("cannot read " + in.name + ": " + std::strerror(errno));
-    if (::stat(request.outputPath.c_str(), &output) == 0 && output.st_dev == input.st_dev &&
-        output.st_ino == input.st_ino)
-        return Failed(outputName + " is the input file");
 
     events.Started(static_cast<std::int64_t>(input.st_size));
     ForwardedEvents forwarded(events, cancel);
     BatchResult run;
     try {
-        const int error = WriteFileWhole(request.outputPath, [&](int fd) {
-            OutputBuffer out(fd);
-            run = RunBatchJob(request.job, in.fd, in.name, forwarded, out);
-            if (out.Error() != 0) forwarded.failure = "cannot write " + outputName + ": " + std::strerror(out.Error());
-            return run.status != kExitFailure && !run.stopped;
-        });
-        if (error != 0 && error != ECANCELED)
-            return Failed("cannot write " + outputName + ": " + std::strerror(error));
+        run = RunBatchJobToFile(request.job, in.fd, in.name, request.outputPath, forwarded);
     } catch (const std::bad_alloc&) {
         return Failed("out of memory");
     }

@@ -23,11 +23,17 @@
 // every so often. A file with many bad records gives as many messages; keep
 // the first few and count the rest.
 //
+// Input. Only a regular file is read (see OpenRegularInputFile): a named
+// pipe, a device (/dev/zero, also through a link named zero.csv) or a
+// socket is refused before it is opened, so nothing can keep the run
+// waiting for input or reading without end.
+//
 // Cancel. Request a stop on the std::stop_source whose token was passed (a
 // std::jthread passes its own; std::stop_source::request_stop may be called
-// from any thread). The run stops before its next record, finishes the few
-// blocks already under way (about a millisecond each) and returns Cancelled
-// within a fraction of a second. Nothing is then at the output path that was
+// from any thread). The run stops before its next record or its next read
+// of the input (a record that never ends, a file of a terabyte of NUL bytes,
+// stops as soon), finishes the few blocks already under way (about a
+// millisecond each) and returns Cancelled within a fraction of a second. Nothing is then at the output path that was
 // not there before: no partial file, no temp file, and an existing file
 // there is untouched.
 //
@@ -94,5 +100,16 @@ struct BatchFileResult {
 };
 
 BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& events, std::stop_token cancel = {});
+
+// The output half of RunBatchFile, which the command line's --output shares:
+// the job run from the input open at inFd (named by inputName, quoted) into
+// a new file that takes outputPath's place in one step once the run is
+// complete (WriteFileWhole). Until then, and for good when the run fails,
+// is stopped or the process is killed, outputPath holds what it held
+// before. An output that is the input file is refused before anything is
+// read. A failure of the input or the output goes to events.Failure, naming
+// the file, and gives the status kExitFailure.
+BatchResult RunBatchJobToFile(const BatchJob& job, int inFd, const std::string& inputName,
+                              const std::string& outputPath, BatchEvents& events);
 
 }  // namespace vorkelan::batch

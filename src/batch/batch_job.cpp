@@ -32,6 +32,40 @@ InputFile OpenInputFile(const std::string& path)
     return in;
 }
 
+InputFile OpenRegularInputFile(const std::string& path)
+{
+    InputFile in;
+    in.name = QuoteForMessage(path);
+    const auto refuse = [&in](const std::string& reason) {
+        in.failure = "cannot open " + in.name + ": " + reason;
+        return in;
+    };
+    // What a path that is no regular file is, named by its kind.
+    const auto notRegular = [&refuse](mode_t mode) {
+        if (S_ISDIR(mode)) return refuse(std::strerror(EISDIR));
+        if (S_ISFIFO(mode)) return refuse("a named pipe, not a regular file");
+        if (S_ISCHR(mode) || S_ISBLK(mode)) return refuse("a device, not a regular file");
+        if (S_ISSOCK(mode)) return refuse("a socket, not a regular file");
+        return refuse("not a regular file");
+    };
+    // Looked at before it is opened: opening a named pipe waits for a writer,
+    // and opening a device may do something of its own.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return refuse(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return notRegular(st.st_mode);
+    // Without waiting, in case something else took the name meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return refuse(std::strerror(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        return S_ISREG(st.st_mode) ? refuse(std::strerror(error)) : notRegular(st.st_mode);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    in.fd = fd;
+    return in;
+}
+
 BatchMode MakeBatchMode(const BatchJob& job)
 {
     const UnitState units = SettleUnits(job.angleFormat, job.unit).units;

@@ -43,6 +43,14 @@ struct InputFile {
 // cannot be opened. The caller closes fd.
 InputFile OpenInputFile(const std::string& path);
 
+// Opens the regular file at path (links followed) to read from it, for a run
+// that must end and be stoppable at any moment, as the window's: a named
+// pipe (whose opening waits for a writer), a device such as /dev/zero
+// (which never ends), a socket or a folder is refused before it is opened,
+// with `cannot open "PATH": a device, not a regular file`. The caller
+// closes fd.
+InputFile OpenRegularInputFile(const std::string& path);
+
 // The calculation's batch mode with the job's units and output form.
 BatchMode MakeBatchMode(const BatchJob& job);
 

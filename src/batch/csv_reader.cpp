@@ -106,7 +106,7 @@ bool CsvReader::Next(Record& rec)
                 // The rest of the line goes unread, quotes or not: the next
                 // record starts after the next line feed.
                 Refuse(rec, Fault::TooLong);
-                if (c != '\n' && !SkipRestOfLine()) return Error() == 0;
+                if (c != '\n' && !SkipRestOfLine()) return Error() == 0 && !Stopped();
                 if (c == '\n') ++line_;
                 return true;
             }
@@ -164,8 +164,8 @@ bool CsvReader::Next(Record& rec)
             if (cur) cur->append(buf_ + pos_, end - pos_);
             pos_ = end;
         }
-        // A record that a failed read cut short is not a record.
-        if (Error() != 0) return false;
+        // A record that a failed read or a stop cut short is not a record.
+        if (Error() != 0 || Stopped()) return false;
         rec.fieldCount = index + 1;
 
         // Sequences the decoder could not read: those before the record

@@ -16,7 +16,7 @@
 //    input holds;
 //  - a record holding a byte sequence that is not valid in the input's
 //    encoding is refused; reading goes on with the next record.
-// A record cut short by a failed read is not handed out at all.
+// A record cut short by a failed read or a stop is not handed out at all.
 #pragma once
 
 #include <array>
@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "batch/input_decoder.h"
 
@@ -56,6 +57,13 @@ public:
     // input is a pipe that waits for more.
     explicit CsvReader(int fd, std::function<void()> beforeRead = {}, std::size_t bufferSize = 1 << 16,
                        InputEncoding encoding = InputEncoding::Auto);
+
+    // stop is asked before every read from fd: true ends the input there
+    // (Stopped then says so), also in the middle of a record, which is then
+    // not handed out. A record that never ends (a file of a terabyte of
+    // NUL bytes) so stops at the next read too.
+    void StopWhen(std::function<bool()> stop) { decoder_.StopWhen(std::move(stop)); }
+    bool Stopped() const { return decoder_.Stopped(); }
 
     // Reads the start of the input and steps over a byte-order mark, taking
     // no record, so that an input that cannot be read at all shows up in

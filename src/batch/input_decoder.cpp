@@ -94,6 +94,11 @@ void InputDecoder::ReadMore()
     rawLen_ -= rawPos_;
     rawPos_ = 0;
     if (beforeRead_) beforeRead_();
+    if (stop_ && stop_()) {
+        stopped_ = true;
+        eof_ = true;
+        return;
+    }
     for (;;) {
         const ssize_t n = ::read(fd_, raw_.get() + rawLen_, size_ - rawLen_);
         if (n > 0) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vorkelan::batch {
 
@@ -42,6 +43,12 @@ public:
     ~InputDecoder();
     InputDecoder(const InputDecoder&) = delete;
     InputDecoder& operator=(const InputDecoder&) = delete;
+
+    // stop runs before every read from fd, after beforeRead: true ends the
+    // input there, as if it had ended (Stopped then says so), so that a run
+    // can stop also inside a record that never ends.
+    void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+    bool Stopped() const { return stopped_; }
 
     // Reads the start of the input and drops a byte-order mark, handing
     // out nothing, so that an input that cannot be read at all shows up in
@@ -86,6 +93,7 @@ private:
     int fd_;
     InputEncoding encoding_;
     std::function<void()> beforeRead_;
+    std::function<bool()> stop_;
     std::size_t size_;
     std::unique_ptr<char[]> raw_;  // input bytes
     std::size_t rawPos_ = 0, rawLen_ = 0;
@@ -93,6 +101,7 @@ private:
     void* converter_ = nullptr;     // iconv_t from CP932 to UTF-8
     bool started_ = false;
     bool eof_ = false;
+    bool stopped_ = false;
     int error_ = 0;
     bool utf16_ = false;  // the input starts with a UTF-16 byte-order mark
     std::int64_t inputRead_ = 0;

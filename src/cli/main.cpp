@@ -2,7 +2,8 @@
 // the other point from a station, an azimuth and a distance.
 //
 //   vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]
-//                [--report] [--raw] [--input-encoding E] [--bom] [--jobs N] [FILE]
+//                [--report] [--raw] [--input-encoding E] [--bom] [--jobs N]
+//                [-o OUTPUT] [FILE]
 //
 // Reads CSV records (the texts a user would type into the window) and writes,
 // per record, the results the window shows. Exit status 0 when every record
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 #include "batch/batch.h"
+#include "batch/batch_file.h"
 #include "batch/batch_job.h"
 #include "batch/csv_output.h"
 #include "batch/output_buffer.h"
@@ -40,7 +42,7 @@ using namespace vorkelan::batch;
 constexpr std::string_view kUsage =
     "Usage: vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]\n"
     "                    [--report] [--raw] [--input-encoding E] [--bom] [--jobs N]\n"
-    "                    [FILE]\n"
+    "                    [-o OUTPUT] [FILE]\n"
     "\n"
     "Distance and azimuths between pairs of survey stations on GRS80, or the\n"
     "other point from a station, an azimuth and a distance.\n"
@@ -76,6 +78,12 @@ constexpr std::string_view kUsage =
     "  --bom             start the output (always UTF-8) with a byte-order mark\n"
     "  --jobs N          work on N blocks of records at once (default: one per\n"
     "                    processor); the output is the same for every N\n"
+    "  -o, --output OUTPUT\n"
+    "                    write the output to the file OUTPUT instead of standard\n"
+    "                    output (\"-\": standard output), replacing it in one step\n"
+    "                    once the run is complete: until then, and when the run\n"
+    "                    fails or is killed, OUTPUT stays as it was; the safe way\n"
+    "                    to write a file\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -95,6 +103,7 @@ struct Options {
     bool help = false;
     bool version = false;
     std::optional<std::string> file;
+    std::optional<std::string> output;  // -o: a file in place of standard output
 };
 
 // More threads than this help no machine this runs on and only cost memory.
@@ -158,12 +167,16 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& opt)
                 name = arg.substr(0, eq);
                 value = arg.substr(eq + 1);
             }
-            if (name == "--angle-format" || name == "--unit" || name == "--jobs" || name == "--input-encoding") {
+            if (name == "--angle-format" || name == "--unit" || name == "--jobs" || name == "--input-encoding" ||
+                name == "--output" || name == "-o") {
                 if (!value) {
                     if (i + 1 >= argc) return "option " + std::string(name) + " needs a value";
                     value = argv[++i];
                 }
-                if (name == "--jobs") {
+                if (name == "--output" || name == "-o") {
+                    if (value->empty()) return "option " + std::string(name) + " needs a file name";
+                    opt.output = std::string(*value);
+                } else if (name == "--jobs") {
                     const auto jobs = JobsFromText(*value);
                     if (!jobs)
                         return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " +
@@ -213,15 +226,17 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& opt)
 // The progress line for reading fd, when one is wanted (see batch/progress.h):
 // FILE or standard input alike, as long as it is a regular file. What the
 // input holds is counted from where reading starts, which for standard input
-// need not be the beginning of the file.
-std::optional<ProgressLine> ProgressFor(int fd)
+// need not be the beginning of the file. toStandardOutput: the results go to
+// standard output (no --output file).
+std::optional<ProgressLine> ProgressFor(int fd, bool toStandardOutput)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return std::nullopt;
     const bool regular = S_ISREG(st.st_mode);
     const off_t start = regular ? ::lseek(fd, 0, SEEK_CUR) : 0;
     const std::int64_t bytes = static_cast<std::int64_t>(st.st_size) - (start > 0 ? start : 0);
-    if (!ProgressWanted(regular, bytes, ::isatty(STDERR_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1))
+    if (!ProgressWanted(regular, bytes, ::isatty(STDERR_FILENO) == 1,
+                        toStandardOutput && ::isatty(STDOUT_FILENO) == 1))
         return std::nullopt;
     struct winsize ws {};
     const std::size_t columns = ::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 ? ws.ws_col : 0;
@@ -278,10 +293,16 @@ int Run(int argc, char** argv)
         inputName = in.name;
     }
 
-    std::optional<ProgressLine> progress = ProgressFor(fd);
+    const bool toFile = opt.output && *opt.output != "-";
+    std::optional<ProgressLine> progress = ProgressFor(fd, !toFile);
     TerminalEvents events(progress ? &*progress : nullptr);
-    OutputBuffer out(STDOUT_FILENO);
-    const int status = RunBatchJob(opt.job, fd, inputName, events, out).status;
+    int status;
+    if (toFile) {
+        status = RunBatchJobToFile(opt.job, fd, inputName, *opt.output, events).status;
+    } else {
+        OutputBuffer out(STDOUT_FILENO);
+        status = RunBatchJob(opt.job, fd, inputName, events, out).status;
+    }
     if (fd != STDIN_FILENO) ::close(fd);
     return status;
 }

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,12 +91,14 @@ int CreateSiblingTempFile(const std::string& target, std::string& tempPath)
     return -1;
 }
 
+std::atomic<bool> namedTempFilesOnly{false};
+
 // True when a file made with O_TMPFILE can be given a name: through
 // /proc/self/fd, or with AT_EMPTY_PATH (which wants privilege).
 bool CanNameUnnamedFiles()
 {
     static const bool can = ::access("/proc/self/fd", X_OK) == 0 || ::geteuid() == 0;
-    return can;
+    return can && !namedTempFilesOnly.load(std::memory_order_relaxed);
 }
 
 // Gives the unnamed file open at fd the name path; fails with EEXIST when
@@ -132,8 +135,15 @@ public:
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
         }
         fd_.reset(CreateSiblingTempFile(target, named_));
-        if (!fd_.valid()) named_.clear();
-        return fd_.valid();
+        if (!fd_.valid()) {
+            named_.clear();
+            return false;
+        }
+        // Held while the file is written: a sweep on another machine sharing
+        // the folder, where our process id means nothing, sees the file in
+        // use. Where the file system cannot lock, the process id alone tells.
+        (void)::flock(fd_.get(), LOCK_EX | LOCK_NB);
+        return true;
     }
 
     int get() const { return fd_.get(); }
@@ -167,39 +177,20 @@ public:
     }
 
     // Removes the temp name, if any is left; an unnamed file vanishes with
-    // its descriptor.
+    // its descriptor. errno stays that of the step that failed.
     void Discard()
     {
-        if (!named_.empty()) {
-            const int saved = errno;
-            ::unlink(named_.c_str());
-            errno = saved;
-        }
+        const int saved = errno;
+        if (!named_.empty()) ::unlink(named_.c_str());
         named_.clear();
         fd_.reset();
+        errno = saved;
     }
 
 private:
     Fd fd_;
     std::string named_;  // the file's temp name while it has one
 };
-
-bool RewriteInPlace(const std::string& target, std::uint64_t sizeHint, const std::function<bool(int fd)>& writeContent)
-{
-    Fd fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) return false;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    // Reserve the blocks first, so a full disk fails before the first byte
-    // of the old contents is overwritten.
-    if (sizeHint > static_cast<std::uint64_t>(st.st_size) &&
-        ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(sizeHint)) != 0 && errno == ENOSPC)
-        return false;
-    if (!writeContent(fd.get())) return false;
-    const off_t end = ::lseek(fd.get(), 0, SEEK_CUR);
-    if (end < 0 || ::ftruncate(fd.get(), end) != 0) return false;
-    return ::fsync(fd.get()) == 0;
-}
 
 }  // namespace
 
@@ -236,6 +227,20 @@ bool ForceDirectories(const std::string& folder)
     return DirectoryExists(path);
 }
 
+bool CanReplaceFile(const std::string& path)
+{
+    const std::string target = ResolveLink(path);
+    struct stat file, folder;
+    if (::stat(target.c_str(), &file) != 0) return true;
+    if (::stat(FolderOf(target).c_str(), &folder) != 0) return false;
+    // The rule of a folder with the sticky bit: only the file's owner, the
+    // folder's owner and the administrator may remove or replace a file.
+    const uid_t me = ::geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || me == 0 || file.st_uid == me || folder.st_uid == me;
+}
+
+void UseNamedTempFilesOnly(bool on) { namedTempFilesOnly.store(on, std::memory_order_relaxed); }
+
 bool CanCreateTempFile(const std::string& folder)
 {
     std::string pattern = folder;
@@ -254,22 +259,21 @@ bool ReplaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
     struct stat original;
     const bool exists = ::stat(target.c_str(), &original) == 0;
     if (exists) {
-        if (!S_ISREG(original.st_mode)) return false;
+        if (!S_ISREG(original.st_mode)) {
+            errno = S_ISDIR(original.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
         // A read-only file stays as it is, even where its folder would let
         // us put a new file in its place.
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
     }
 
     NewFile newFile;
-    if (!newFile.Create(target)) {
-        if (exists && (errno == EACCES || errno == EPERM)) return RewriteInPlace(target, sizeHint, writeContent);
-        return false;
-    }
+    if (!newFile.Create(target)) return false;
     Fd& temp = newFile.Descriptor();
-    bool ok = true;
     if (exists) {
-        ok = ::fchmod(temp.get(), original.st_mode & 07777) == 0;
-        if (ok && (original.st_uid != ::geteuid() || original.st_gid != ::getegid())) {
+        if (::fchmod(temp.get(), original.st_mode & 07777) != 0) return false;
+        if (original.st_uid != ::geteuid() || original.st_gid != ::getegid()) {
             // Keep the owner where we may (root), else at least the group. A
             // group or owner we cannot give is not worth failing the write
             // for: the new file then stays ours, like any file we create.
@@ -279,24 +283,18 @@ bool ReplaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
             }
         }
     }
-    if (ok && sizeHint > 0 && ::fallocate(temp.get(), 0, 0, static_cast<off_t>(sizeHint)) != 0 && errno == ENOSPC)
-        ok = false;
-    if (ok) ok = writeContent(temp.get());
-    if (ok) {
-        // fallocate may have reserved more than was written.
-        const off_t end = ::lseek(temp.get(), 0, SEEK_CUR);
-        ok = end >= 0 && ::ftruncate(temp.get(), end) == 0;
-    }
-    if (ok) ok = ::fsync(temp.get()) == 0;
-    if (!ok) return false;
-    if (newFile.Publish(target, true)) return true;
-    const int renameError = errno;
-    newFile.Discard();
-    // A folder with the sticky bit refuses to replace another user's file,
-    // which may still be ours to write.
-    if (exists && (renameError == EPERM || renameError == EACCES))
-        return RewriteInPlace(target, sizeHint, writeContent);
-    return false;
+    if (sizeHint > 0 && ::fallocate(temp.get(), 0, 0, static_cast<off_t>(sizeHint)) != 0 && errno == ENOSPC)
+        return false;
+    if (!writeContent(temp.get())) return false;
+    // fallocate may have reserved more than was written.
+    const off_t end = ::lseek(temp.get(), 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(temp.get(), end) != 0) return false;
+    if (::fsync(temp.get()) != 0) return false;
+    // A folder with the sticky bit (as /tmp) refuses to let us replace
+    // another user's file: the rename fails with EPERM and the file stays
+    // as it was. It is never rewritten in place, which a crash could leave
+    // half old, half new.
+    return newFile.Publish(target, true);
 }
 
 CreateResult CreateFileWhole(const std::string& path, std::string_view bytes)
@@ -327,6 +325,13 @@ void SweepStaleTempFiles(const std::string& path)
         // A writer that still runs (or that we may not even ask about) may
         // be writing it.
         if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        // The process id is of no use for a writer on another machine that
+        // shares the folder (a network file system): its lock on the file
+        // says it still writes. A file we cannot even open is left alone.
+        const Fd temp(::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        struct stat st;
+        if (!temp.valid() || ::fstat(temp.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::flock(temp.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
@@ -342,6 +347,9 @@ int WriteFileWhole(const std::string& path, const std::function<bool(int fd)>& w
         if (!S_ISREG(original.st_mode)) return EINVAL;
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     }
+    // Temp files that killed runs left here, where the file system has no
+    // unnamed files; no other writer of ours needs them.
+    SweepStaleTempFiles(target);
     NewFile newFile;
     if (!newFile.Create(target)) return errno;
     if (exists && ::fchmod(newFile.get(), original.st_mode & 07777) != 0) return errno;
@@ -382,9 +390,6 @@ bool CopyFile(const std::string& source, const std::string& destination)
     struct stat st;
     if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return ReplaceFile(destination, static_cast<std::uint64_t>(st.st_size), [&in](int out) {
-        // From the start every time: ReplaceFile writes a second time, in
-        // place, where the new file cannot take the destination's name.
-        if (::lseek(in.get(), 0, SEEK_SET) != 0) return false;
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(in.get(), buffer, sizeof buffer);

@@ -35,21 +35,21 @@ bool CanCreateTempFile(const std::string& folder);
 
 // Writes the new contents of the regular file at path (created when missing)
 // so that readers and a crash see either the old or the new contents, never
-// a mix or a truncated file:
-//  - the contents go to a new file in the same folder, are flushed to disk
-//    and renamed over path (an existing file keeps its permission bits and,
-//    where allowed, its owner; a link is followed and its target replaced).
-//    The new file has no name while it is written (O_TMPFILE), so a writer
-//    killed meanwhile leaves nothing behind; it gets a temp name only for
-//    the moment of the rename. Where the file system has no unnamed files,
-//    it is a temp file ".<name>.<pid>.<n>.tmp" from the start, which a
-//    killed writer leaves (see SweepStaleTempFiles);
-//  - where the folder refuses new files or the rename (permission, a sticky
-//    folder) but the file itself is writable, the file is rewritten in place (space reserved first, then
-//    overwritten and cut to length): the only case not safe against a crash;
-//  - an existing file that we may not write (read-only), a path that is not
-//    a regular file, or any write error (disk full) leaves the old file
-//    untouched and gives false.
+// a mix or a truncated file. The contents go to a new file in the same
+// folder, are flushed to disk and renamed over path (an existing file keeps
+// its permission bits and, where allowed, its owner; a link is followed and
+// its target replaced). The new file has no name while it is written
+// (O_TMPFILE), so a writer killed meanwhile leaves nothing behind; it gets a
+// temp name only for the moment of the rename. Where the file system has no
+// unnamed files, it is a temp file ".<name>.<pid>.<n>.tmp" from the start,
+// locked by its writer, which a killed writer leaves (see
+// SweepStaleTempFiles).
+// The file is never rewritten in place: where the folder refuses the new
+// file or the rename (a read-only folder; a folder with the sticky bit, such
+// as /tmp, and a file of another user), the old file stays untouched and the
+// answer is false, as for an existing file that we may not write
+// (read-only), a path that is not a regular file (EISDIR, EINVAL) or any
+// write error (disk full). errno then says why.
 // writeContent gets a file descriptor open for writing at offset 0 and
 // writes sizeHint bytes (the size is used to reserve space); false from it
 // abandons the replacement.
@@ -62,11 +62,24 @@ bool ReplaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
 enum class CreateResult { Created, Exists, Failed };
 CreateResult CreateFileWhole(const std::string& path, std::string_view bytes);
 
-// Removes the temp files that writers killed in ReplaceFile or
-// CreateFileWhole left beside path's file (path's link target): those whose
-// writer process no longer runs. Call it while holding a lock that keeps the
-// other writers of that file out, so that none is in the middle of a write.
+// Removes the temp files that writers killed in ReplaceFile, CreateFileWhole
+// or WriteFileWhole left beside path's file (path's link target): those
+// whose writer process no longer runs here and that no writer holds locked
+// (a writer on another machine sharing the folder). A temp file that cannot
+// be opened is left alone.
 void SweepStaleTempFiles(const std::string& path);
+
+// For tests: true makes every new file a named temp file from the start, as
+// on a file system without unnamed files (some FUSE and network file
+// systems); false (the default) uses unnamed files where there are any.
+void UseNamedTempFilesOnly(bool on);
+
+// True when a new file could take path's name in one rename, as far as the
+// folder's sticky bit allows: nothing is at path (links followed), or the
+// folder has no sticky bit, or the file or the folder is ours, or we are the
+// administrator. Whether the folder takes new files at all is the probe's
+// business (CanCreateTempFile).
+bool CanReplaceFile(const std::string& path);
 
 // ReplaceFile with the given bytes.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
@@ -86,8 +99,9 @@ bool CopyFile(const std::string& source, const std::string& destination);
 // takes the name, so nothing is left behind on failure, nor by a killed
 // writer; where the file system has no unnamed files it has a temp name
 // ".<name>.<pid>.<n>.tmp" meanwhile, removed on failure (a killed writer
-// leaves it, see SweepStaleTempFiles). Never writes in place. An existing
-// file we may not write (read-only) is refused.
+// leaves it; each call first sweeps those of dead writers, see
+// SweepStaleTempFiles). Never writes in place. An existing file we may not
+// write (read-only) is refused.
 // writeContent gets a descriptor open for writing at offset 0. Returns 0, or
 // the errno of the step that failed: ECANCELED when writeContent returned
 // false, EISDIR for a folder at path, EINVAL for something else that is not

@@ -9,9 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
+#include "platform/file_locks.h"
 #include "platform/file_system.h"
 #include "platform/utf.h"
 
@@ -37,18 +40,26 @@ struct Document {
     std::vector<Line> lines;
 };
 
+// The file's bytes; std::nullopt with errno set when it cannot be read
+// (EISDIR, EINVAL: a folder or something else that is not a regular file;
+// EFBIG: beyond kMaxProfileFileBytes).
 std::optional<std::string> ReadWholeFile(int fd)
 {
+    const auto refused = [](int error) {
+        errno = error;
+        return std::nullopt;
+    };
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxProfileFileBytes) return std::nullopt;
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    if (!S_ISREG(st.st_mode)) return refused(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxProfileFileBytes) return refused(EFBIG);
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
     // Read up to one byte past the limit to notice a file that grew meanwhile.
     for (;;) {
         if (got == bytes.size()) {
-            if (bytes.size() > kMaxProfileFileBytes) return std::nullopt;
+            if (bytes.size() > kMaxProfileFileBytes) return refused(EFBIG);
             bytes.resize(std::min<std::size_t>(bytes.size() * 2, kMaxProfileFileBytes + 1));
         }
         const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
@@ -59,7 +70,7 @@ std::optional<std::string> ReadWholeFile(int fd)
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    if (got > kMaxProfileFileBytes) return std::nullopt;
+    if (got > kMaxProfileFileBytes) return refused(EFBIG);
     bytes.resize(got);
     return bytes;
 }
@@ -348,21 +359,40 @@ std::string ReadProfileString(const std::string& fileName, std::string_view sect
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Takes an exclusive flock on fd, waiting for other holders until deadline
+// (one try at least). 0 when taken; EWOULDBLOCK when still held by another
+// at the deadline; another errno where the file system cannot lock.
+// The lock is tried again every few milliseconds rather than waited for in
+// the kernel, which would not give up: another program may hold it for ever
+// (flock -s FILE sleep 60), and a save on closing must not hang.
+int LockUntil(int fd, Clock::time_point deadline)
+{
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return errno;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) return EWOULDBLOCK;
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(16));
+    }
+}
+
 // An exclusive advisory lock on the folder that holds a file, held for the
 // lifetime of the object; no lock at all where the folder cannot be opened
-// or locked.
+// or locked, or stays locked by another until deadline.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& fileName)
+    FolderLock(const std::string& fileName, Clock::time_point deadline)
     {
         const std::size_t slash = fileName.rfind('/');
         const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
         fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
-        int rc;
-        do rc = ::flock(fd_, LOCK_EX);
-        while (rc != 0 && errno == EINTR);
-        held_ = rc == 0;
+        held_ = LockUntil(fd_, deadline) == 0;
     }
     ~FolderLock()
     {
@@ -383,16 +413,19 @@ using FileChange = std::function<std::optional<std::string>(const std::string* c
 
 // Applies change to the file under the writers' locks, and writes the result
 // as one atomic replacement. A missing file is created whole in one step:
-// it never shows empty or half written. False when the file cannot be read
-// or written.
-bool UpdateFile(const std::string& fileName, const FileChange& change)
+// it never shows empty or half written. 0 when done, else the errno of the
+// step that failed (EWOULDBLOCK: another program held the file's lock
+// throughout kProfileLockWaitMs; EFBIG: the file is beyond the size limit).
+int UpdateFile(const std::string& fileName, const FileChange& change)
 {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kProfileLockWaitMs);
     // Writers serialise first on an exclusive lock of the folder, which stays
     // the same object while the file is replaced: without it, a writer that
     // keeps losing the race for the newest file could starve. Where the
-    // folder cannot be opened or locked, the lock of the file below still
-    // serialises writers.
-    const FolderLock folderLock(fileName);
+    // folder cannot be opened or locked (another program holds its lock
+    // until the deadline), the lock of the file below still serialises
+    // writers.
+    const FolderLock folderLock(fileName, deadline);
     // No other writer is in the middle of a write now: temp files left
     // beside the file are those of writers killed during a write.
     if (folderLock.Held()) SweepStaleTempFiles(fileName);
@@ -402,44 +435,43 @@ bool UpdateFile(const std::string& fileName, const FileChange& change)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
-            if (errno != ENOENT) return false;
+            if (errno != ENOENT) return errno;
             const std::optional<std::string> created = change(nullptr);
-            if (!created) return true;
+            if (!created) return 0;
             const CreateResult result = CreateFileWhole(fileName, *created);
             if (result == CreateResult::Exists) continue;  // another writer made it first
-            return result == CreateResult::Created;
+            return result == CreateResult::Created ? 0 : errno;
         }
         struct Closer {
             int fd;
             ~Closer() { ::close(fd); }
         } closer{fd};
 
-        int rc;
-        do rc = ::flock(fd, LOCK_EX);
-        while (rc != 0 && errno == EINTR);
         // Where the file system cannot lock (NFS emulates flock with record
         // locks, which want a descriptor open for writing), go on unlocked:
         // the rename still keeps the file whole, only simultaneous writers
-        // may then lose a key to one another.
-        (void)rc;
+        // may then lose a key to one another. A lock that another program
+        // keeps past the deadline ends the write with nothing written.
+        if (LockUntil(fd, deadline) == EWOULDBLOCK) return EWOULDBLOCK;
         struct stat locked, current;
-        if (::fstat(fd, &locked) != 0) return false;
+        if (::fstat(fd, &locked) != 0) return errno;
         if (::stat(fileName.c_str(), &current) != 0 || current.st_dev != locked.st_dev ||
             current.st_ino != locked.st_ino)
             continue;
 
         const std::optional<std::string> bytes = ReadWholeFile(fd);
-        if (!bytes) return false;
+        if (!bytes) return errno;
         const std::optional<std::string> updated = change(&*bytes);
-        if (!updated || *updated == *bytes) return true;
-        return ReplaceFileContents(fileName, *updated);
+        if (!updated || *updated == *bytes) return 0;
+        return ReplaceFileContents(fileName, *updated) ? 0 : errno;
     }
-    return false;
+    return EAGAIN;
 }
 
 }  // namespace
 
-bool WriteProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes)
+bool WriteProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes,
+                         ProfileWriteFailure* failure)
 {
     // The writes up to the first that cannot be stored are made.
     std::size_t storableCount = 0;
@@ -448,9 +480,16 @@ bool WriteProfileStrings(const std::string& fileName, std::span<const ProfileWri
         ++storableCount;
     const bool complete = storableCount == writes.size();
     const std::span<const ProfileWrite> made = writes.first(storableCount);
-    if (made.empty()) return complete;
+    const auto failed = [&](int error) {
+        if (failure) {
+            failure->error = error;
+            failure->lockHolders = error == EWOULDBLOCK ? DescribeLockHolders(fileName) : std::vector<std::string>{};
+        }
+        return false;
+    };
+    if (made.empty()) return complete || failed(EINVAL);
 
-    const bool wrote = UpdateFile(fileName, [made](const std::string* current) -> std::optional<std::string> {
+    const int error = UpdateFile(fileName, [made](const std::string* current) -> std::optional<std::string> {
         // Deleting keys of a missing file creates nothing.
         const auto deletes = [](const ProfileWrite& w) { return !w.value; };
         if (!current && std::all_of(made.begin(), made.end(), deletes)) return std::nullopt;
@@ -458,7 +497,8 @@ bool WriteProfileStrings(const std::string& fileName, std::span<const ProfileWri
         for (const ProfileWrite& w : made) doc = ParseDocument(ApplyWrite(doc, w.section, w.key, w.value));
         return std::move(doc.bytes);
     });
-    return wrote && complete;
+    if (error != 0) return failed(error);
+    return complete || failed(EINVAL);
 }
 
 bool WriteProfileString(const std::string& fileName, std::string_view section, std::string_view key,
@@ -515,8 +555,8 @@ bool CreateUtf16ProfileIfMissing(const std::string& fileName)
     // step, so that it never shows without it.
     const bool made = UpdateFile(fileName, [](const std::string* current) -> std::optional<std::string> {
         if (current && !current->empty()) return std::nullopt;
-        return std::string(kUtf16LittleEndianMark);
-    });
+        return std::string("\xFF\xFE");
+    }) == 0;
     return made || FileExists(fileName);
 }
 

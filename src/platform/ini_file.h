@@ -26,9 +26,14 @@
 // the file system can lock), so concurrent writers from several processes
 // follow one another and no key is lost; a file that cannot be written is
 // left untouched and the write answers false. Readers take no lock: they see
-// the old or the new file, except while a file is rewritten in place. A
-// writer that holds the lock of the folder removes the temp files that
-// writers killed during a write left there.
+// the old or the new file. A writer that holds the lock of the folder
+// removes the temp files that writers killed during a write left there.
+//
+// Locks held by others. A write waits for the locks of the folder and of the
+// file for kProfileLockWaitMs at most, in all: another program may hold one
+// for ever. Without the folder's lock it goes on (the file's lock still
+// keeps our writers apart); without the file's it gives up, writing
+// nothing, and says who holds it (see ProfileWriteFailure).
 //
 // Limits. A file larger than kMaxProfileFileBytes is not a settings file we
 // handle: every read gives the default and every write answers false,
@@ -44,11 +49,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorkelan {
 
 inline constexpr std::uint64_t kMaxProfileFileBytes = 16 * 1024 * 1024;
 inline constexpr std::size_t kMaxProfileValueUnits = 2047;
+// How long a write waits for the locks that other programs hold.
+inline constexpr int kProfileLockWaitMs = 2000;
 
 // The value of key in section, or defaultValue when the file, the section or
 // the key is missing or the file cannot be read.
@@ -71,11 +79,27 @@ struct ProfileWrite {
     std::optional<std::string_view> value;
 };
 
+// Why a write answered false.
+struct ProfileWriteFailure {
+    // The errno of the step that failed: EWOULDBLOCK when another program
+    // held the file's lock throughout kProfileLockWaitMs, EINVAL for a name
+    // or value that cannot be stored in a line (or a path that is no
+    // regular file), EFBIG for a file beyond kMaxProfileFileBytes, EPERM
+    // where a folder with the sticky bit keeps another user's file, and the
+    // system's own (EACCES, ENOSPC, EISDIR...) for the rest.
+    int error = 0;
+    // With EWOULDBLOCK, the programs holding the lock where the system
+    // tells ("flock (process 1234)", see DescribeLockHolders).
+    std::vector<std::string> lockHolders;
+};
+
 // The writes in their order, as WriteProfileString one after another would
 // make them, but with the file read once and replaced once. A write that
 // cannot be stored in a line (see WriteProfileString) ends the batch: the
-// writes before it are made, and the answer is false.
-bool WriteProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes);
+// writes before it are made, and the answer is false. When the answer is
+// false and failure is given, it says why.
+bool WriteProfileStrings(const std::string& fileName, std::span<const ProfileWrite> writes,
+                         ProfileWriteFailure* failure = nullptr);
 
 // The integer value of text, or defaultValue when text is not one of:
 // an optional sign "+" or "-" followed by decimal digits, or by "0x"/"0X"

@@ -94,14 +94,24 @@ std::string FallbackSettingsFolder(const std::string& programPath, const EnvLook
     return WithSlash(base) + name + "/";
 }
 
+bool IsInstalledProgram(const std::string& programPath) { return programPath.starts_with(kInstalledProgramsFolder); }
+
 std::string GetWritableIniFileName(const std::string& path, const std::string& programPath, const EnvLookup& env)
 {
-    if (CanCreateTempFile(FolderWithSlash(path))) return path;
+    // An installed program's folder is the package's: even where it could
+    // be written (by root), a file there would belong to no package and
+    // outlive it, so neither is one made there nor one found there taken.
+    const bool besideInstalledProgram =
+        IsInstalledProgram(programPath) && FolderWithSlash(path) == FolderWithSlash(programPath);
+    // A file in a folder with the sticky bit that another user owns could
+    // only be rewritten in place, which a crash could leave half written.
+    if (!besideInstalledProgram && CanCreateTempFile(FolderWithSlash(path)) && CanReplaceFile(path)) return path;
 
     const std::string folder = FallbackSettingsFolder(programPath, env);
     if (!DirectoryExists(folder) && !ForceDirectories(folder)) throw SettingsLocationError("Cannot create : " + folder);
     const std::string newPath = folder + FileNameOf(path);
-    if (FileExists(path) && GetFileNewestTime(path) > GetFileNewestTime(newPath) && !CopyFile(path, newPath))
+    if (!besideInstalledProgram && FileExists(path) && GetFileNewestTime(path) > GetFileNewestTime(newPath) &&
+        !CopyFile(path, newPath))
         throw SettingsLocationError("Cannot Copy : " + newPath);
     return newPath;
 }

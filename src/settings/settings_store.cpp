@@ -1,5 +1,7 @@
 #include "settings/settings_store.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,9 +72,12 @@ bool UpgradeStoredSettings(const std::string& iniFileName, const std::string& st
     return WriteProfileString(iniFileName, kSectionFont, kKeyDegChar, std::nullopt);
 }
 
-bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& s)
+bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& s, ProfileWriteFailure* failure)
 {
-    if (iniFileName.empty()) return false;
+    if (iniFileName.empty()) {
+        if (failure) *failure = {ENOENT, {}};
+        return false;
+    }
     const std::string charSet = std::to_string(s.Char_set);
     const std::string fontSize = std::to_string(s.Font_Size);
     const std::string mainTop = std::to_string(s.MainTop);
@@ -91,7 +96,22 @@ bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& s)
         for (std::size_t i = 0; i < kForwardTextCount; ++i)
             writes.push_back({kSectionForward, (*window.keys)[i], window.texts[i]});
     if (s.CsvCalculation) writes.push_back({kSectionCsvFile, kKeyCsvCalculation, *s.CsvCalculation});
-    return WriteProfileStrings(iniFileName, writes);
+    return WriteProfileStrings(iniFileName, writes, failure);
+}
+
+std::string SettingsSaveFailureText(const std::string& iniFileName, const ProfileWriteFailure& failure,
+                                    TUiLanguage language)
+{
+    std::string text = language == TUiLanguage::Japanese ? "設定を保存できませんでした:\n" : "The settings were not saved:\n";
+    const std::string name = "\"" + iniFileName + "\"";
+    if (failure.error == EWOULDBLOCK) {
+        text += name + " is locked by another program";
+        for (std::size_t i = 0; i < failure.lockHolders.size(); ++i)
+            text += (i == 0 ? ": " : ", ") + failure.lockHolders[i];
+    } else {
+        text += "cannot write " + name + ": " + std::strerror(failure.error);
+    }
+    return text;
 }
 
 }  // namespace vorkelan

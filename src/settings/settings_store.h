@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini_file.h"
 #include "settings/settings_keys.h"
 #include "text/station_texts.h"
 #include "text/ui_language.h"
@@ -95,7 +96,17 @@ struct SavedSettings : StationTexts {
 // and replaced once, as one atomic write. A key that cannot be stored in a
 // line ends the save there: the keys before it are written and the answer
 // is false; so is the answer when the file cannot be written (then nothing
-// is). An empty file name writes nothing and answers false.
-bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& settings);
+// is). An empty file name writes nothing and answers false. When the answer
+// is false and failure is given, it says why (see WriteProfileStrings).
+bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& settings,
+                        ProfileWriteFailure* failure = nullptr);
+
+// What the window says when a save failed: a first line in the caption
+// language, then the reason in English, as the command line's messages:
+//   The settings were not saved:
+//   cannot write "/home/me/.config/vorkelan/vorkelan.ini": Permission denied
+//   "/tmp/site.ini" is locked by another program: flock (process 1234)
+std::string SettingsSaveFailureText(const std::string& iniFileName, const ProfileWriteFailure& failure,
+                                    TUiLanguage language);
 
 }  // namespace vorkelan

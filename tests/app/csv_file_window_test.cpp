@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -334,6 +336,13 @@ private slots:
                                                 << "cannot write \"DIR/missing/out.csv\": No such file or directory";
         QTest::newRow("results over the input") << "DIR/pairs.csv" << "DIR/pairs.csv"
                                                 << "\"DIR/pairs.csv\" is the input file";
+        // Inputs that could keep the run from ever ending, refused before
+        // they are opened: a named pipe waits for a writer, /dev/zero never
+        // ends (here through a link with a CSV file's name).
+        QTest::newRow("input a named pipe") << "DIR/fifo.csv" << "DIR/out.csv"
+                                            << "cannot open \"DIR/fifo.csv\": a named pipe, not a regular file";
+        QTest::newRow("input a device") << "DIR/zero.csv" << "DIR/out.csv"
+                                        << "cannot open \"DIR/zero.csv\": a device, not a regular file";
     }
     void failures()
     {
@@ -341,6 +350,8 @@ private slots:
         QFETCH(QString, results);
         QFETCH(QString, reason);
         copyIn("pairs.csv");
+        QCOMPARE(::mkfifo(qPrintable(path("fifo.csv")), 0666), 0);
+        QVERIFY(QFile::link("/dev/zero", path("zero.csv")));
         const QStringList before = namesIn(dir_->path());
         flow().run(input.replace("DIR", dir_->path()), results.replace("DIR", dir_->path()),
                    CalculationKind::Inverse);
@@ -413,6 +424,33 @@ private slots:
         QCOMPARE(ReadCsvCalculation((settings_->path() + "/vorkelan.ini").toStdString(), ""), "forward-space");
         forms_ = {};
         QCOMPARE(namesIn(dir_->path()), QStringList{"long.csv"});
+    }
+
+    // A record that never ends (a sparse file of a terabyte of NUL bytes):
+    // Cancel stops the run at once all the same, and so does closing the
+    // main window, which never hangs waiting for the run.
+    void cancelInsideARecordThatNeverEnds()
+    {
+        const QString input = path("endless.csv");
+        QFile endless(input);
+        QVERIFY(endless.open(QIODevice::WriteOnly));
+        QVERIFY(endless.resize(qint64{1} << 40));
+        endless.close();
+        flow().run(input, path("out.csv"), CalculationKind::Inverse);
+        QTest::qWait(200);
+        QSignalSpy finished(&flow(), &CsvFileFlow::runFinished);
+        flow().progressDialog()->buttonCancel->click();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!flow().messageBox());
+        QCOMPARE(namesIn(dir_->path()), QStringList{"endless.csv"});
+
+        f_->show();
+        flow().run(input, path("out.csv"), CalculationKind::Inverse);
+        QTest::qWait(200);
+        QVERIFY(flow().currentRun());
+        f_->close();
+        QVERIFY(!flow().currentRun());
+        QCOMPARE(namesIn(dir_->path()), QStringList{"endless.csv"});
     }
 
     // An existing results file is written over only once the user says so,

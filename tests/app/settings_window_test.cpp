@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include "app/csv_file_flow.h"
 #include "app_fixture.h"
+#include "platform/file_locks.h"
 #include "platform/ini_file.h"
 #include "platform/version.h"
 #include "settings/settings_keys.h"
@@ -80,6 +82,21 @@ class SettingsWindowTest : public QObject {
         QVERIFY(WriteProfileString(ini_.toStdString(), section, name, value));
     }
     QRect workArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    // Closes the window as stop() does; the text of the message box that
+    // closing shows, which is then answered with OK, or "" when none shows.
+    QString stopAndTakeBox()
+    {
+        QString shown;
+        QObject context;
+        QTimer::singleShot(0, &context, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        stop();
+        return shown;
+    }
 
 private slots:
     void init()
@@ -389,7 +406,8 @@ private slots:
     }
 
     // A settings file that cannot be created (here a folder stands in its
-    // place): the window works with its defaults and shows every caption.
+    // place): the window works with its defaults and shows every caption;
+    // closing it says that the settings were not saved, and why.
     void settingsFileCannotBeCreated()
     {
         QVERIFY(QDir().mkdir(ini_));
@@ -401,8 +419,29 @@ private slots:
         QCOMPARE(text(f.LabelElliDist), std::string("Ellipsoidal dis.(m)"));
         QCOMPARE(QLocale().decimalPoint(), QString("."));
         QCOMPARE(text(f.EditLat1), std::string("35 39 31.04"));
-        stop();
+        QCOMPARE(stopAndTakeBox(), "The settings were not saved:\ncannot write \"" + ini_ + "\": Is a directory");
         QVERIFY(QFileInfo(ini_).isDir());
+    }
+
+    // Another program keeps a lock on the settings file (flock(1), holding a
+    // shared lock for a minute): closing waits a little, then says so,
+    // naming that program, and closes; the file keeps what it held.
+    void settingsFileLockedByAnotherProgram()
+    {
+        TFormMain& f = start("ja_JP.UTF-8");
+        f.EditLat1->setText("typed");
+        const QByteArray before = fileBytes(ini_);
+        QProcess holder;
+        holder.start("flock", {"--shared", "--no-fork", ini_, "sleep", "60"});
+        QVERIFY(holder.waitForStarted());
+        const std::string named = "sleep (process " + std::to_string(holder.processId()) + ")";
+        QTRY_VERIFY(DescribeLockHolders(ini_.toStdString()) == std::vector<std::string>{named});
+        const QString shown = stopAndTakeBox();
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(shown, QString::fromUtf8(u8"設定を保存できませんでした:\n\"") + ini_ +
+                            "\" is locked by another program: " + QString::fromStdString(named));
+        QCOMPARE(fileBytes(ini_), before);
     }
 
     // No settings location: the error is shown, the window works with its

@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform_test_support.h"
@@ -186,6 +188,35 @@ TEST(BatchFile, CancelLeavesNothingBehind)
     EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"long.csv", "out.csv"}));
 }
 
+// A record that never ends (a terabyte of NUL bytes, which read as blanks,
+// or of digits after a first one, a field past the record bound) is
+// cancelled as soon as anything else: the stop is asked before every read,
+// not only before every record. An earlier output stays as it was.
+TEST(BatchFile, CancelStopsARecordThatNeverEnds)
+{
+    ScratchDir folder;
+    for (const char* start : {"", "7"}) {
+        SCOPED_TRACE(*start ? "a field" : "blanks");
+        const std::string input = folder / "endless.csv";
+        std::ofstream(input, std::ios::binary | std::ios::trunc) << start;
+        ASSERT_EQ(::truncate(input.c_str(), std::int64_t{1} << 40), 0);  // sparse: costs no disk
+        std::ofstream(folder / "out.csv") << "earlier\n";
+        Recorder events;
+        BatchFileResult result;
+        std::thread run([&] {
+            result = RunBatchFile(request(input, folder / "out.csv", CalculationKind::Inverse), events,
+                                  events.stop.get_token());
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        events.stop.request_stop();
+        run.join();
+        EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Cancelled);
+        EXPECT_EQ(result.recordsComputed + result.recordsWithErrors, 0);
+        EXPECT_EQ(readBytes(folder / "out.csv"), "earlier\n");
+        EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"endless.csv", "out.csv"}));
+    }
+}
+
 // The input is never written over, whatever path names it; an output that
 // cannot be written and an input that cannot be read are named in the
 // failure, and leave nothing behind.
@@ -198,6 +229,10 @@ TEST(BatchFile, RefusalsAndFailures)
     ASSERT_EQ(::symlink(input.c_str(), (folder / "link.csv").c_str()), 0);
     ASSERT_EQ(::link(input.c_str(), (folder / "hard.csv").c_str()), 0);
     ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0777), 0);
+    // Inputs that could keep a run waiting or reading for ever: a named pipe
+    // (opening it waits for a writer) and a device that never ends.
+    ASSERT_EQ(::mkfifo((folder / "fifo.csv").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (folder / "zero.csv").c_str()), 0);
     const std::string inputName = "\"" + input + "\"";
     const struct {
         std::string in, out, failure;
@@ -211,6 +246,8 @@ TEST(BatchFile, RefusalsAndFailures)
         {folder / "missing.csv", folder / "out.csv", "cannot open \"" + (folder / "missing.csv") + "\": No such file or directory"},
         {folder / "sub", folder / "out.csv", "cannot open \"" + (folder / "sub") + "\": Is a directory"},
         {"/proc/self/mem", folder / "out.csv", "cannot read \"/proc/self/mem\": Input/output error"},
+        {folder / "fifo.csv", folder / "out.csv", "cannot open \"" + (folder / "fifo.csv") + "\": a named pipe, not a regular file"},
+        {folder / "zero.csv", folder / "out.csv", "cannot open \"" + (folder / "zero.csv") + "\": a device, not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.out);
@@ -219,7 +256,8 @@ TEST(BatchFile, RefusalsAndFailures)
         EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Failed);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(readBytes(input), content);
-        EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"hard.csv", "in.csv", "link.csv", "sub"}));
+        EXPECT_EQ(folderNames(folder.path()),
+                  (std::vector<std::string>{"fifo.csv", "hard.csv", "in.csv", "link.csv", "sub", "zero.csv"}));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,17 +15,20 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "calc/calculation.h"
+#include "platform/file_system.h"
 #include "text/units.h"
 #include "calc/forward.h"
 #include "batch/progress.h"
@@ -424,6 +428,104 @@ TEST(Cli, FailedOutputIsReported)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "vorkelan-cli: cannot write the output: No space left on device\n");
     }
+}
+
+// --output FILE (-o) writes what standard output would get into FILE, which
+// takes its new contents in one step once the run is complete: nothing on
+// standard output, the same messages and status. "-" is standard output.
+// An output that is the input, or cannot be written, is refused, and a run
+// that fails on the way (here a read that fails in mid-file) leaves an
+// earlier FILE as it was.
+TEST(Cli, OutputFile)
+{
+    testing::ScratchDir dir;
+    const std::string out = dir / "out.csv";
+    const std::string input = dir / "pairs.csv";
+    std::ofstream(input, std::ios::binary) << readBytes(kData + "pairs.csv");
+    const CliRun plain = runCli({input});
+    ASSERT_EQ(plain.status, 1);
+    for (const std::vector<std::string>& option : {std::vector<std::string>{"-o", out}, {"--output", out},
+                                                   {"--output=" + out}}) {
+        SCOPED_TRACE(option.front());
+        std::remove(out.c_str());
+        std::vector<std::string> args = option;
+        args.push_back(input);
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, plain.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, plain.err);
+        EXPECT_EQ(readBytes(out), plain.out);
+    }
+    const CliRun toStandardOutput = runCli({"-o", "-", input});
+    EXPECT_EQ(toStandardOutput.out, plain.out);
+
+    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0777), 0);
+    const struct {
+        std::string output, err;
+    } refusals[] = {
+        {input, "\"" + input + "\" is the input file"},
+        {dir / "sub/../pairs.csv", "\"" + (dir / "sub/../pairs.csv") + "\" is the input file"},
+        {dir / "sub", "cannot write \"" + (dir / "sub") + "\": Is a directory"},
+        {dir / "missing/out.csv", "cannot write \"" + (dir / "missing/out.csv") + "\": No such file or directory"},
+    };
+    for (const auto& r : refusals) {
+        const CliRun run = runCli({"--output", r.output, input});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vorkelan-cli: " + r.err + "\n");
+    }
+    EXPECT_EQ(readBytes(input), readBytes(kData + "pairs.csv"));
+
+    const std::string longInput = dir / "long.csv";
+    {
+        std::ofstream f(longInput, std::ios::binary);
+        for (int i = 0; i < 20000; ++i) f << "35,139,0,35.1,139,0\n";
+    }
+    const std::string before = readBytes(out);
+    const CliRun cut = runCommand({"timeout", "60", "strace", "-o", "/dev/null", "-P", longInput, "-e", "trace=read",
+                                   "-e", "inject=read:error=EIO:when=3", kCli, "-o", out, longInput});
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.err, "vorkelan-cli: cannot read \"" + longInput + "\": Input/output error\n");
+    EXPECT_EQ(readBytes(out), before);
+    EXPECT_EQ(testing::folderListing(dir.path()), "long.csv|out.csv|pairs.csv|sub");
+}
+
+// Killed in the middle of a run (here one reading a pipe that is still
+// open), --output leaves the earlier FILE whole and nothing else behind:
+// the new contents take FILE's place only once the run is complete.
+TEST(Cli, OutputFileUnderKill)
+{
+    testing::ScratchDir dir;
+    const std::string out = dir / "out.csv";
+    std::ofstream(out, std::ios::binary) << "earlier\n";
+    std::string records;
+    for (int i = 0; i < 2000; ++i) records += "35." + std::to_string(i) + ",139,0,35.1,139,0\n";
+
+    int feed[2];
+    ASSERT_EQ(::pipe(feed), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(feed[0], 0);
+        ::close(feed[0]);
+        ::close(feed[1]);
+        ::execl(kCli.c_str(), kCli.c_str(), "--output", out.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(feed[0]);
+    ASSERT_TRUE(vorkelan::WriteAll(feed[1], records));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // taken in and written out
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(feed[1]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+    EXPECT_EQ(readBytes(out), "earlier\n");
+    EXPECT_EQ(testing::folderListing(dir.path()), "out.csv");
+
+    // Run to its end, the same records replace it.
+    const CliRun whole = runCli({"-o", out}, records);
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(readBytes(out), runCli({}, records).out);
 }
 
 // A system that takes nothing from a write without reporting an error is a

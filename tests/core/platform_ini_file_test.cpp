@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/file_locks.h"
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform_test_support.h"
 
@@ -443,44 +446,57 @@ TEST(IniPermissions, ReadOnlyFileIsLeftUntouchedAndReportsFailure)
     EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
 }
 
-TEST(IniPermissions, ReadOnlyFolderWithWritableFileIsWrittenInPlace)
+// A file we may write but not replace: in a read-only folder, or another
+// user's file in a folder with the sticky bit (as /tmp). It is never
+// rewritten in place, where a writer killed between writing and cutting the
+// file to length left the new text followed by the old one's tail: the
+// write is refused, the file stays whole, and a writer killed while it
+// writes the new contents leaves the file as it was.
+TEST(IniPermissions, FileThatCannotBeReplacedIsNeverWrittenInPlace)
 {
-    ScratchDir dir;
-    const std::string path = copyFixture(dir, "utf16le.ini");
-    ::chmod(path.c_str(), 0666);
-    ::chmod(dir.path().c_str(), 0555);
-    const ino_t inode = testing::inodeOf(path);
-    const auto result = runUnprivileged([&] {
-        const bool a = WriteProfileString(path, "Option", "Lat1", "\u5317\u7DEF35");
-        const bool b = WriteProfileString(path, "Option", "Lon1", "139");
-        const bool c = WriteProfileString(path, "Extra", "K", "\U0001F600");
-        return std::string(a && b && c ? "ok" : "failed");
-    });
-    ASSERT_TRUE(result);
-    EXPECT_EQ(*result, "ok");
-    EXPECT_EQ(testing::inodeOf(path), inode);
-    EXPECT_EQ(readBytes(path), readBytes(kFixtures + "utf16le.expected.ini"));
-    // A shorter file is cut to its new length.
-    ASSERT_TRUE(runUnprivileged([&] { return WriteProfileString(path, "Extra", "K", std::nullopt) ? "" : "x"; }) ==
-                std::string());
-    EXPECT_EQ(ReadProfileString(path, "Extra", "K", "<none>"), "<none>");
-    EXPECT_EQ(ReadProfileString(path, "Option", "Lon1", ""), "139");
-    EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
-}
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        int error;
+    } cases[] = {
+        {"read-only folder", 0555, EACCES},
+        {"sticky folder, another user's file", 01777, EPERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string path = copyFixture(dir, "utf16le.ini");
+        ::chmod(path.c_str(), 0666);
+        ::chmod(dir.path().c_str(), c.folderMode);
+        const std::string original = readBytes(path);
+        const auto refused = runUnprivileged([&] {
+            ProfileWriteFailure failure;
+            const std::vector<ProfileWrite> writes{{"Option", "Lat1", "changed"}};
+            const bool wrote = WriteProfileStrings(path, writes, &failure);
+            return std::string(wrote ? "wrote" : "refused") + "|" + std::strerror(failure.error);
+        });
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(*refused, std::string("refused|") + std::strerror(c.error));
+        EXPECT_EQ(readBytes(path), original);
 
-TEST(IniPermissions, StickyFolderWithAnotherUsersWritableFileIsWrittenInPlace)
-{
-    ScratchDir dir;
-    const std::string path = copyFixture(dir, "utf16le.ini");
-    ::chmod(path.c_str(), 0666);
-    ::chmod(dir.path().c_str(), 01777);  // like /tmp: only owners may replace
-    const auto result = runUnprivileged([&] {
-        return std::string(WriteProfileString(path, "Option", "Lon1", "139") ? "ok" : "failed");
-    });
-    ASSERT_TRUE(result);
-    EXPECT_EQ(*result, "ok");
-    EXPECT_EQ(ReadProfileString(path, "Option", "Lon1", ""), "139");
-    EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+        // Killed halfway through writing into the settings file itself: that
+        // must never happen, so the writer gets to the end and is refused.
+        const ino_t inode = testing::inodeOf(path);
+        const auto killed = runUnprivileged([&] {
+            const std::string text(original.size() + 100, 'x');
+            const bool wrote = ReplaceFile(path, text.size(), [&](int fd) {
+                struct stat st {};
+                ::fstat(fd, &st);
+                if (!WriteAll(fd, std::string_view(text).substr(0, 50))) return false;
+                if (st.st_ino == inode) ::raise(SIGKILL);
+                return WriteAll(fd, std::string_view(text).substr(50));
+            });
+            return std::string(wrote ? "wrote" : "refused");
+        });
+        EXPECT_EQ(killed.value_or("killed in the file"), "refused");
+        EXPECT_EQ(readBytes(path), original);
+        EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+    }
 }
 
 TEST(IniPermissions, ReadOnlyFolderRefusesNewFileAndReadOnlyFile)
@@ -499,6 +515,55 @@ TEST(IniPermissions, ReadOnlyFolderRefusesNewFileAndReadOnlyFile)
     EXPECT_EQ(*result, "refused|refused");
     EXPECT_EQ(readBytes(readOnly), readBytes(kFixtures + "utf16le.ini"));
     EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+}
+
+// Another program that keeps a lock (here flock(1), holding a shared lock
+// for a minute) never makes a write wait for ever. On the file: the write
+// gives up after a bounded wait, writes nothing, and names the holder. On
+// the folder: the write goes on without the folder's lock. Each write runs
+// in a child that an alarm ends, so a write that hangs fails the test.
+TEST(IniLocks, LocksOtherProgramsKeepEndTheWaitWithoutLosingTheFile)
+{
+    for (const bool lockTheFile : {true, false}) {
+        SCOPED_TRACE(lockTheFile ? "the file locked" : "the folder locked");
+        ScratchDir dir;
+        const std::string path = copyFixture(dir, "utf16le.ini");
+        const std::string original = readBytes(path);
+        const std::string locked = lockTheFile ? path : dir.path();
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::setpgid(0, 0);  // flock and the sleep it starts, ended together
+            ::execlp("flock", "flock", "--shared", locked.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const std::string named = "flock (process " + std::to_string(holder) + ")";
+        for (int i = 0; i < 500 && DescribeLockHolders(locked) != std::vector<std::string>{named}; ++i)
+            ::usleep(10000);
+        ASSERT_EQ(DescribeLockHolders(locked), std::vector<std::string>{named});
+
+        const auto result = testing::runInChild(
+            [&] {
+                ProfileWriteFailure failure;
+                const std::vector<ProfileWrite> writes{{"Option", "Lat1", "changed"}};
+                if (WriteProfileStrings(path, writes, &failure)) return std::string("wrote");
+                std::string out = std::strerror(failure.error);
+                for (const std::string& h : failure.lockHolders) out += "|" + h;
+                return out;
+            },
+            false, 30);
+        ::kill(-holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        ASSERT_TRUE(result) << "the write did not end";
+        if (lockTheFile) {
+            EXPECT_EQ(*result, std::string(std::strerror(EWOULDBLOCK)) + "|" + named);
+            EXPECT_EQ(readBytes(path), original);
+            EXPECT_TRUE(WriteProfileString(path, "Option", "Lat1", "changed"));
+        } else {
+            EXPECT_EQ(*result, "wrote");
+        }
+        EXPECT_EQ(ReadProfileString(path, "Option", "Lat1", ""), "changed");
+        EXPECT_EQ(testing::folderListing(dir.path()), "utf16le.ini");
+    }
 }
 
 // Several programs saving into one file at once: every save lands whole,

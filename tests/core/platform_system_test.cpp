@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <regex>
@@ -208,9 +211,9 @@ TEST(CopyFile, ReplacesTheDestinationWithAFreshCopy)
     EXPECT_EQ(testing::folderListing(dir.path()), "destination.ini|source.ini");
 }
 
-// In a folder like /tmp (sticky) another user's file cannot be replaced, only
-// rewritten in place: that second way must copy the whole source too.
-TEST(CopyFile, IntoAnotherUsersFileInAStickyFolder)
+// In a folder like /tmp (sticky) another user's file cannot be replaced: the
+// copy is refused and the file keeps its contents, never rewritten in place.
+TEST(CopyFile, IntoAnotherUsersFileInAStickyFolderIsRefused)
 {
     ScratchDir dir;
     const std::string source = dir / "source.ini";
@@ -219,11 +222,81 @@ TEST(CopyFile, IntoAnotherUsersFileInAStickyFolder)
     writeBytes(destination, "old");
     ::chmod(destination.c_str(), 0666);
     ::chmod(dir.path().c_str(), 01777);
-    const auto result = testing::runUnprivileged([&] { return std::string(CopyFile(source, destination) ? "ok" : "failed"); });
+    const auto result = testing::runUnprivileged([&] {
+        return std::string(CanReplaceFile(destination) ? "replaceable|" : "kept|") +
+               (CopyFile(source, destination) ? "copied" : "refused");
+    });
     ASSERT_TRUE(result);
-    EXPECT_EQ(*result, "ok");
-    EXPECT_EQ(readBytes(destination), "new contents");
+    EXPECT_EQ(*result, "kept|refused");
+    EXPECT_EQ(readBytes(destination), "old");
     EXPECT_EQ(testing::folderListing(dir.path()), "destination.ini|source.ini");
+}
+
+// On a file system without unnamed files (here by the switch) a writer
+// killed while it writes leaves its temp file beside the target. The next
+// write there removes those whose writer is gone, and none that a writer
+// still holds: one running here, or one on another machine sharing the
+// folder, whose process id means nothing here but whose lock shows.
+TEST(TempFiles, NextWriteSweepsThoseOfKilledWriters)
+{
+    ScratchDir dir;
+    const std::string target = dir / "results.csv";
+    const auto partialWriter = [&target] {
+        return WriteFileWhole(target, [](int fd) {
+            WriteAll(fd, "partial");
+            ::raise(SIGKILL);
+            return false;
+        });
+    };
+    UseNamedTempFilesOnly(true);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::close(ready[0]);
+        ::_exit(WriteFileWhole(target, [&](int fd) {
+            ::write(ready[1], "r", 1);
+            ::pause();
+            return WriteAll(fd, "running");
+        }));
+    }
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    const pid_t killed = ::fork();
+    if (killed == 0) ::_exit(partialWriter());
+    ::waitpid(killed, nullptr, 0);
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string remote = ".results.csv." + std::to_string(gone) + ".1f.tmp";
+    writeBytes(dir / remote, "written on another machine");
+    const int remoteLock = ::open((dir / remote).c_str(), O_WRONLY);
+    ASSERT_EQ(::flock(remoteLock, LOCK_EX), 0);
+
+    const std::vector<std::string> before = testing::folderNames(dir.path());
+    const auto startsWith = [](const std::string& prefix) {
+        return [prefix](const std::string& name) { return name.starts_with(prefix); };
+    };
+    const std::string killedPrefix = ".results.csv." + std::to_string(killed) + ".";
+    const std::string runningPrefix = ".results.csv." + std::to_string(running) + ".";
+    EXPECT_EQ(before.size(), 3u);
+    EXPECT_EQ(std::count_if(before.begin(), before.end(), startsWith(killedPrefix)), 1);
+    EXPECT_EQ(std::count_if(before.begin(), before.end(), startsWith(runningPrefix)), 1);
+
+    EXPECT_EQ(WriteFileWhole(target, [](int fd) { return WriteAll(fd, "new"); }), 0);
+    UseNamedTempFilesOnly(false);
+    ::close(remoteLock);
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+
+    const std::vector<std::string> after = testing::folderNames(dir.path());
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(after.size(), 3u);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), startsWith(killedPrefix)), 0);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), startsWith(runningPrefix)), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), remote), 1);
 }
 
 TEST(ProgramPath, IsThisTestProgram)

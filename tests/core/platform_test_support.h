@@ -86,17 +86,20 @@ inline void makeFolder(const std::string& path, mode_t mode)
     ::chmod(path.c_str(), mode);
 }
 
-// Runs body in a child process as user nobody (when we are root; otherwise
-// as ourselves) and hands back what it returned, or nothing when the child
-// did not finish normally.
-inline std::optional<std::string> runUnprivileged(const std::function<std::string()>& body)
+// Runs body in a child process and hands back what it returned, or nothing
+// when the child did not finish normally: killed, or still at work after
+// alarmSeconds (a hang shows as a failure, not a test that never ends). As
+// user nobody when unprivileged is set and we are root.
+inline std::optional<std::string> runInChild(const std::function<std::string()>& body, bool unprivileged,
+                                             unsigned alarmSeconds = 0)
 {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        if (::geteuid() == 0) {
+        if (alarmSeconds > 0) ::alarm(alarmSeconds);
+        if (unprivileged && ::geteuid() == 0) {
             const struct passwd* nobody = ::getpwnam("nobody");
             const uid_t uid = nobody ? nobody->pw_uid : 65534;
             const gid_t gid = nobody ? nobody->pw_gid : 65534;
@@ -128,6 +131,14 @@ inline std::optional<std::string> runUnprivileged(const std::function<std::strin
     ::waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return out;
+}
+
+// Runs body in a child process as user nobody (when we are root; otherwise
+// as ourselves) and hands back what it returned, or nothing when the child
+// did not finish normally.
+inline std::optional<std::string> runUnprivileged(const std::function<std::string()>& body)
+{
+    return runInChild(body, true);
 }
 
 inline ino_t inodeOf(const std::string& path)

@@ -185,6 +185,43 @@ TEST_F(Migration, ArgumentInReadOnlyFolderIsCopiedUnderItsOwnName)
     EXPECT_EQ(readBytes(appFolder() + "Site.INI"), "site settings");
 }
 
+// A settings file that another user owns in a folder with the sticky bit
+// (as /tmp) can be written but not replaced, and is never rewritten in
+// place, which a crash can leave half new: it is taken as one in a folder
+// we may not write, and copied into the program's own folder. A file of
+// our own there keeps its place.
+TEST_F(Migration, AnotherUsersFileInAStickyFolderMovesToTheOwnFolder)
+{
+    testing::makeFolder(root / "tmp", 01777);
+    writeBytes(root / "tmp/site.ini", "shared settings");
+    ::chmod((root / "tmp/site.ini").c_str(), 0666);
+    EXPECT_EQ(resolveUnprivileged({root / "tmp/site.ini"}), appFolder() + "site.ini");
+    EXPECT_EQ(readBytes(appFolder() + "site.ini"), "shared settings");
+    EXPECT_EQ(readBytes(root / "tmp/site.ini"), "shared settings");
+
+    const auto own = runUnprivileged([&] {
+        writeBytes(root / "tmp/own.ini", "");
+        return GetIniFileName(program(), {root / "tmp/own.ini"}, env());
+    });
+    EXPECT_EQ(own.value_or("child failed"), root / "tmp/own.ini");
+}
+
+// The installed program (under /usr, where the package puts it) never keeps
+// its settings beside itself, even run as root, who may write there: by
+// default or named by a bare name, they are in the program's own folder.
+// A path named elsewhere keeps the usual rule.
+TEST(InstalledProgram, SettingsNeverGoBesideItEvenForRoot)
+{
+    ScratchDir appData;
+    const EnvLookup env = fakeEnvironment({{"APPDATA", appData.path()}});
+    EXPECT_EQ(GetIniFileName("/usr/bin/vorkelan", {}, env), appData / "vorkelan/vorkelan.ini");
+    EXPECT_EQ(GetIniFileName("/usr/bin/vorkelan", {"site.ini"}, env), appData / "vorkelan/site.ini");
+    EXPECT_EQ(GetIniFileName("/usr/bin/vorkelan", {appData / "site.ini"}, env), appData / "site.ini");
+    EXPECT_EQ(testing::folderListing(appData / "vorkelan"), "");
+    EXPECT_TRUE(IsInstalledProgram("/usr/local/bin/vorkelan"));
+    EXPECT_FALSE(IsInstalledProgram("/home/me/vorkelan/build/vorkelan"));
+}
+
 TEST_F(Migration, FolderThatCannotBeCreated)
 {
     writeBytes(root / "appdata-file", "");

@@ -136,6 +136,36 @@ TEST(SaveSettings, LaterWindowsGetSectionsOfTheirOwnAfterTheOthers)
     EXPECT_EQ(ReadCsvCalculation(path, "inverse"), "forward-space");
 }
 
+// A save that fails says why, for the window's message: the file and the
+// system's reason, or the programs that keep the file locked.
+TEST(SaveSettings, FailureNamesTheFileAndTheReason)
+{
+    ScratchDir dir;
+    const std::string folder = dir / "vorkelan.ini";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ProfileWriteFailure failure;
+    EXPECT_FALSE(SaveSettingsToFile(folder, firstRunSettings(), &failure));
+    EXPECT_EQ(failure.error, EISDIR);
+
+    const struct {
+        ProfileWriteFailure failure;
+        TUiLanguage language;
+        std::string text;
+    } cases[] = {
+        {{EISDIR, {}}, TUiLanguage::English,
+         "The settings were not saved:\ncannot write \"" + folder + "\": Is a directory"},
+        {{ENOSPC, {}}, TUiLanguage::Japanese,
+         "\u8A2D\u5B9A\u3092\u4FDD\u5B58\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F:\ncannot write \"" +
+             folder + "\": No space left on device"},
+        {{EWOULDBLOCK, {"flock (process 12)", "sleep (process 13)"}}, TUiLanguage::English,
+         "The settings were not saved:\n\"" + folder +
+             "\" is locked by another program: flock (process 12), sleep (process 13)"},
+        {{EWOULDBLOCK, {}}, TUiLanguage::English,
+         "The settings were not saved:\n\"" + folder + "\" is locked by another program"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SettingsSaveFailureText(folder, c.failure, c.language), c.text);
+}
+
 TEST(LoadSettings, TextsFallBackToTheControlsTexts)
 {
     ScratchDir dir;
