@@ -216,7 +216,8 @@ void checkForwards(const CalcInput& input)
     const ForwardOnEllipsoidTexts onEllipsoid{t.Lat1, t.Lon1, t.Alt1, t.Lat2, t.Lon2, t.Alt2};
     ForwardOnEllipsoidOutput fresh, used;
     CalculateForwardOnEllipsoid(onEllipsoid, units, fresh);
-    CalculateForwardOnEllipsoid({"-35 30 12.5", "W 139 44 43.6", "12.5", "300", "1234567.25", "-40"}, earlierUnits, used);
+    CalculateForwardOnEllipsoid({"-35 30 12.5", "W 139 44 43.6", "12.5", "300", "1234567.25", "-40"}, earlierUnits,
+                                used);
     CalculateForwardOnEllipsoid(onEllipsoid, units, used);
     checkSameForward(fresh, used);
     checkForward(fresh, {&fresh.lat2, &fresh.lon2, &fresh.backAzimuth},

@@ -74,7 +74,10 @@ const ModeLayout kInSpace{
     {{{false, 0}, {false, 1}, {false, 2}, {false, 3}, {false, 4}, {false, 5}, {true, 0}, {true, 1}, {true, 2}}},
 };
 
-const ModeLayout& layoutOf(CalculationKind mode) { return mode == CalculationKind::ForwardOnEllipsoid ? kOnEllipsoid : kInSpace; }
+const ModeLayout& layoutOf(CalculationKind mode)
+{
+    return mode == CalculationKind::ForwardOnEllipsoid ? kOnEllipsoid : kInSpace;
+}
 
 }  // namespace
 

@@ -89,19 +89,18 @@ public:
         } catch (const std::system_error&) {
             // The system gave fewer threads than asked for: the ones there
             // are share the work with this one.
+        } catch (...) {
+            // Anything else (memory running out while a step is made) ends
+            // the run. The workers started so far wait on this object's
+            // condition variable: they are stopped and joined before it goes,
+            // since no destructor runs for an object whose constructor threw.
+            StopWorkers();
+            throw;
         }
         maxUnderWay_ = workers_.empty() ? 1 : 2 * (workers_.size() + 1);
     }
 
-    ~Pipeline()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        workReady_.notify_all();
-        for (std::thread& t : workers_) t.join();
-    }
+    ~Pipeline() { StopWorkers(); }
 
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
@@ -153,6 +152,18 @@ public:
     std::int64_t FailedRecords() const { return failedRecords_; }
 
 private:
+    // Lets every worker finish the blocks still queued, then joins it.
+    void StopWorkers()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        workReady_.notify_all();
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+    }
+
     bool IsDone(Block* b)
     {
         if (workers_.empty()) return b->done;

@@ -5,15 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorkelan::batch {
@@ -145,6 +150,63 @@ TEST(Batch, StopRequestedEndsTheRunLikeTheEndOfTheInput)
         std::string expected = "header\n";
         for (std::int64_t i = 1; i <= o.events.lastRecords; ++i) expected += "r" + std::to_string(i) + "\n";
         EXPECT_EQ(o.out, expected);
+    }
+}
+
+// Runs body in a child process: the exit status it gives, or -1 when it
+// has not ended within the time allowed (then it is killed): a run that
+// hangs fails the test instead of holding up the whole suite.
+int ExitStatusOfChild(const std::function<int()>& body, std::chrono::seconds allowed)
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    const auto deadline = std::chrono::steady_clock::now() + allowed;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Memory running out while the threads start: the step for the calling
+// thread, for the first worker or for a later one cannot be made. The run
+// ends with the exception (the command line says "out of memory", exit
+// status 2) once every worker already started has ended; none is left
+// waiting on an engine that is gone.
+TEST(Batch, StepThatCannotBeMadeEndsTheRunWithTheException)
+{
+    static std::atomic<int> liveSteps{0};
+    struct CountedStep : EchoStep {
+        CountedStep() { ++liveSteps; }
+        ~CountedStep() override { --liveSteps; }
+    };
+    for (const int failingStep : {1, 2, 4}) {
+        SCOPED_TRACE(failingStep);
+        const int status = ExitStatusOfChild([failingStep] {
+            const int in = ::open("/dev/null", O_RDONLY);
+            BatchMode mode;
+            int made = 0;
+            mode.makeStep = [&made, failingStep]() -> std::unique_ptr<RecordStep> {
+                if (++made == failingStep) throw std::bad_alloc();
+                return std::make_unique<CountedStep>();
+            };
+            BatchOptions options;
+            options.jobs = 6;
+            RecordingEvents events;
+            OutputBuffer out(::open("/dev/null", O_WRONLY));
+            try {
+                RunBatch(in, "the input", mode, options, events, out);
+            } catch (const std::bad_alloc&) {
+                return liveSteps == 0 ? 0 : 3;
+            }
+            return 4;
+        }, std::chrono::seconds(20));
+        EXPECT_EQ(status, 0) << "-1: the run hung; 3: a worker still ran; 4: no exception";
     }
 }
 
