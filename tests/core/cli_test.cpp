@@ -704,7 +704,10 @@ TEST(Cli, LongReportDoesNotGrowMemory)
     for (int i = 0; i < 40000; ++i) input += "35." + std::to_string(i) + ",139,0,36,140.5,12\n";
     const CliRun run = runCli({"--report", "--jobs", "4"}, input, "/dev/null");  // about 50 MB of report
     EXPECT_EQ(run.status, 0);
-    EXPECT_LT(run.maxRssKb, 24 * 1024);
+    // Against a run of one record: the libraries a build loads (more under
+    // the sanitizers) are not the input's.
+    const CliRun small = runCli({"--report", "--jobs", "4"}, "35.5,139,0,36,140.5,12\n", "/dev/null");
+    EXPECT_LT(run.maxRssKb, small.maxRssKb + 21 * 1024);
 }
 
 // A record with a million fields keeps only six: memory stays that of a
@@ -715,7 +718,8 @@ TEST(Cli, ManyFieldsDoNotGrowMemory)
     const CliRun run = runCli({}, input);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vorkelan-cli: line 1: expected 6 fields, found 1000006\n");
-    EXPECT_LT(run.maxRssKb, 32 * 1024);
+    const CliRun small = runCli({}, "35,139,0,35.1,139,0\n");
+    EXPECT_LT(run.maxRssKb, small.maxRssKb + 29 * 1024);
 }
 
 // A record is at most a MiB. A longer one is refused whole: an empty line
