@@ -65,8 +65,9 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
     BoxWriter set(r, units, wanted.texts);
 
     // A text that cannot mean what it says (no readable angle, a latitude
-    // beyond ±90° or marked east or west, a height that is no number) is
-    // refused: nine empty boxes and an empty report, as for no text at all.
+    // beyond ±90°, a coordinate with the other one's hemisphere mark, a
+    // height that is no number) is refused: nine empty boxes and an empty
+    // report, as for no text at all.
     const std::array<FieldReading, 6> read = ReadStations(stations, units);
     for (const FieldReading& field : read)
         if (field.fault != ForwardFault::None) return;
