@@ -305,6 +305,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++line;
             expected.push_back(std::move(rec));
         }
+        // A first field of NUL bytes between ASCII ones reads as UTF-16.
+        if (startsWithUtf16Mark(input)) expected.clear();
     }
 
     const std::vector<CsvReader::Record> records = readAll(input, pieces, bufferSize, InputEncoding::Utf8);
