@@ -1,5 +1,7 @@
 #include "batch/csv_reader.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -18,6 +20,17 @@ bool IsBlank(int c) { return c >= 0 && vorkelan::IsBlank(static_cast<char>(c)); 
 // coordinate reading would take it for a separator ("35\0.5" for 35°00′30″)
 // and a terminal for a command.
 constexpr bool IsControlByte(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+// What a byte inside an unquoted field is to the reader: most go over as
+// they are; a comma, CR or LF ends the run; a control byte is noted.
+enum class ByteKind : std::uint8_t { Ordinary, EndsRun, Control };
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+        if (IsControlByte(static_cast<unsigned char>(c))) kinds[c] = ByteKind::Control;
+    for (const unsigned char c : {',', '\r', '\n'}) kinds[c] = ByteKind::EndsRun;
+    return kinds;
+}();
 
 // The first control byte of s, or -1.
 int FirstControlByte(std::string_view s)
@@ -178,8 +191,9 @@ bool CsvReader::Next(Record& rec)
             std::size_t end = pos_;
             while (end < len_) {
                 const auto b = static_cast<unsigned char>(buf_[end]);
-                if (b == ',' || b == '\n' || b == '\r') break;
-                if (controlByte < 0 && IsControlByte(b)) controlByte = b;
+                const ByteKind kind = kByteKinds[b];
+                if (kind == ByteKind::EndsRun) break;
+                if (kind == ByteKind::Control && controlByte < 0) controlByte = b;
                 ++end;
             }
             if (cur) cur->append(buf_ + pos_, end - pos_);

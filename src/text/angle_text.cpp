@@ -72,9 +72,15 @@ constexpr Mark LetterMark(char c)
     }
 }
 
+// Every word starts with one of the lead bytes E5, E6, E8 and ends with one of
+// the bytes 97, B1, BF: a text without them holds none, which is cheap to see.
+constexpr bool MayStartWord(char c) { return static_cast<unsigned char>(c) >= 0xE5; }
+constexpr bool MayEndWord(char c) { return static_cast<unsigned char>(c) >= 0x97; }
+
 // The hemisphere word that s starts with, if any.
 constexpr Mark WordMarkAtFront(std::string_view s)
 {
+    if (s.empty() || !MayStartWord(s.front())) return {};
     for (const HemisphereWord& w : kHemisphereWords)
         if (s.starts_with(w.utf8)) return w.mark;
     return {};
@@ -89,7 +95,7 @@ constexpr Mark MarkAtFront(std::string_view s)
 constexpr Mark MarkAtBack(std::string_view s)
 {
     const Mark m = LetterMark(s.back());
-    if (m.length != 0) return m;
+    if (m.length != 0 || !MayEndWord(s.back())) return m;
     for (const HemisphereWord& w : kHemisphereWords)
         if (s.ends_with(w.utf8)) return w.mark;
     return {};
