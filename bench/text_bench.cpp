@@ -42,6 +42,13 @@ void BM_ParseAngleTextDms(benchmark::State& state)
 }
 BENCHMARK(BM_ParseAngleTextDms);
 
+// Hemisphere words and unit characters, as Japanese surveyors write them.
+void BM_ParseAngleTextJapanese(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(ParseAngleText("南緯34度41分8.3秒"));
+}
+BENCHMARK(BM_ParseAngleTextJapanese);
+
 void BM_ReadHeightText(benchmark::State& state)
 {
     for (auto _ : state) benchmark::DoNotOptimize(ReadHeightText("1234.5678"));
