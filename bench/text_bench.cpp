@@ -42,11 +42,18 @@ void BM_ParseAngleTextDms(benchmark::State& state)
 }
 BENCHMARK(BM_ParseAngleTextDms);
 
-void BM_ParseNumberText(benchmark::State& state)
+// Hemisphere words and unit characters, as Japanese surveyors write them.
+void BM_ParseAngleTextJapanese(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(ParseNumberText("1234.5678"));
+    for (auto _ : state) benchmark::DoNotOptimize(ParseAngleText("南緯34度41分8.3秒"));
 }
-BENCHMARK(BM_ParseNumberText);
+BENCHMARK(BM_ParseAngleTextJapanese);
+
+void BM_ReadHeightText(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(ReadHeightText("1234.5678"));
+}
+BENCHMARK(BM_ReadHeightText);
 
 // A million-digit paste: how long the worst typed text holds the window.
 void BM_ParseAngleTextMillionDigits(benchmark::State& state)

@@ -10,11 +10,12 @@
 //    fields, quotes only at the start of a field, LF or CR LF line ends,
 //    blank and "#" lines skipped, an optional UTF-8 byte-order mark, 1-based
 //    line numbers of the record starts), and exactly the records whose bytes
-//    are not valid UTF-8 are refused, with empty fields;
+//    are not valid UTF-8, or that hold a control byte, are refused, with
+//    empty fields;
 //  - records of any bytes written the way vorkelan-cli writes CSV (every
 //    field quoted, inner quotes doubled, LF or CR LF line ends), read as
 //    UTF-8: they must come back field for field, or be refused where their
-//    bytes are not valid UTF-8;
+//    bytes are not valid UTF-8 or hold a control byte;
 //  - any bytes in either other encoding (decided by the bytes, or CP932):
 //    the records must be those of one read of the whole input at once, so
 //    where reads split the bytes changes nothing.
@@ -45,7 +46,18 @@ struct Expected {
     std::int64_t line = 0;
     std::vector<std::string> fields;  // all of them, kept or not
     bool invalidUtf8 = false;         // its bytes are not valid UTF-8
+    bool controlByte = false;         // a field holds a byte below 0x20 other than tab, or DEL
 };
+
+bool holdsControlByte(const std::vector<std::string>& fields)
+{
+    for (const std::string& f : fields)
+        for (const char c : f) {
+            const auto b = static_cast<unsigned char>(c);
+            if ((b < 0x20 && b != '\t') || b == 0x7F) return true;
+        }
+    return false;
+}
 
 bool isBlank(unsigned char c) { return c <= 32; }
 
@@ -150,6 +162,7 @@ std::vector<Expected> plainReading(std::string_view in)
             rec.fields.back() += c;
         }
         rec.invalidUtf8 = !validUtf8(in.substr(recordStart, i - recordStart));
+        rec.controlByte = holdsControlByte(rec.fields);
         records.push_back(std::move(rec));
     }
     return records;
@@ -211,10 +224,15 @@ std::string quoted(std::string_view field)
 }
 
 // UTF-16 text, refused as a whole: the reader hands out no record and
-// reports EILSEQ.
+// reports EILSEQ. It starts with a byte-order mark, or with two ASCII
+// characters each with a NUL byte behind it or in front of it.
 bool startsWithUtf16Mark(std::string_view input)
 {
-    return input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF");
+    if (input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF")) return true;
+    if (input.size() < 4) return false;
+    const auto ascii = [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; };
+    return (ascii(input[0]) && input[1] == 0 && ascii(input[2]) && input[3] == 0) ||
+           (input[0] == 0 && ascii(input[1]) && input[2] == 0 && ascii(input[3]));
 }
 
 // Every record of the input, read through a pipe in the given pieces.
@@ -282,10 +300,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 line += std::count(rec.fields.back().begin(), rec.fields.back().end(), '\n');
                 if (!validUtf8(rec.fields.back())) rec.invalidUtf8 = true;
             }
+            rec.controlByte = holdsControlByte(rec.fields);
             input += crlf ? "\r\n" : "\n";
             ++line;
             expected.push_back(std::move(rec));
         }
+        // A first field of NUL bytes between ASCII ones reads as UTF-16.
+        if (startsWithUtf16Mark(input)) expected.clear();
     }
 
     const std::vector<CsvReader::Record> records = readAll(input, pieces, bufferSize, InputEncoding::Utf8);
@@ -298,6 +319,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        static_cast<long long>(rec.line), static_cast<long long>(e.line));
         if (e.invalidUtf8) {
             FUZZ_CHECK_MSG(rec.fault == CsvReader::Fault::InvalidText, "record %zu: not refused", got);
+            for (const std::string& f : rec.fields) FUZZ_CHECK(f.empty());
+            continue;
+        }
+        if (e.controlByte) {
+            FUZZ_CHECK_MSG(rec.fault == CsvReader::Fault::ControlCharacter, "record %zu: control byte not refused", got);
             for (const std::string& f : rec.fields) FUZZ_CHECK(f.empty());
             continue;
         }

@@ -50,11 +50,35 @@ void PutNumber(std::string& out, double value)
     out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
+bool SpreadsheetWouldTakeAsFormula(std::string_view text)
+{
+    if (text.empty()) return false;
+    switch (text[0]) {
+    case '=': case '@': case '\t': case '\r':
+        return true;
+    case '+': case '-': {
+        if (text.size() == 1) return true;
+        const char next = text[1];
+        return !((next >= '0' && next <= '9') || next == '.' || next == ' ');
+    }
+    default:
+        return false;
+    }
+}
+
 void PutInputFields(std::string& out, const CsvReader::Record& rec)
 {
+    std::string guarded;
     for (std::size_t i = 0; i < rec.fields.size(); ++i) {
         if (i > 0) out.push_back(',');
-        PutField(out, rec.fields[i]);
+        const std::string& field = rec.fields[i];
+        if (!SpreadsheetWouldTakeAsFormula(field)) {
+            PutField(out, field);
+            continue;
+        }
+        guarded.assign(1, '\'');
+        guarded.append(field);
+        PutField(out, guarded);
     }
 }
 
@@ -102,6 +126,7 @@ bool ExplainUnusableRecord(const CsvReader::Record& rec, std::size_t fields, std
             {rec.line, "record longer than " + std::to_string(CsvReader::kMaxRecordBytes) + " bytes"});
         return true;
     case CsvReader::Fault::InvalidText:
+    case CsvReader::Fault::ControlCharacter:
         messages.push_back({rec.line, rec.faultText});
         return true;
     case CsvReader::Fault::None:

@@ -20,7 +20,15 @@ void PutField(std::string& out, std::string_view text);
 // Shortest decimal text that reads back to the same double; nothing for NaN.
 void PutNumber(std::string& out, double value);
 
-// The kept fields of a record as read, comma-separated (no line end).
+// Whether a spreadsheet that opens the output would take the text for a
+// formula and run it: it starts with "=", "@", a tab or a CR, or with "+" or
+// "-" followed by anything but a digit, a point or a space. A signed number
+// ("-35.5", "+ 45") is no formula.
+bool SpreadsheetWouldTakeAsFormula(std::string_view text);
+
+// The kept fields of a record as read, comma-separated (no line end). A field
+// a spreadsheet would take for a formula gets an apostrophe in front, which
+// makes it text there ("=1+1" is written '=1+1).
 void PutInputFields(std::string& out, const CsvReader::Record& rec);
 
 // "# line N" and a line feed: the heading of a record in a report.

@@ -1,7 +1,10 @@
 #include "batch/csv_reader.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <deque>
+#include <string_view>
 #include <utility>
 
 #include "text/ascii.h"
@@ -12,6 +15,30 @@ namespace {
 // A blank is a space or a control character, as in the coordinate boxes;
 // -1 is the end of the input.
 bool IsBlank(int c) { return c >= 0 && vorkelan::IsBlank(static_cast<char>(c)); }
+
+// A control byte in a record: below 0x20 other than tab, or DEL. The
+// coordinate reading would take it for a separator ("35\0.5" for 35°00′30″)
+// and a terminal for a command.
+constexpr bool IsControlByte(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+// What a byte inside an unquoted field is to the reader: most go over as
+// they are; a comma, CR or LF ends the run; a control byte is noted.
+enum class ByteKind : std::uint8_t { Ordinary, EndsRun, Control };
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+        if (IsControlByte(static_cast<unsigned char>(c))) kinds[c] = ByteKind::Control;
+    for (const unsigned char c : {',', '\r', '\n'}) kinds[c] = ByteKind::EndsRun;
+    return kinds;
+}();
+
+// The first control byte of s, or -1.
+int FirstControlByte(std::string_view s)
+{
+    for (const char c : s)
+        if (IsControlByte(static_cast<unsigned char>(c))) return static_cast<unsigned char>(c);
+    return -1;
+}
 
 }  // namespace
 
@@ -98,7 +125,9 @@ bool CsvReader::Next(Record& rec)
         bool atFieldStart = cur->empty();
         bool quoted = false;
         bool pendingCr = false;  // a CR that ends the line if an LF follows
-        auto add = [&cur](int ch) {
+        int controlByte = FirstControlByte(*cur);  // the record's first, or -1
+        auto add = [&cur, &controlByte](int ch) {
+            if (controlByte < 0 && IsControlByte(static_cast<unsigned char>(ch))) controlByte = ch;
             if (cur) cur->push_back(static_cast<char>(ch));
         };
         for (;; c = Get()) {
@@ -160,7 +189,13 @@ bool CsvReader::Next(Record& rec)
             add(c);
             // The ordinary characters that follow go over in one piece.
             std::size_t end = pos_;
-            while (end < len_ && buf_[end] != ',' && buf_[end] != '\n' && buf_[end] != '\r') ++end;
+            while (end < len_) {
+                const auto b = static_cast<unsigned char>(buf_[end]);
+                const ByteKind kind = kByteKinds[b];
+                if (kind == ByteKind::EndsRun) break;
+                if (kind == ByteKind::Control && controlByte < 0) controlByte = b;
+                ++end;
+            }
             if (cur) cur->append(buf_ + pos_, end - pos_);
             pos_ = end;
         }
@@ -177,6 +212,11 @@ bool CsvReader::Next(Record& rec)
             rec.faultText = InvalidTextMessage(invalids.front(), decoder_.Encoding(), decoder_.DecidedAtLine());
             Refuse(rec, Fault::InvalidText);
             while (!invalids.empty() && invalids.front().offset < end) invalids.pop_front();
+        } else if (controlByte >= 0) {
+            rec.faultText = "byte ";
+            AppendHexEscape(rec.faultText, static_cast<unsigned char>(controlByte));
+            rec.faultText += " is a control character";
+            Refuse(rec, Fault::ControlCharacter);
         }
         return true;
     }

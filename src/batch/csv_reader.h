@@ -15,7 +15,10 @@
 //    memory stays that of one record of at most that length whatever the
 //    input holds;
 //  - a record holding a byte sequence that is not valid in the input's
-//    encoding is refused; reading goes on with the next record.
+//    encoding is refused; reading goes on with the next record;
+//  - so is a record holding a control byte (below 0x20 other than tab, or
+//    DEL; also a line break inside quotes), which no coordinate text holds
+//    and which must not reach a terminal or a spreadsheet as it is.
 // A record cut short by a failed read or a stop is not handed out at all.
 #pragma once
 
@@ -42,6 +45,7 @@ public:
         None,
         TooLong,     // longer than kMaxRecordBytes
         InvalidText, // holds a sequence not valid in the input's encoding
+        ControlCharacter,  // holds a control byte
     };
 
     struct Record {
@@ -49,7 +53,7 @@ public:
         std::size_t fieldCount = 0;   // fields found, kept or not (0 with a fault)
         std::array<std::string, kKeptFields> fields;  // missing ones empty; all empty with a fault
         Fault fault = Fault::None;
-        std::string faultText;        // for InvalidText: which bytes, in which encoding
+        std::string faultText;        // what is wrong, naming the bytes: for InvalidText and ControlCharacter
     };
 
     // beforeRead runs before every read from fd: the batch flushes its output

@@ -31,6 +31,24 @@ std::size_t SkipAscii(const unsigned char* bytes, std::size_t i, std::size_t end
     return i;
 }
 
+// The bytes Start looks at before handing out any text: enough for the
+// byte-order marks and for two UTF-16 characters.
+constexpr std::size_t kStartBytes = 4;
+static_assert(kStartBytes <= kLongestSequence, "the buffer holds at least kLongestSequence bytes");
+
+// UTF-16 text saved without a byte-order mark: two ASCII characters, each
+// with its NUL byte behind it (little-endian) or in front of it (big-endian).
+// No UTF-8 or CP932 text starts so: NUL is no character a file of records
+// holds.
+bool StartsAsUtf16(std::string_view head)
+{
+    if (head.size() < kStartBytes) return false;
+    const auto ascii = [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; };
+    const bool littleEndian = ascii(head[0]) && head[1] == 0 && ascii(head[2]) && head[3] == 0;
+    const bool bigEndian = head[0] == 0 && ascii(head[1]) && head[2] == 0 && ascii(head[3]);
+    return littleEndian || bigEndian;
+}
+
 // Line feeds in [from, to), a line at a time.
 std::int64_t CountLineFeeds(const char* from, const char* to)
 {
@@ -118,14 +136,16 @@ void InputDecoder::Start()
     if (started_) return;
     started_ = true;
     if (encoding_ == InputEncoding::Cp932 && !OpenConverter()) return;
-    // The mark's three bytes may arrive over several reads from a pipe.
-    while (rawLen_ < kUtf8ByteOrderMark.size() && !eof_) ReadMore();
+    // The bytes looked at may arrive over several reads from a pipe.
+    while (rawLen_ < kStartBytes && !eof_) ReadMore();
     const std::string_view head(raw_.get(), rawLen_);
-    // UTF-16 text, as Notepad's "Unicode" saves it. FF and FE are bytes that
-    // neither UTF-8 nor CP932 has, but the rest, read byte by byte, is ASCII
-    // between NUL bytes, which the coordinate reading takes for separators
-    // ("35" would read as 3° 5′): every record would give a wrong result.
-    if (head.starts_with(kUtf16LittleEndianMark) || head.starts_with(kUtf16BigEndianMark)) {
+    // UTF-16 text, as Notepad's "Unicode" saves it, with its byte-order mark
+    // or without. FF and FE are bytes that neither UTF-8 nor CP932 has, but
+    // the rest, read byte by byte, is ASCII between NUL bytes, which the
+    // coordinate reading would take for separators ("35" would read as
+    // 3° 5′): every record would give a wrong result.
+    if (head.starts_with(kUtf16LittleEndianMark) || head.starts_with(kUtf16BigEndianMark) ||
+        StartsAsUtf16(head)) {
         utf16_ = true;
         error_ = EILSEQ;
         eof_ = true;

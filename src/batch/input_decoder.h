@@ -60,7 +60,9 @@ public:
     std::string_view Next();
 
     // errno of a failed read (or of a converter the C library lacks), 0 when
-    // the input ended normally; EILSEQ for UTF-16 text, refused at the start.
+    // the input ended normally; EILSEQ for UTF-16 text, refused at the start:
+    // text with a UTF-16 byte-order mark, or whose first two characters are
+    // ASCII with a NUL byte behind each or in front of each.
     int Error() const { return error_; }
 
     // Why the input could not be read, in one line: the system's words for

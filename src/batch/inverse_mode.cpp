@@ -1,13 +1,12 @@
 #include "batch/inverse_mode.h"
 
 #include <array>
-#include <cmath>
 #include <string_view>
 
 #include "calc/calculation.h"
 #include "calc/calculation_kind.h"
+#include "calc/station_reading.h"
 #include "batch/csv_output.h"
-#include "text/angle_text.h"
 #include "text/ascii.h"
 
 namespace vorkelan::batch {
@@ -17,9 +16,6 @@ namespace {
 constexpr const InputColumns& kColumns = InputColumnsOf(CalculationKind::Inverse);
 static_assert(kColumns.size() == kStationTextMembers.size());
 static_assert(kColumns.size() == CsvReader::kKeptFields);
-
-// The columns that hold angles, named in messages about unreadable ones.
-constexpr std::array<std::size_t, 4> kCoordinateColumns = {0, 1, 3, 4};
 
 std::string Header()
 {
@@ -75,21 +71,20 @@ public:
     }
 
 private:
-    // Says why a record left all nine boxes empty: the coordinates that
-    // cannot be read, or else that the computation itself failed.
-    static void ExplainEmptyResults(const CsvReader::Record& rec, std::vector<RecordMessage>& messages)
+    // Says why a record left all nine boxes empty: each text that was
+    // refused, with the reason, or else that the computation itself failed.
+    void ExplainEmptyResults(const CsvReader::Record& rec, std::vector<RecordMessage>& messages) const
     {
-        bool unreadable = false;
-        for (const std::size_t column : kCoordinateColumns) {
-            const std::string& text = rec.fields[column];
-            if (std::isnan(ParseAngleText(text))) {
-                messages.push_back(
-                    {rec.line, "cannot read " + std::string(kColumns[column]) + " " +
-                                              QuoteForMessage(text, kMessageFieldBytes)});
-                unreadable = true;
-            }
+        const std::array<FieldReading, 6> read = ReadStations(stations_, units_);
+        bool refused = false;
+        for (std::size_t column = 0; column < read.size(); ++column) {
+            if (read[column].fault == ForwardFault::None) continue;
+            const std::string field =
+                std::string(kColumns[column]) + " " + QuoteForMessage(rec.fields[column], kMessageFieldBytes);
+            messages.push_back({rec.line, ForwardErrorMessage(ForwardError{read[column].fault}, field)});
+            refused = true;
         }
-        if (!unreadable) messages.push_back({rec.line, "cannot compute"});
+        if (!refused) messages.push_back({rec.line, "cannot compute"});
     }
 
     const UnitState units_;

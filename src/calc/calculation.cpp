@@ -1,11 +1,12 @@
 #include "calc/calculation.h"
 
+#include <array>
 #include <cmath>
 
+#include "calc/station_reading.h"
 #include "geodesy/get_length2.h"
 #include "geodesy/inverse3d.h"
 #include "text/angle_format.h"
-#include "text/angle_text.h"
 #include "text/number_format.h"
 
 namespace vorkelan {
@@ -63,12 +64,15 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
     r.ClearAll();
     BoxWriter set(r, units, wanted.texts);
 
-    const double lat1 = ParseAngleText(stations.Lat1);
-    const double lon1 = ParseAngleText(stations.Lon1);
-    const double h1 = units.HeightMetres(ParseNumberText(stations.Alt1));
-    const double h2 = units.HeightMetres(ParseNumberText(stations.Alt2));
-    const double lat2 = ParseAngleText(stations.Lat2);
-    const double lon2 = ParseAngleText(stations.Lon2);
+    // A text that cannot mean what it says (no readable angle, a latitude
+    // beyond ±90°, a coordinate with the other one's hemisphere mark, a
+    // height that is no number) is refused: nine empty boxes and an empty
+    // report, as for no text at all.
+    const std::array<FieldReading, 6> read = ReadStations(stations, units);
+    for (const FieldReading& field : read)
+        if (field.fault != ForwardFault::None) return;
+    const double lat1 = read[0].value, lon1 = read[1].value, h1 = read[2].value;
+    const double lat2 = read[3].value, lon2 = read[4].value, h2 = read[5].value;
 
     // A height typed in miles can exceed the largest double once in metres.
     // Neither computation can run on it: both count as failed, which leaves
@@ -80,10 +84,16 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
     double dm = 0, am12 = 0, am21 = 0;
     const Inverse3DResult chord = Inverse3D(lat1, lon1, lat2, lon2, h1, h2);
     if (report) AppendInverse3DReport(chord, units.AngleFormatIndex, *report);
+    // Where the second solution stopped at its pass limit its azimuths are
+    // those of the last pass, off by up to 180° on nearly antipodal lines:
+    // neither they nor the differences against them are shown.
+    const bool azimuthsSettled = chord.ellipsoidal.settled;
     if (chord.reached == Inverse3DResult::Reached::Done) {
         set.Length(B::Dist, chord.chordM);
-        set.Azimuth(B::Dir12, chord.forwardAzimuthDeg);
-        set.Azimuth(B::Dir21, chord.backAzimuthDeg);
+        if (azimuthsSettled) {
+            set.Azimuth(B::Dir12, chord.forwardAzimuthDeg);
+            set.Azimuth(B::Dir21, chord.backAzimuthDeg);
+        }
         dm = chord.chordM;
         am12 = chord.forwardAzimuthDeg;
         am21 = chord.backAzimuthDeg;
@@ -91,7 +101,10 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
 
     // Ellipsoidal column and differences.
     const GetLength2Result line = GetLength2(lat1, lon1, lat2, lon2, h1, h2);
-    if (report) AppendGetLength2Report(line, *report);
+    if (report) {
+        AppendGetLength2Report(line, *report);
+        AppendUnsettledNote(chord, *report);
+    }
     if (line.reached != GetLength2Result::Reached::Done) {
         r.ClearAll();
         return;
@@ -111,8 +124,10 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
     if (std::fabs(s) < kShortLineM) {
         set.Copy(B::Dir12b, B::Dir12);
         set.Copy(B::Dir21b, B::Dir21);
-        set.Azimuth(B::Dir12d, 0);
-        set.Copy(B::Dir21d, B::Dir12d);
+        if (azimuthsSettled) {
+            set.Azimuth(B::Dir12d, 0);
+            set.Copy(B::Dir21d, B::Dir12d);
+        }
     } else {
         const double fwd = line.forwardAzimuthDeg;
         const double back = line.backAzimuthDeg;
@@ -120,8 +135,10 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
         set.Azimuth(B::Dir21b, back);
         // Plain differences of two azimuths in [0°, 360°], not folded into
         // ±180°.
-        set.Azimuth(B::Dir12d, fwd - am12);
-        set.Azimuth(B::Dir21d, back - am21);
+        if (azimuthsSettled) {
+            set.Azimuth(B::Dir12d, fwd - am12);
+            set.Azimuth(B::Dir21d, back - am21);
+        }
     }
 }
 

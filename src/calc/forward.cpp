@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calc/results.h"
+#include "calc/station_reading.h"
 #include "geodesy/computation_failure.h"
 #include "geodesy/forward.h"
 #include "text/angle_format.h"
@@ -19,7 +20,6 @@ constexpr int kPositionDecimals = kAzimuthDecimals + 1;
 constexpr std::string_view kLatitudeSigns = "NS";
 constexpr std::string_view kLongitudeSigns = "EW";
 
-constexpr double kMaxLatitudeDeg = 90;
 constexpr double kMaxZenithDeg = 180;
 
 // Reads the input fields in order; the first fault found is the one reported.
@@ -42,12 +42,14 @@ public:
         return deg;
     }
 
-    double Latitude(std::string_view text)
+    double Field(const FieldReading& reading, ForwardField field)
     {
-        const double deg = Angle(text, ForwardField::OriginLatitude);
-        if (std::fabs(deg) > kMaxLatitudeDeg) Fail(ForwardFault::LatitudeOutOfRange, ForwardField::OriginLatitude);
-        return deg;
+        if (reading.fault != ForwardFault::None) Fail(reading.fault, field);
+        return reading.value;
     }
+
+    double Latitude(std::string_view text) { return Field(ReadLatitude(text), ForwardField::OriginLatitude); }
+    double Longitude(std::string_view text) { return Field(ReadLongitude(text), ForwardField::OriginLongitude); }
 
     double Zenith(std::string_view text)
     {
@@ -56,12 +58,11 @@ public:
         return deg;
     }
 
-    // Metres. An unreadable height counts as 0. Heights are typed in metres,
-    // or in the unit in force where that is feet or miles, as in the main
-    // calculation.
+    // Metres, read as the main calculation reads heights: an empty text is
+    // 0, one that is no number is refused.
     double Height(std::string_view text, ForwardField field)
     {
-        const double h = units_.HeightMetres(ParseNumberText(text));
+        const double h = Field(ReadHeight(text, units_), field);
         if (!std::isfinite(h)) Fail(ForwardFault::TooLarge, field);
         return h;
     }
@@ -104,7 +105,7 @@ void CalculateForwardOnEllipsoid(const ForwardOnEllipsoidTexts& texts, const Uni
 
     FieldReader read(units);
     const double lat1 = read.Latitude(texts.lat1);
-    const double lon1 = read.Angle(texts.lon1, ForwardField::OriginLongitude);
+    const double lon1 = read.Longitude(texts.lon1);
     const double h1 = read.Height(texts.h1, ForwardField::OriginHeight);
     const double azimuth = read.Angle(texts.azimuth, ForwardField::Azimuth);
     const double distance = read.Distance(texts.distance);
@@ -141,7 +142,7 @@ void CalculateForwardInSpace(const ForwardInSpaceTexts& texts, const UnitState& 
 
     FieldReader read(units);
     const double lat1 = read.Latitude(texts.lat1);
-    const double lon1 = read.Angle(texts.lon1, ForwardField::OriginLongitude);
+    const double lon1 = read.Longitude(texts.lon1);
     const double h1 = read.Height(texts.h1, ForwardField::OriginHeight);
     const double azimuth = read.Angle(texts.azimuth, ForwardField::Azimuth);
     const double zenith = read.Zenith(texts.zenith);

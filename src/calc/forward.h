@@ -11,11 +11,12 @@
 //    ellipsoid normal and the slope distance D to the destination's latitude,
 //    longitude and height.
 //
-// Texts are read as the main calculation reads them: angles (azimuth and
-// zenith distance included) by ParseAngleText, heights by ParseNumberText in
+// Texts are read as the main calculation reads them (calc/station_reading.h):
+// the origin's latitude, longitude and heights, refused when they cannot mean
+// what they say; azimuth and zenith distance by ParseAngleText. Heights are in
 // metres, or in the unit in force where heights are not in metres (feet and
-// miles); an unreadable height counts as 0. Distances are in the unit in
-// force and must be readable.
+// miles); an empty height is 0. Distances are in the unit in force and must be
+// readable.
 #pragma once
 
 #include <limits>

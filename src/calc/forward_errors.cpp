@@ -20,7 +20,7 @@ constexpr FieldNames kJapaneseFields{
 struct MessageShape {
     std::string_view before, after;
 };
-using MessageShapes = std::array<MessageShape, 8>;
+using MessageShapes = std::array<MessageShape, 10>;
 constexpr MessageShapes kEnglishMessages{{
     {"", ""},
     {"cannot read ", ""},
@@ -29,6 +29,8 @@ constexpr MessageShapes kEnglishMessages{{
     {"", " is outside 0° to 180°"},
     {"", " is shorter than the height difference"},
     {"", " is too large"},
+    {"", " is marked east or west"},
+    {"", " is marked north or south"},
     {"cannot compute", ""},
 }};
 constexpr MessageShapes kJapaneseMessages{{
@@ -39,6 +41,8 @@ constexpr MessageShapes kJapaneseMessages{{
     {"", "が0°～180°の範囲外です"},
     {"", "が高低差より短いです"},
     {"", "が大きすぎます"},
+    {"", "に東西の記号があります"},
+    {"", "に南北の記号があります"},
     {"計算できません", ""},
 }};
 

@@ -1,7 +1,9 @@
 // Why a forward calculation gave no result: what went wrong and in which
 // input field, and the message that says so in the caption language. The
 // command line prints the English text after "line N: "; the window shows it
-// in the language of its captions.
+// in the language of its captions. The faults of a text are those of the
+// main calculation's texts too, whose messages the command line writes the
+// same way.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,8 @@ enum class ForwardFault : std::uint8_t {
     ZenithOutOfRange,             // outside 0°…180°
     ShorterThanHeightDifference,  // S < |h2 − h1|: no line on the ellipsoid fits
     TooLarge,                     // beyond the largest double once in metres
+    EastWestMark,                 // a latitude marked E, W, 東 or 西: a longitude?
+    NorthSouthMark,               // a longitude marked N, S, 北 or 南: a latitude?
     CannotCompute,                // the geodesy found no finite result
 };
 

@@ -8,13 +8,15 @@
 namespace vorkelan {
 namespace {
 
-// "<label><count>" with the count as a plain decimal integer.
-void AppendCount(ReportText& report, std::string_view label, int count)
+// "<label><count>" with the count as a plain decimal integer; the line, for
+// more to follow.
+std::string& AppendCount(ReportText& report, std::string_view label, int count)
 {
     std::string& line = report.AppendLine();
     line.assign(label);
     char digits[16];
     line.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+    return line;
 }
 
 // The lines are written in place into the report's own strings.
@@ -129,6 +131,13 @@ void AppendGetLength2Report(const GetLength2Result& r, ReportText& report)
 {
     if (r.coincident || r.reached == GetLength2Result::Reached::Nothing) return;
     AppendCount(report, "GetLength2 iter=", r.passes);
+}
+
+void AppendUnsettledNote(const Inverse3DResult& r, ReportText& report)
+{
+    if (r.ellipsoidal.settled) return;
+    AppendCount(report, "gpnhri did not settle in ", r.ellipsoidal.passes)
+        .append(" passes: FAZ and BAZ are unreliable and not shown");
 }
 
 }  // namespace vorkelan

@@ -74,4 +74,9 @@ void AppendInverse3DReport(const Inverse3DResult& r, TAngleFormat angleFormat, R
 // nothing for coincident stations or a computation that stopped before.
 void AppendGetLength2Report(const GetLength2Result& r, ReportText& report);
 
+// After the usual lines: where the ellipsoidal solution of the
+// three-dimensional inverse stopped at its pass limit, a line saying that
+// its azimuths are unreliable and not shown; nothing where it settled.
+void AppendUnsettledNote(const Inverse3DResult& r, ReportText& report);
+
 }  // namespace vorkelan

@@ -125,6 +125,10 @@ RaisedEllipsoid RaisedEllipsoidFor(double h1, double h2)
     const TrapDouble hm = (TrapDouble(h1) + h2) / 2;
     const TrapDouble a = hm + kGrs80.a;
     const TrapDouble f = 1 - (hm + kGrs80.b) / a;
+    // At or below the Earth's centre (hm ≤ −b) a semi-axis is no longer
+    // positive: there is no ellipsoid to solve on, only numbers that look
+    // like a distance.
+    if (!(a > 0 && 1 - f > 0)) throw ComputationFailure("raised ellipsoid: a semi-axis is not positive");
     return {a.value(), f.value()};
 }
 

@@ -32,7 +32,9 @@ struct GetLength2Result {
 // The ellipsoid the inverse works on: both semi-axes of GRS80 raised by the
 // mean height hm = (h1 + h2)/2, a′ = hm + a and f′ = 1 − (hm + b)/a′, so that
 // 1 − f′ is the ratio of the raised semi-axes. Throws ComputationFailure where
-// an operation overflows or a height is NaN.
+// an operation overflows, a height is NaN, or the mean height is at or below
+// −b, the Earth's centre, where the raised semi-minor axis a′·(1 − f′) is not
+// positive.
 struct RaisedEllipsoid {
     double a, f;
 };
@@ -41,7 +43,8 @@ RaisedEllipsoid RaisedEllipsoidFor(double h1, double h2);
 // Latitudes and longitudes in degrees (north and east positive, any range),
 // heights in metres. Never throws: an arithmetic fault ends the computation
 // where trapping arithmetic would (a NaN coordinate fails before the
-// iteration ends; an overflowing height difference after it).
+// iteration ends; an overflowing height difference after it; a mean height
+// at or below the Earth's centre at once).
 GetLength2Result GetLength2(double lat1, double lon1, double lat2, double lon2, double h1, double h2);
 
 }  // namespace vorkelan

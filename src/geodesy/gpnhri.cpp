@@ -116,6 +116,7 @@ void Solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, Tra
     const TrapDouble f9 = f * 9 / 4 + 1;
 
     int n = 0;
+    bool settled = false;
     TrapDouble sinLambda, cosLambda, sinSigma, cosSigma, sigma, sinAlpha, cosSqAlpha, cos2SigmaM;
     TrapDouble sin2Sigma, sin3Sigma, cos4SigmaM, cos6SigmaM;
     for (;;) {
@@ -158,11 +159,13 @@ void Solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, Tra
                                                         p2 * sin2Sigma * cos4SigmaM + p3 * sin3Sigma * cos6SigmaM);
         const TrapDouble change = abs(lambdaNew - lambda);
         lambda = lambdaNew;
-        if (change < kSettledRad || n >= kMaxPasses) break;
+        settled = change < kSettledRad;
+        if (settled || n >= kMaxPasses) break;
     }
     // Everything below uses the quantities of the last pass, computed from
     // λ before its final update.
     r.passes = n;
+    r.settled = settled;
     r.reached = GpnhriResult::Reached::Iterated;
 
     // Helmert's distance series:

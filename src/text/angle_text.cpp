@@ -3,9 +3,10 @@
 // The texts are UTF-8 and are scanned byte by byte. That is the same as
 // scanning characters: every mark, digit and blank is an ASCII character, and
 // every character above U+007F (each byte of its multi-byte UTF-8 sequence is
-// 0x80 or above, as is every byte of malformed UTF-8) belongs to no set and
-// only separates numbers. A run of separators acts like a single one, so a
-// character written as several bytes separates exactly as one byte would.
+// 0x80 or above, as is every byte of malformed UTF-8) separates numbers, the
+// four hemisphere words 北, 南, 東 and 西 setting the sign as they do. A run of
+// separators acts like a single one, so a character written as several bytes
+// separates exactly as one byte would.
 
 #include "text/angle_text.h"
 
@@ -33,17 +34,71 @@ constexpr double kExactPowersOfTen[kMaxExactPower + 1] = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
 
-// South and west make an angle negative; "-" reads the same way.
-constexpr bool IsNegativeMark(char c)
+// A sign or hemisphere mark: how many bytes it takes, whether it makes the
+// angle negative (south, west and "-") and which coordinate it belongs to.
+struct Mark {
+    std::size_t length = 0;  // 0: no mark
+    bool negative = false;
+    bool northSouth = false;
+    bool eastWest = false;
+};
+
+// The hemisphere words, each one character of three bytes in UTF-8: 北 and
+// 南 (as in 北緯 and 南緯, north and south latitude), 東 and 西 (as in 東経
+// and 西経, east and west longitude). The second character of the pair
+// separates like any other.
+struct HemisphereWord {
+    std::string_view utf8;
+    Mark mark;
+};
+constexpr HemisphereWord kHemisphereWords[] = {
+    {"\xE5\x8C\x97", {3, false, true, false}},  // 北
+    {"\xE5\x8D\x97", {3, true, true, false}},   // 南
+    {"\xE6\x9D\xB1", {3, false, false, true}},  // 東
+    {"\xE8\xA5\xBF", {3, true, false, true}},   // 西
+};
+
+// The mark that the letter c is, if any.
+constexpr Mark LetterMark(char c)
 {
-    c = AsciiUpper(c);
-    return c == '-' || c == 'S' || c == 'W';
+    switch (AsciiUpper(c)) {
+    case '-': return {1, true, false, false};
+    case '+': return {1, false, false, false};
+    case 'S': return {1, true, true, false};
+    case 'N': return {1, false, true, false};
+    case 'W': return {1, true, false, true};
+    case 'E': return {1, false, false, true};
+    default: return {};
+    }
 }
 
-constexpr bool IsPositiveMark(char c)
+// Every word starts with one of the lead bytes E5, E6, E8 and ends with one of
+// the bytes 97, B1, BF: a text without them holds none, which is cheap to see.
+constexpr bool MayStartWord(char c) { return static_cast<unsigned char>(c) >= 0xE5; }
+constexpr bool MayEndWord(char c) { return static_cast<unsigned char>(c) >= 0x97; }
+
+// The hemisphere word that s starts with, if any.
+constexpr Mark WordMarkAtFront(std::string_view s)
 {
-    c = AsciiUpper(c);
-    return c == '+' || c == 'E' || c == 'N';
+    if (s.empty() || !MayStartWord(s.front())) return {};
+    for (const HemisphereWord& w : kHemisphereWords)
+        if (s.starts_with(w.utf8)) return w.mark;
+    return {};
+}
+
+constexpr Mark MarkAtFront(std::string_view s)
+{
+    const Mark m = LetterMark(s.front());
+    return m.length != 0 ? m : WordMarkAtFront(s);
+}
+
+constexpr Mark MarkAtBack(std::string_view s)
+{
+    const Mark m = LetterMark(s.back());
+    if (m.length != 0 || !MayEndWord(s.back())) return m;
+    for (const HemisphereWord& w : kHemisphereWords)
+        if (s.ends_with(w.utf8)) return w.mark;
+    return {};
 }
 
 // A plain decimal number: optional blanks, an optional sign, digits with an
@@ -145,33 +200,49 @@ std::optional<double> ReadNumberText(std::string_view text)
     return ReadPlainNumber(t);
 }
 
-double ParseNumberText(std::string_view text) { return ReadNumberText(text).value_or(0); }
-
-double ParseAngleText(std::string_view text)
+std::optional<double> ReadHeightText(std::string_view text)
 {
+    const std::string_view t = TrimBlanks(text);
+    if (t.empty()) return 0.0;
+    return ReadPlainNumber(t);
+}
+
+double ParseAngleText(std::string_view text) { return ReadAngleText(text).deg; }
+
+AngleReading ReadAngleText(std::string_view text)
+{
+    AngleReading reading{kNotANumber, false, false};
+    const auto take = [&reading](const Mark& m) {
+        reading.northSouth |= m.northSouth;
+        reading.eastWest |= m.eastWest;
+    };
+
     // Upper-casing is left to the character tests, which all compare the
     // upper-case form; the plain-number reading accepts "e" as well as "E".
     std::string_view t = TrimBlanks(text);
-    if (t.empty()) return kNotANumber;
+    if (t.empty()) return reading;
 
     bool negative = false;
 
     // Hemisphere or sign in front: at most one negative mark, then at most
     // one positive mark.
-    if (IsNegativeMark(t.front())) {
+    if (const Mark m = MarkAtFront(t); m.negative) {
         negative = true;
-        t.remove_prefix(1);
+        take(m);
+        t.remove_prefix(m.length);
     }
-    if (t.empty()) return kNotANumber;
-    if (IsPositiveMark(t.front())) t.remove_prefix(1);
+    if (t.empty()) return reading;
+    if (const Mark m = MarkAtFront(t); m.length != 0 && !m.negative) {
+        take(m);
+        t.remove_prefix(m.length);
+    }
 
-    // Hemisphere or sign behind: one character at most.
-    if (t.empty()) return kNotANumber;
-    if (IsNegativeMark(t.back())) {
-        negative = true;
-        t.remove_suffix(1);
-    } else if (IsPositiveMark(t.back())) {
-        t.remove_suffix(1);
+    // Hemisphere or sign behind: one at most.
+    if (t.empty()) return reading;
+    if (const Mark m = MarkAtBack(t); m.length != 0) {
+        if (m.negative) negative = true;
+        take(m);
+        t.remove_suffix(m.length);
     }
 
     t = TrimBlanks(t);
@@ -180,14 +251,18 @@ double ParseAngleText(std::string_view text)
     // so "S-35" is 35. A text the plain reading takes holds only signs,
     // digits, the point and the exponent letter.
     if (!t.empty()) {
-        if (const std::optional<double> v = ReadPlainNumber(t)) return negative ? -*v : *v;
+        if (const std::optional<double> v = ReadPlainNumber(t)) {
+            reading.deg = negative ? -*v : *v;
+            return reading;
+        }
     }
-    if (t.empty()) return kNotANumber;
+    if (t.empty()) return reading;
 
     // Degrees, minutes and seconds with any separators. Signs and hemisphere
     // letters set the sign without ending a number, so "35-39-31" is one
-    // number; a fourth and any further number adds onto the seconds. The end
-    // of the text ends the last number.
+    // number; a hemisphere word sets it and separates. A fourth and any
+    // further number adds onto the seconds. The end of the text ends the
+    // last number.
     double sums[3] = {0, 0, 0};
     int field = 0;
     std::string collected;
@@ -200,27 +275,33 @@ double ParseAngleText(std::string_view text)
         if (field < 2) ++field;
         return true;
     };
-    for (const char raw : t) {
-        const char c = AsciiUpper(raw);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = AsciiUpper(t[i]);
         if (c == '+') {
             if (field == 0) negative = false;
         } else if (c == '-') {
             if (field == 0) negative = true;
         } else if (c == '.' || IsDigit(c)) {
             collected.push_back(c);
-        } else if (c == 'E' || c == 'N') {
-            negative = false;
-        } else if (c == 'S' || c == 'W') {
-            negative = true;
-        } else if (!completeNumber()) {
-            return kNotANumber;
+        } else if (c == 'E' || c == 'N' || c == 'S' || c == 'W') {
+            const Mark m = LetterMark(c);
+            negative = m.negative;
+            take(m);
+        } else {
+            if (!completeNumber()) return reading;
+            if (const Mark m = WordMarkAtFront(t.substr(i)); m.length != 0) {
+                negative = m.negative;
+                take(m);
+                i += m.length - 1;
+            }
         }
     }
-    if (!completeNumber()) return kNotANumber;
-    if (field == 0) return kNotANumber;
+    if (!completeNumber()) return reading;
+    if (field == 0) return reading;
 
     const double degrees = (sums[2] / 60 + sums[1]) / 60 + sums[0];
-    return negative ? -degrees : degrees;
+    reading.deg = negative ? -degrees : degrees;
+    return reading;
 }
 
 }  // namespace vorkelan

@@ -202,7 +202,7 @@ private slots:
         QTest::newRow("inverse") << "pairs.csv" << CalculationKind::Inverse << "dd mm ss.ssss" << "meter"
                                  << TUiLanguage::English << 3 << 1;
         QTest::newRow("inverse, errors, Japanese") << "errors.csv" << CalculationKind::Inverse << "dd.dddddddd"
-                                                   << "feet" << TUiLanguage::Japanese << 2 << 5;
+                                                   << "feet" << TUiLanguage::Japanese << 1 << 6;
         QTest::newRow("forward along the ellipsoid, Japanese")
             << "forward.csv" << CalculationKind::ForwardOnEllipsoid << "dd.dddddddd" << "centimeter"
             << TUiLanguage::Japanese << 2 << 1;
@@ -308,15 +308,15 @@ private slots:
         QString text = boxText();
         text.replace(QRegularExpression("Time taken: \\d+:\\d\\d"), "Time taken: T");
         QCOMPARE(text, QString("The results are in out.csv.\n\n"
-                               "Records computed: 2\n"
-                               "Records with errors: 5\n"
+                               "Records computed: 1\n"
+                               "Records with errors: 6\n"
                                "Time taken: T\n\n"
                                "line 2: expected 6 fields, found 4\n"
                                "line 3: expected 6 fields, found 8\n"
-                               "line 4: expected 6 fields, found 5\n"
+                               "line 4: byte \\x0a is a control character\n"
                                "line 6: cannot read lat1 \"abc\"\n"
                                "line 6: cannot read lon2 \"xyz\"\n"
-                               "and 1 more message"));
+                               "and 5 more messages"));
         QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
     }
 

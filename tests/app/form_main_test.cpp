@@ -419,6 +419,10 @@ private slots:
         QTest::newRow("unreadable latitude") << QStringList{"abc", "139 44 43.6", "0", "35.71006 N",
                                                             "139.810697 E", "0"}
                                              << true;
+        QTest::newRow("latitude beyond 90") << QStringList{"95", "139", "0", "35", "139", "0"} << true;
+        QTest::newRow("longitude marked north") << QStringList{"35", "35.7 N", "0", "35", "139", "0"} << true;
+        QTest::newRow("height with a unit") << QStringList{"35", "139", "25 m", "35.1", "139", "0"} << true;
+        QTest::newRow("south by its word") << QStringList{u8"南緯34.5", "135", "", "34.6", "135", ""} << false;
     }
 
     void stations()
@@ -435,15 +439,19 @@ private slots:
         QCOMPARE(memoLines(*forms_.FormReport).isEmpty(), allEmpty);
     }
 
-    // Letters in a height count as 0: the same nine texts as with "0".
-    void lettersInHeight()
+    // Only an empty height box counts as 0: the same nine texts as with "0".
+    // Letters in it empty all nine.
+    void emptyHeight()
     {
         f_->EditAlt2->setText("0");
         f_->ButtonCalc->click();
         const NineBoxes withZero = boxesOf(*f_);
-        f_->EditAlt2->setText("xyz");
+        f_->EditAlt2->setText("");
         f_->ButtonCalc->click();
         QCOMPARE(show(boxesOf(*f_)), show(withZero));
+        f_->EditAlt2->setText("xyz");
+        f_->ButtonCalc->click();
+        QCOMPARE(show(boxesOf(*f_)), show(NineBoxes{}));
     }
 
     // The report window opens without blocking the main window and only

@@ -311,6 +311,13 @@ private slots:
             << u8"zenith distance is outside 0° to 180°";
         QTest::newRow("no distance, Japanese") << s << QStringList{lat, lon, "0", "45", "90", ""}
                                                << TUiLanguage::Japanese << u8"距離を読み取れません";
+        QTest::newRow("origin height with a unit") << s << QStringList{lat, lon, "25 m", "45", "90", "10"}
+                                                   << TUiLanguage::English << "cannot read origin height";
+        QTest::newRow("destination height with a letter O, Japanese")
+            << e << QStringList{lat, lon, "0", "45", "10", "1O"} << TUiLanguage::Japanese
+            << u8"目的地の標高を読み取れません";
+        QTest::newRow("latitude and longitude swapped") << e << QStringList{"139.8 E", "35.7 N", "0", "45", "10", "0"}
+                                                        << TUiLanguage::English << "origin latitude is marked east or west";
     }
 
     // Every caption, button text, result and message fits its control, in
@@ -380,6 +387,8 @@ private slots:
         w.inputs[5]->setText(mode == CalculationKind::ForwardOnEllipsoid ? "0" : "10");
         w.inputs[4]->setText(mode == CalculationKind::ForwardOnEllipsoid ? "10" : "90");
         w.inputs[3]->setText("45");
+        w.inputs[2]->setText("0");
+        w.inputs[1]->setText("139");
         w.inputs[0]->setText("35");
         QTest::keyClick(w.inputs[0], Qt::Key_Return);
         QVERIFY(w.labelError->text().isEmpty());
@@ -476,12 +485,12 @@ private slots:
             QCOMPARE(text(main_->EditLat1), in[0]);
             QCOMPARE(text(main_->EditLon1), in[1]);
             const double mainFactor = there.heightsInMetres ? 1 : there.LengthUnitFactor;
-            QVERIFY(std::fabs(ParseNumberText(text(main_->EditAlt1)) * mainFactor - fwd.h1M) <= 1e-12 * 3000);
-            QVERIFY(std::fabs(ParseNumberText(text(main_->EditAlt2)) * mainFactor - fwd.h2M) <= 1e-12 * 3000);
+            QVERIFY(std::fabs(ReadHeightText(text(main_->EditAlt1)).value() * mainFactor - fwd.h1M) <= 1e-12 * 3000);
+            QVERIFY(std::fabs(ReadHeightText(text(main_->EditAlt2)).value() * mainFactor - fwd.h2M) <= 1e-12 * 3000);
 
             const CalcOutput back = coreResultFor(*main_);
             QCOMPARE(show(boxesOf(*main_)), show(boxesOf(back)));
-            const double sM = ParseNumberText(in[4]) * here.LengthUnitFactor;
+            const double sM = ReadNumberText(in[4]).value() * here.LengthUnitFactor;
             const double distanceMm = std::fabs(back[ResultBox::Distb].value - sM) * 1000;
             const double azimuthSec = std::fabs(arcSecondsBetween(back[ResultBox::Dir12b].value, ParseAngleText(in[3])));
             QVERIFY2(distanceMm <= 0.1, qPrintable(QString("line %1: S off by %2 mm").arg(i).arg(distanceMm)));

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -83,6 +84,18 @@ TEST(ParseAngleText, HemisphereLettersAndSigns)
         // A sign inside the number and a negative mark combine.
         {"S-35", 35},
         {"--35", 35},
+        // The hemisphere words: south and west negative. Unlike a letter, a
+        // word also separates numbers.
+        {"南緯34度41分8.3秒", -dms(34, 41, 8.3)},
+        {"西経135度30分6.2秒", -dms(135, 30, 6.2)},
+        {"北緯34度41分8.3秒", dms(34, 41, 8.3)},
+        {"東経135度30分6.2秒", dms(135, 30, 6.2)},
+        {"南34.5", -34.5},
+        {"34.5 西", -34.5},
+        {"34.5北", 34.5},
+        {"35度南39分", -dms(35, 39, 0)},
+        {"南 35 北", -35},
+        {"北-35", -35},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -90,11 +103,44 @@ TEST(ParseAngleText, HemisphereLettersAndSigns)
     }
 }
 
+// Which kind of hemisphere mark set the sign: a caller refuses a latitude
+// marked east or west and a longitude marked north or south.
+TEST(ReadAngleText, TellsTheKindOfHemisphereMark)
+{
+    const struct {
+        std::string text;
+        bool northSouth, eastWest;
+    } cases[] = {
+        {"35.5", false, false},
+        {"-35.5", false, false},
+        {"35 39 31", false, false},
+        {"3.5e1", false, false},  // an exponent is no mark
+        {"35.5 N", true, false},
+        {"s35", true, false},
+        {"35 S 39", true, false},
+        {"南緯35", true, false},
+        {"35北", true, false},
+        {"139 E", false, true},
+        {"w139", false, true},
+        {"1E2 30", false, true},  // in the degrees loop "E" is a mark
+        {"西経139度", false, true},
+        {"139東", false, true},
+        {"35 N 139 E", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const AngleReading r = ReadAngleText(c.text);
+        EXPECT_FALSE(std::isnan(r.deg));
+        EXPECT_EQ(r.northSouth, c.northSouth);
+        EXPECT_EQ(r.eastWest, c.eastWest);
+    }
+}
+
 TEST(ParseAngleText, UnreadableTextIsNotANumber)
 {
     const std::string cases[] = {
         "", "   ", "S", "N", "-", "+", "SN", "S N", "NS",
-        "abc", ".", "35..5", "1.2.3 4", "35 . 5", "°′″", "ESE",
+        "abc", ".", "35..5", "1.2.3 4", "35 . 5", "°′″", "ESE", "南", "北緯", "南北",
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(text);
@@ -111,7 +157,7 @@ TEST(ParseAngleText, SignedZeroFollowsTheNegativeMark)
     EXPECT_FALSE(std::signbit(ParseAngleText("S-0")));
 }
 
-TEST(ParseNumberText, PlainNumbers)
+TEST(ReadNumberText, PlainNumbers)
 {
     const AngleCase cases[] = {
         {"12.5", 12.5},
@@ -131,14 +177,14 @@ TEST(ParseNumberText, PlainNumbers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseNumberText(c.text), c.deg);
+        EXPECT_EQ(ReadNumberText(c.text), c.deg);
     }
 }
 
 // Short numbers take a shortcut (one exact multiplication or division);
 // every number must still read as the standard correctly rounded conversion
 // does, on both sides of the shortcut's limits: 15 digits, powers 10^±22.
-TEST(ParseNumberText, CorrectlyRoundedOnBothSidesOfTheShortcut)
+TEST(ReadNumberText, CorrectlyRoundedOnBothSidesOfTheShortcut)
 {
     const auto standard = [](const std::string& text) {
         double v = 0;
@@ -151,7 +197,7 @@ TEST(ParseNumberText, CorrectlyRoundedOnBothSidesOfTheShortcut)
         "1e22", "1e23", "123456789012345e22", "1e-22", "1e-23", "4.35", "-0", "-0.0e5", "+7.5E-3",
         "999999999999999e-22", "0.1234567890123456789", "35.123456789",
     };
-    for (const char* text : edges) EXPECT_EQ(ParseNumberText(text), standard(text)) << text;
+    for (const char* text : edges) EXPECT_EQ(ReadNumberText(text), standard(text)) << text;
 
     std::mt19937_64 rng(22);
     for (int i = 0; i < 20000; ++i) {
@@ -164,13 +210,13 @@ TEST(ParseNumberText, CorrectlyRoundedOnBothSidesOfTheShortcut)
         }
         if (rng() % 3 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
         SCOPED_TRACE(text);
-        const double v = ParseNumberText(text);
+        const double v = ReadNumberText(text).value();
         EXPECT_EQ(v, standard(text));
         EXPECT_EQ(std::signbit(v), std::signbit(standard(text)));
     }
 }
 
-TEST(ParseNumberText, AnythingElseIsZero)
+TEST(ReadNumberText, AnythingElseIsNothing)
 {
     const std::string cases[] = {
         "", "  ", "abc", "1,5", "12 5", "1E400", "-1e400", ".", "+", "-", "1e", "1e+",
@@ -179,16 +225,42 @@ TEST(ParseNumberText, AnythingElseIsZero)
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(ParseNumberText(text), 0.0);
+        EXPECT_EQ(ReadNumberText(text), std::nullopt);
     }
 }
 
-TEST(ParseNumberText, ValuesBelowTheSmallestDoubleBecomeZero)
+// A height box: only an empty one counts as 0; a text that is not a plain
+// number is no height, however close to one it looks.
+TEST(ReadHeightText, EmptyIsZeroAndAnythingElseUnreadableIsNothing)
 {
-    EXPECT_EQ(ParseNumberText("1e-400"), 0.0);
-    EXPECT_EQ(ParseNumberText("2e-324"), 0.0);
-    EXPECT_TRUE(std::signbit(ParseNumberText("-1e-400")));
-    EXPECT_TRUE(std::signbit(ParseNumberText("-0")));
+    const struct {
+        std::string text;
+        std::optional<double> height;
+    } cases[] = {
+        {"", 0.0},
+        {" \t ", 0.0},
+        {"12.5", 12.5},
+        {" -2.5e3 ", -2500.0},
+        {"25 m", std::nullopt},
+        {"12.5m", std::nullopt},
+        {"1O0", std::nullopt},                         // letter O
+        {"\xEF\xBC\x92\xEF\xBC\x95", std::nullopt},  // full-width 25
+        {"1,5", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e400", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadHeightText(c.text), c.height);
+    }
+}
+
+TEST(ReadNumberText, ValuesBelowTheSmallestDoubleBecomeZero)
+{
+    EXPECT_EQ(ReadNumberText("1e-400"), 0.0);
+    EXPECT_EQ(ReadNumberText("2e-324"), 0.0);
+    EXPECT_TRUE(std::signbit(ReadNumberText("-1e-400").value()));
+    EXPECT_TRUE(std::signbit(ReadNumberText("-0").value()));
     EXPECT_EQ(ParseAngleText("1e-400"), 0.0);
 }
 
@@ -204,26 +276,26 @@ TEST(ParseText, BadInput)
     // A million-digit number is too large for a double: no plain number,
     // and as a degrees field not a number either.
     EXPECT_TRUE(std::isnan(ParseAngleText(nines)));
-    EXPECT_EQ(ParseNumberText(nines), 0.0);
-    EXPECT_EQ(ParseNumberText("1" + std::string(1'000'000, '0') + "e-1000000"), 1.0);
-    EXPECT_EQ(ParseNumberText(tinyFraction), 0.0);
+    EXPECT_EQ(ReadNumberText(nines), std::nullopt);
+    EXPECT_EQ(ReadNumberText("1" + std::string(1'000'000, '0') + "e-1000000"), 1.0);
+    EXPECT_EQ(ReadNumberText(tinyFraction), 0.0);
     EXPECT_EQ(ParseAngleText(tinyFraction), 0.0);
     EXPECT_TRUE(std::isnan(ParseAngleText(commas)));
-    EXPECT_EQ(ParseNumberText(commas), 0.0);
+    EXPECT_EQ(ReadNumberText(commas), std::nullopt);
     EXPECT_EQ(ParseAngleText(ones), dms(1, 1, 499'998));
 
     // Huge exponents. In the degrees loop "E" is a hemisphere letter, so the
     // digits on both sides of it make one number.
-    EXPECT_EQ(ParseNumberText("1e99999999999999999999999"), 0.0);
-    EXPECT_EQ(ParseNumberText("1e-99999999999999999999999"), 0.0);
-    EXPECT_EQ(ParseNumberText("0e99999999999999999999999"), 0.0);
+    EXPECT_EQ(ReadNumberText("1e99999999999999999999999"), std::nullopt);
+    EXPECT_EQ(ReadNumberText("1e-99999999999999999999999"), 0.0);
+    EXPECT_EQ(ReadNumberText("0e99999999999999999999999"), 0.0);
     EXPECT_EQ(ParseAngleText("1e400"), 1400.0);
 
     // NUL and control characters are blanks at the ends and separators inside.
     EXPECT_EQ(ParseAngleText("\0\0 35.5 \0"s), 35.5);
     EXPECT_EQ(ParseAngleText("35\0"s "39"), dms(35, 39, 0));
-    EXPECT_EQ(ParseNumberText("12\0"s), 12.0);
-    EXPECT_EQ(ParseNumberText("1\0"s "2"), 0.0);
+    EXPECT_EQ(ReadNumberText("12\0"s), 12.0);
+    EXPECT_EQ(ReadNumberText("1\0"s "2"), std::nullopt);
     EXPECT_TRUE(std::isnan(ParseAngleText("\0"s)));
 
     // Malformed UTF-8 and characters U+0080 to U+00FF separate like any other
@@ -233,7 +305,7 @@ TEST(ParseText, BadInput)
     EXPECT_EQ(ParseAngleText("35\xE2\x80"), 35.0);
     EXPECT_TRUE(std::isnan(ParseAngleText("\xFF\xFE\xFD")));
     EXPECT_TRUE(std::isnan(ParseAngleText("\xEF\xBC\x93\xEF\xBC\x95")));  // full-width digits
-    EXPECT_EQ(ParseNumberText("\xC2\xA0" "5"), 0.0);  // no-break space is no blank
+    EXPECT_EQ(ReadNumberText("\xC2\xA0" "5"), std::nullopt);  // no-break space is no blank
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST(ForwardOnEllipsoid, DistanceInTheSelectedUnitHeightsAsTheMainCalculationRea
         {"kilometer", "2.5", "100", "200", {35, 139, 100, 60, 2.5 * 1000.0, 200}},
         {"feet", "10000", "100", "200", {35, 139, 100 * 0.3048, 60, 10000 * 0.3048, 200 * 0.3048}},
         {"nautical mile", "1.5", "0.01", "0", {35, 139, 0.01 * 1852.0, 60, 1.5 * 1852.0, 0}},
-        {"meter", "2500", "unreadable counts as 0", "", {35, 139, 0, 60, 2500, 0}},
+        {"meter", "2500", " ", "", {35, 139, 0, 60, 2500, 0}},  // empty heights are 0
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.unit);
@@ -393,6 +393,14 @@ const EllipsoidErrorCase kEllipsoidErrors[] = {
      {ForwardFault::CannotCompute, ForwardField::None}},
     {"the first field in error is named", {"35", "x", "0", "y", "-5", "0"}, "meter",
      {ForwardFault::Unreadable, ForwardField::OriginLongitude}},
+    {"origin height with a unit", {"35", "139", "25 m", "45", "1000", "0"}, "meter",
+     {ForwardFault::Unreadable, ForwardField::OriginHeight}},
+    {"destination height with a letter O", {"35", "139", "0", "45", "1000", "1O0"}, "feet",
+     {ForwardFault::Unreadable, ForwardField::DestinationHeight}},
+    {"latitude marked west", {"W35", "139", "0", "45", "1000", "0"}, "meter",
+     {ForwardFault::EastWestMark, ForwardField::OriginLatitude}},
+    {"longitude marked 北", {"35", "北139", "0", "45", "1000", "0"}, "meter",
+     {ForwardFault::NorthSouthMark, ForwardField::OriginLongitude}},
 };
 
 TEST(ForwardOnEllipsoid, ErrorsGiveNoResult)
@@ -432,6 +440,10 @@ const SpaceErrorCase kSpaceErrors[] = {
     {"distance unreadable", {"35", "139", "0", "45", "90", "100 m"}, {ForwardFault::Unreadable, ForwardField::Distance}},
     {"destination beyond the largest double", {"0", "0", "1.7e308", "0", "0", "1.7e308"},
      {ForwardFault::CannotCompute, ForwardField::None}},
+    {"origin height in full-width digits", {"35", "139", "\xEF\xBC\x92\xEF\xBC\x95", "45", "90", "100"},
+     {ForwardFault::Unreadable, ForwardField::OriginHeight}},
+    {"latitude of a longitude", {"139.8 E", "35.7", "0", "45", "90", "100"},
+     {ForwardFault::EastWestMark, ForwardField::OriginLatitude}},
 };
 
 TEST(ForwardInSpace, ErrorsGiveNoResult)
@@ -479,6 +491,11 @@ TEST(ForwardErrors, MessagesNameTheFieldAndTheReason)
         {{ForwardFault::TooLarge, ForwardField::OriginHeight}, "origin height is too large", "出発地の標高が大きすぎます"},
         {{ForwardFault::Unreadable, ForwardField::OriginLongitude}, "cannot read origin longitude", "出発地の経度を読み取れません"},
         {{ForwardFault::Unreadable, ForwardField::Azimuth}, "cannot read azimuth", "方位角を読み取れません"},
+        {{ForwardFault::EastWestMark, ForwardField::OriginLatitude}, "origin latitude is marked east or west",
+         "出発地の緯度に東西の記号があります"},
+        {{ForwardFault::NorthSouthMark, ForwardField::OriginLongitude}, "origin longitude is marked north or south",
+         "出発地の経度に南北の記号があります"},
+        {{ForwardFault::Unreadable, ForwardField::OriginHeight}, "cannot read origin height", "出発地の標高を読み取れません"},
         {{ForwardFault::CannotCompute, ForwardField::None}, "cannot compute", "計算できません"},
     };
     for (const Case& c : kCases) {

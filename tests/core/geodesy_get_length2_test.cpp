@@ -144,6 +144,10 @@ TEST(GetLength2, FailuresBeforeTheIterationEnds)
         {"latitude 1e308: its radians overflow", 1e308, 1, 2, 3, 0, 0},
         {"longitude -1e308", 1, 1, 2, -1e308, 0, 0},
         {"raised semi-major axis zero", 1, 1, 2, 3, -6378137, -6378137},
+        // At the Earth's centre and below it the raised semi-minor axis is
+        // not positive: no ellipsoid, no distance.
+        {"raised semi-minor axis zero", 1, 1, 2, 3, -6356752.314140348, -6356752.314140348},
+        {"mean height 7,000 km down", 35, 139, 36, 140, -7e6, -7e6},
         {"mean height overflows", 1, 1, 2, 3, 1e308, 1e308},
     };
     for (const auto& c : cases) {
@@ -160,8 +164,6 @@ TEST(GetLength2, FailuresAfterTheIteration)
     const Case cases[] = {
         // The height difference squared overflows in the final Pythagoras.
         {"huge height difference", 1e200, -1e200},
-        // The raised semi-minor axis is zero: 1/(1 − f′)² divides by zero.
-        {"raised semi-minor axis zero", -6356752.314140348, -6356752.314140348},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -157,9 +157,13 @@ TEST(Gpnhri, NonSettlingLineReturnsTheTwentyFirstPass)
 {
     const Solved run = Solve(30, 0, -30, 180);
     EXPECT_EQ(run.lines, Count(21));
+    EXPECT_FALSE(run.r.settled);
     EXPECT_TRUE(std::isfinite(run.r.distanceM));
     EXPECT_GE(run.r.forwardAzimuth, 0.0);
     EXPECT_LE(run.r.forwardAzimuth, kTwoPi);
+    // Every other branch and line settles.
+    for (const Solved& settled : {Solve(35, 139, 35.1, 139.2), Solve(0, 0, 0, 179.5), Solve(10, 20, 30, 20)})
+        EXPECT_TRUE(settled.r.settled);
 }
 
 TEST(Gpnhri, ShortcutBoundaryToTheLastBitFailsWithoutALine)
