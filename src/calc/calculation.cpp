@@ -85,8 +85,10 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
     const Inverse3DResult chord = Inverse3D(lat1, lon1, lat2, lon2, h1, h2);
     if (report) AppendInverse3DReport(chord, units.AngleFormatIndex, *report);
     // Where the second solution stopped at its pass limit its azimuths are
-    // those of the last pass, off by up to 180° on nearly antipodal lines:
-    // neither they nor the differences against them are shown.
+    // those of the last pass, off by up to 180° on nearly antipodal lines;
+    // where it took its equatorial shortcut for a station off the equator
+    // they are as far off: neither they nor the differences against them
+    // are shown.
     const bool azimuthsSettled = chord.ellipsoidal.settled;
     if (chord.reached == Inverse3DResult::Reached::Done) {
         set.Length(B::Dist, chord.chordM);

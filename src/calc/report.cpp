@@ -136,6 +136,11 @@ void AppendGetLength2Report(const GetLength2Result& r, ReportText& report)
 void AppendUnsettledNote(const Inverse3DResult& r, ReportText& report)
 {
     if (r.ellipsoidal.settled) return;
+    if (r.ellipsoidal.branch == GpnhriBranch::Antipodal) {
+        report.AppendLine().append(
+            "gpnhri took both stations to lie on the equator: S, FAZ and BAZ are unreliable, FAZ and BAZ not shown");
+        return;
+    }
     AppendCount(report, "gpnhri did not settle in ", r.ellipsoidal.passes)
         .append(" passes: FAZ and BAZ are unreliable and not shown");
 }

@@ -74,9 +74,10 @@ void AppendInverse3DReport(const Inverse3DResult& r, TAngleFormat angleFormat, R
 // nothing for coincident stations or a computation that stopped before.
 void AppendGetLength2Report(const GetLength2Result& r, ReportText& report);
 
-// After the usual lines: where the ellipsoidal solution of the
-// three-dimensional inverse stopped at its pass limit, a line saying that
-// its azimuths are unreliable and not shown; nothing where it settled.
+// After the usual lines: where the azimuths of the ellipsoidal solution of
+// the three-dimensional inverse cannot be trusted (it stopped at its pass
+// limit, or took the equatorial shortcut for a station off the equator), a
+// line saying so and that they are not shown; nothing where they hold.
 void AppendUnsettledNote(const Inverse3DResult& r, ReportText& report);
 
 }  // namespace vorkelan

@@ -99,6 +99,8 @@ void Solve(const TEllipsoid& ellipsoid, TrapDouble phi1, TrapDouble lambda1, Tra
         r.forwardAzimuth = antipodal.forwardAzimuth;
         r.backAzimuth = antipodal.backAzimuth;
         r.distanceM = s.value();
+        // Exact only where both stations lie on the equator itself.
+        r.settled = phi1.value() == 0 && phi2.value() == 0;
         r.reached = GpnhriResult::Reached::Done;
         return;
     }

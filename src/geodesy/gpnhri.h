@@ -30,9 +30,13 @@ struct GpnhriResult {
     Reached reached = Reached::Nothing;
     GpnhriBranch branch = GpnhriBranch::Meridian;
     int passes = 0;               // passes of the iteration (1 to 21)
-    // False when the iteration stopped at its pass limit before λ settled
-    // (nearly antipodal lines off the equator): its azimuths are those of
-    // the last pass and can be far off. The closed solutions always settle.
+    // False when the azimuths cannot be trusted: the iteration stopped at
+    // its pass limit before λ settled (nearly antipodal lines off the
+    // equator), so they are those of the last pass; or the closed antipodal
+    // solution, which places both stations on the equator, was taken for a
+    // station off it, where the geodesic's direction depends strongly on
+    // the latitudes it leaves out (tens of degrees 0.3° off the equator).
+    // The meridian arc always holds.
     bool settled = true;
     double forwardAzimuth = 0;    // α1 at the first station, radians in [0, 2π]
     double backAzimuth = 0;       // α2 at the second station toward the first, radians in [0, 2π]

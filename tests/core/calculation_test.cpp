@@ -374,23 +374,45 @@ TEST(Calculation, EllipsoidalOutOfRange)
 // off the equator) its azimuths are those of its last pass, here a degree off
 // the settled ellipsoidal ones: neither they nor the differences against them
 // are shown, and the report's last line says why. The distances stand.
+//
+// The same holds where it takes its equatorial shortcut for stations near,
+// but not on, the equator: the shortcut leaves their latitudes out, and gave
+// 304°34′ for the first line below where the geodesic leaves at 204°28′.
+// On the equator itself the shortcut is exact and its azimuths are shown.
 TEST(Calculation, UnsettledSecondSolutionShowsNoAzimuths)
 {
-    CalcState state;
-    const CalcOutput out =
-        Calculate(stations("20.851167315", "-137.953665108", "0", "-20.553247085", "42.641341579", "0"), state);
-    for (const B box : {B::Dir12, B::Dir21, B::Dir12d, B::Dir21d}) {
-        EXPECT_EQ(out[box].text, "");
-        EXPECT_TRUE(std::isnan(out[box].value));
-    }
-    for (const B box : {B::Distb, B::Dir12b, B::Dir21b, B::Dist, B::Distd}) EXPECT_NE(out[box].text, "");
-    const std::vector<std::string>& lines = state.report.Lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.front(), "gpnhri Count=21");
-    EXPECT_EQ(lines[lines.size() - 2].rfind("GetLength2 iter=", 0), 0u);
-    EXPECT_EQ(lines.back(), "gpnhri did not settle in 21 passes: FAZ and BAZ are unreliable and not shown");
+    struct Case {
+        CalcInput input;
+        const char* firstLine;
+        const char* note;
+    };
+    const Case cases[] = {
+        {stations("20.851167315", "-137.953665108", "0", "-20.553247085", "42.641341579", "0"), "gpnhri Count=21",
+         "gpnhri did not settle in 21 passes: FAZ and BAZ are unreliable and not shown"},
+        {stations("-0.285476542", "-17.561856544", "0", "-0.260807132", "162.934942375", "0"), "************ gpnhri: Shortcut",
+         "gpnhri took both stations to lie on the equator: S, FAZ and BAZ are unreliable, FAZ and BAZ not shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        CalcState state;
+        const CalcOutput out = Calculate(c.input, state);
+        for (const B box : {B::Dir12, B::Dir21, B::Dir12d, B::Dir21d}) {
+            EXPECT_EQ(out[box].text, "");
+            EXPECT_TRUE(std::isnan(out[box].value));
+        }
+        for (const B box : {B::Distb, B::Dir12b, B::Dir21b, B::Dist, B::Distd}) EXPECT_NE(out[box].text, "");
+        const std::vector<std::string>& lines = state.report.Lines();
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.front().rfind(c.firstLine, 0), 0u);
+        EXPECT_EQ(lines[lines.size() - 2].rfind("GetLength2 iter=", 0), 0u);
+        EXPECT_EQ(lines.back(), c.note);
 
-    Calculate(defaultInputs(), state);
+        Calculate(defaultInputs(), state);
+        EXPECT_EQ(state.report.Lines().back().rfind("GetLength2 iter=", 0), 0u);
+    }
+    CalcState state;
+    Calculate(stations("0", "0", "0", "0", "179.5", "0"), state);
+    EXPECT_EQ(state.report.Lines().front(), "************ gpnhri: Shortcut ********");
     EXPECT_EQ(state.report.Lines().back().rfind("GetLength2 iter=", 0), 0u);
 }
 

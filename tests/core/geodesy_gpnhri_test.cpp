@@ -146,6 +146,10 @@ TEST(Gpnhri, ShortcutBranchNearlyAntipodalOnTheEquator)
     EXPECT_EQ(offEquator.r.distanceM, onEquator.r.distanceM);
     EXPECT_EQ(offEquator.r.forwardAzimuth, onEquator.r.forwardAzimuth);
     EXPECT_EQ(offEquator.r.backAzimuth, kTwoPi - onEquator.r.forwardAzimuth);
+    // Which is why only the line on the equator counts as settled.
+    EXPECT_TRUE(onEquator.r.settled);
+    EXPECT_FALSE(offEquator.r.settled);
+    EXPECT_FALSE(Solve(-1e-9, 0, 0, 179.5).r.settled);
 
     // Westward, and with the stations the other way round.
     EXPECT_EQ(Solve(0, 179.5, 0, 0).r.forwardAzimuth, kTwoPi - onEquator.r.forwardAzimuth);
