@@ -93,7 +93,7 @@ void ScheduleProgressShot(TFormMain& form, const QString& input, const QString& 
         const QFileInfo in(input);
         const std::string name = SuggestedResultsName(in.fileName().toStdString());
         const QString results = in.absolutePath() + "/" + QString::fromStdString(name);
-        flow.run(input, results, CalculationKind::Inverse);
+        flow.run(input, results, batch::BatchJob{});
         CsvProgressDialog* dialog = flow.progressDialog();
         auto shot = std::make_shared<QMetaObject::Connection>();
         *shot = QObject::connect(flow.currentRun(), &CsvFileRun::progressed, dialog,
