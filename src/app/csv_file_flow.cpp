@@ -33,6 +33,9 @@ constexpr int kRedrawMs = 250;
 // the middle.
 constexpr int kBarWidthChars = 46;
 constexpr int kFileNameChars = 38;
+// Beside the save dialog's file type, its caption and a button, with the
+// margins, take about this many widths of the letter n.
+constexpr int kFileTypeRoomChars = 40;
 
 int letterWidths(const QWidget& widget, int count)
 {
@@ -236,8 +239,12 @@ void CsvFileFlow::chooseResults(const QString& inputPath, const batch::BatchJob&
     dialog->setDefaultSuffix("csv");
     // The one kind of file is the run as chosen: the calculation, the format
     // and the unit show where the results are named.
-    dialog->setNameFilters({qs(CsvResultsFilter(job, language))});
+    const QString fileType = qs(CsvResultsFilter(job, language));
+    dialog->setNameFilters({fileType});
     dialog->setLabelText(QFileDialog::FileType, qs(c.calculation));
+    // Wide enough for the file type to show whole.
+    const int wanted = dialog->fontMetrics().horizontalAdvance(fileType) + letterWidths(*dialog, kFileTypeRoomChars);
+    if (dialog->width() < wanted) dialog->resize(wanted, dialog->height());
     // The flow asks before it writes over a file, after it has made sure
     // the file is not the input.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
