@@ -35,7 +35,7 @@ InputHeader HeaderOf(const CsvReader::Record& rec)
     if (rec.fieldCount > kept) header.text += ",…";
     for (std::size_t k = 0; k < kInputColumns.size(); ++k) {
         const InputColumns& columns = kInputColumns[k];
-        if (rec.fieldCount != columns.size()) continue;
+        if (rec.fieldCount != columns.size() || columns.size() > rec.fields.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < columns.size() && same; ++i) same = SameColumn(rec.fields[i], columns[i]);
         if (same) {
