@@ -8,6 +8,9 @@
 //   forward-ellipsoid  the forward window along the ellipsoid, opened from
 //   forward-space      its menu entry, after Calc there (the main window's
 //                      Calc is pressed first);
+//   csv-run            the dialog in which File, "Calculate a CSV file…"
+//                      chooses the calculation, format and unit for the CSV
+//                      file FILE;
 //   csv-progress       the progress dialog of a run of the CSV file FILE of
 //                      station pairs, as File, "Calculate a CSV file…" runs
 //                      it, once the bar has passed 40 % and its clock a
@@ -29,10 +32,10 @@
 #include <memory>
 
 #include "app/csv_file_flow.h"
-#include "window_text/csv_file_texts.h"
 #include "app/form_forward.h"
 #include "app/form_main.h"
 #include "app/form_report.h"
+#include "window_text/csv_file_texts.h"
 
 namespace {
 
@@ -93,7 +96,7 @@ void ScheduleProgressShot(TFormMain& form, const QString& input, const QString& 
         const QFileInfo in(input);
         const std::string name = SuggestedResultsName(in.fileName().toStdString());
         const QString results = in.absolutePath() + "/" + QString::fromStdString(name);
-        flow.run(input, results, CalculationKind::Inverse);
+        flow.run(input, results, batch::BatchJob{});
         CsvProgressDialog* dialog = flow.progressDialog();
         auto shot = std::make_shared<QMetaObject::Connection>();
         *shot = QObject::connect(flow.currentRun(), &CsvFileRun::progressed, dialog,
@@ -108,6 +111,22 @@ void ScheduleProgressShot(TFormMain& form, const QString& input, const QString& 
     });
 }
 
+// The run dialog for input, as the flow opens it once the input is checked.
+void ScheduleRunDialogShot(TFormMain& form, const QString& input, const QString& path, int& status)
+{
+    QTimer::singleShot(kSettleMs, &form, [&form, input, path, &status] {
+        form.FormActivate();  // in case no activation reached the window
+        form.CsvFile->takeInput(input);
+        CsvRunDialog* dialog = form.CsvFile->runDialog();
+        if (!dialog) {
+            std::fprintf(stderr, "vorkelan-screenshot: %s was refused\n", qPrintable(input));
+            form.close();
+            return;
+        }
+        QTimer::singleShot(kSettleMs, dialog, [dialog, &form, path, &status] { Shoot(*dialog, path, form, status); });
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -117,8 +136,9 @@ int main(int argc, char** argv)
     parser.setApplicationDescription("Writes the image of one of the calculator's windows.");
     parser.addHelpOption();
     const QCommandLineOption windowOption(
-        "window", "main, forward-ellipsoid, forward-space or csv-progress (default: main).", "window", "main");
-    const QCommandLineOption csvOption("csv", "The CSV file of station pairs that csv-progress runs.", "file");
+        "window", "main, forward-ellipsoid, forward-space, csv-run or csv-progress (default: main).", "window",
+        "main");
+    const QCommandLineOption csvOption("csv", "The CSV file that csv-run and csv-progress take.", "file");
     parser.addOption(windowOption);
     parser.addOption(csvOption);
     parser.addPositionalArgument("image", "The PNG file to write.");
@@ -126,8 +146,8 @@ int main(int argc, char** argv)
     parser.process(app);
     const QStringList paths = parser.positionalArguments();
     const QString window = parser.value(windowOption);
-    const QStringList windows{"main", "forward-ellipsoid", "forward-space", "csv-progress"};
-    if (paths.size() != 2 || !windows.contains(window) || (window == "csv-progress") != parser.isSet(csvOption)) {
+    const QStringList windows{"main", "forward-ellipsoid", "forward-space", "csv-run", "csv-progress"};
+    if (paths.size() != 2 || !windows.contains(window) || window.startsWith("csv-") != parser.isSet(csvOption)) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return kExitUsage;
     }
@@ -144,6 +164,8 @@ int main(int argc, char** argv)
     int status = kExitNoImage;
     if (window == "csv-progress")
         ScheduleProgressShot(form, parser.value(csvOption), image, status);
+    else if (window == "csv-run")
+        ScheduleRunDialogShot(form, parser.value(csvOption), image, status);
     else if (window == "forward-ellipsoid")
         ScheduleWindowShot(form, forms.FormForwardOnEllipsoid.get(), form.ForwardOnEllipsoid1, image, status);
     else if (window == "forward-space")

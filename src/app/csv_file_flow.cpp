@@ -14,9 +14,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "window_text/csv_file_texts.h"
 #include "app/widget_helpers.h"
+#include "batch/csv_output.h"
+#include "batch/input_check.h"
+#include "platform/file_system.h"
 #include "settings/settings_store.h"
+#include "window_text/csv_file_texts.h"
 
 namespace vorkelan {
 namespace {
@@ -30,6 +33,9 @@ constexpr int kRedrawMs = 250;
 // the middle.
 constexpr int kBarWidthChars = 46;
 constexpr int kFileNameChars = 38;
+// Beside the save dialog's file type, its caption and a button, with the
+// margins, take about this many widths of the letter n.
+constexpr int kFileTypeRoomChars = 40;
 
 int letterWidths(const QWidget& widget, int count)
 {
@@ -46,7 +52,7 @@ std::string filePathBytes(const QString& path) { return QFile::encodeName(path).
 
 }  // namespace
 
-CsvProgressDialog::CsvProgressDialog(int calculationIndex, const QString& inputPath, const QString& resultsPath,
+CsvProgressDialog::CsvProgressDialog(const batch::BatchJob& job, const QString& inputPath, const QString& resultsPath,
                                      TUiLanguage language, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       language_(language)
@@ -55,10 +61,11 @@ CsvProgressDialog::CsvProgressDialog(int calculationIndex, const QString& inputP
     const CsvFileCaptions& c = CsvFileCaptionsFor(language);
     setWindowTitle(qs(c.title));
 
-    labelCalculation = new QLabel(qs(c.calculationNames[static_cast<std::size_t>(calculationIndex)]), this);
+    labelCalculation = new QLabel(qs(CsvCalculationName(job.calculation, language)), this);
     QFont bold = labelCalculation->font();
     bold.setBold(true);
     labelCalculation->setFont(bold);
+    labelSettings = new QLabel(qs(CsvRunSettingsText(job, language)), this);
     const int nameWidth = letterWidths(*this, kFileNameChars);
     auto fileLabel = [this, nameWidth](const QString& path) {
         auto* label = new QLabel(fontMetrics().elidedText(fileNameOf(path), Qt::ElideMiddle, nameWidth), this);
@@ -83,6 +90,7 @@ CsvProgressDialog::CsvProgressDialog(int calculationIndex, const QString& inputP
     buttons->addWidget(buttonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(labelCalculation);
+    layout->addWidget(labelSettings);
     layout->addLayout(files);
     layout->addWidget(progressBar);
     layout->addWidget(labelProgress);
@@ -138,16 +146,29 @@ CsvFileFlow::~CsvFileFlow() = default;
 void CsvFileFlow::LoadSettings(const LoadedSettings& loaded)
 {
     if (loaded.iniFileName.empty()) return;
-    const std::string_view current = kCsvCalculations[CsvCalculationIndex(calculation)].key;
-    calculation = CsvCalculationFromKey(ReadCsvCalculation(loaded.iniFileName, std::string(current)));
+    const CsvFileTexts texts = ReadCsvFileTexts(
+        loaded.iniFileName, {std::string(CsvCalculationKey(choice.calculation)), choice.angleFormat, choice.unit,
+                             choice.raw ? "1" : "0"});
+    choice = {CsvCalculationFromKey(texts[0]), texts[1], texts[2], texts[3] == "1"};
 }
 
 void CsvFileFlow::SaveSettings(SavedSettings& settings) const
 {
-    settings.CsvCalculation = std::string(kCsvCalculations[CsvCalculationIndex(calculation)].key);
+    settings.CsvFile = CsvFileTexts{std::string(CsvCalculationKey(choice.calculation)), choice.angleFormat,
+                                    choice.unit, choice.raw ? "1" : "0"};
 }
 
-bool CsvFileFlow::isBusy() const { return fileDialog_ || run_; }
+bool CsvFileFlow::isBusy() const { return step_ || run_; }
+
+void CsvFileFlow::openStep(QDialog* dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (step_ == dialog) step_ = nullptr;
+    });
+    step_ = dialog;
+    dialog->open();
+}
 
 void CsvFileFlow::chooseInput()
 {
@@ -155,23 +176,57 @@ void CsvFileFlow::chooseInput()
     const CsvFileCaptions& c = CsvFileCaptionsFor(language_());
     auto* dialog = new QFileDialog(&window_, qs(c.openTitle), lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
     dialog->setObjectName("CsvInputDialog");
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters({qs(c.csvFiles) + " (*.csv)", qs(c.allFiles) + " (*)"});
-    connect(dialog, &QDialog::finished, this, [this, dialog] {
-        if (fileDialog_ == dialog) fileDialog_ = nullptr;
-    });
-    // The save dialog opens once this one has gone.
+    // The next step comes once this dialog has gone.
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         lastFolder_ = QFileInfo(path).absolutePath();
-        QMetaObject::invokeMethod(this, [this, path] { chooseResults(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, path] { takeInput(path); }, Qt::QueuedConnection);
     });
-    fileDialog_ = dialog;
-    dialog->open();
+    openStep(dialog);
 }
 
-void CsvFileFlow::chooseResults(const QString& inputPath)
+void CsvFileFlow::takeInput(const QString& inputPath)
+{
+    if (isBusy()) return;
+    // Everything that would refuse the input later is said now, before a
+    // question about the results: what cannot be read, and a header that
+    // names columns no calculation reads.
+    const batch::InputCheck check = batch::CheckInputFile(filePathBytes(inputPath), batch::InputEncoding::Auto);
+    std::string failure = check.failure;
+    if (failure.empty() && check.header.present && !check.header.calculation)
+        failure = batch::UnknownHeaderMessage(check.header, batch::QuoteForMessage(filePathBytes(inputPath)));
+    if (!failure.empty()) {
+        makeBox(CsvFailureText(failure, language_()), QMessageBox::Warning)->open();
+        return;
+    }
+    chooseRun(inputPath, check.header);
+}
+
+batch::BatchJob CsvFileFlow::offeredJob()
+{
+    const ListTexts lists = lists_();
+    batch::BatchJob job;
+    job.calculation = choice.calculation;
+    job.angleFormat = choice.angleFormat.empty() ? lists.angleFormat : choice.angleFormat;
+    job.unit = choice.unit.empty() ? lists.unit : choice.unit;
+    job.output = choice.raw ? batch::OutputMode::Raw : batch::OutputMode::Texts;
+    return job;
+}
+
+void CsvFileFlow::chooseRun(const QString& inputPath, const batch::InputHeader& header)
+{
+    auto* dialog = new CsvRunDialog(inputPath, header, offeredJob(), language_(), &window_);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, inputPath] {
+        const batch::BatchJob job = dialog->job();
+        QMetaObject::invokeMethod(this, [this, inputPath, job] { chooseResults(inputPath, job); },
+                                  Qt::QueuedConnection);
+    });
+    openStep(dialog);
+}
+
+void CsvFileFlow::chooseResults(const QString& inputPath, const batch::BatchJob& job)
 {
     if (isBusy()) return;
     const TUiLanguage language = language_();
@@ -179,50 +234,76 @@ void CsvFileFlow::chooseResults(const QString& inputPath)
     const QFileInfo input(inputPath);
     auto* dialog = new QFileDialog(&window_, qs(c.saveTitle), input.absolutePath());
     dialog->setObjectName("CsvResultsDialog");
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix("csv");
-    // The kind of results file is the calculation: each one's entry names
-    // the columns its records hold. Writing over an existing file is
-    // confirmed by the dialog itself.
-    QStringList filters;
-    for (std::size_t i = 0; i < kCsvCalculations.size(); ++i) filters << qs(CsvCalculationFilter(i, language));
-    dialog->setNameFilters(filters);
-    dialog->selectNameFilter(filters[static_cast<qsizetype>(CsvCalculationIndex(calculation))]);
+    // The one kind of file is the run as chosen: the calculation, the format
+    // and the unit show where the results are named.
+    const QString fileType = qs(CsvResultsFilter(job, language));
+    dialog->setNameFilters({fileType});
     dialog->setLabelText(QFileDialog::FileType, qs(c.calculation));
+    // Wide enough for the file type to show whole.
+    const int wanted = dialog->fontMetrics().horizontalAdvance(fileType) + letterWidths(*dialog, kFileTypeRoomChars);
+    if (dialog->width() < wanted) dialog->resize(wanted, dialog->height());
+    // The flow asks before it writes over a file, after it has made sure
+    // the file is not the input.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->selectFile(qs(SuggestedResultsName(utf8(input.fileName()))));
-    connect(dialog, &QDialog::finished, this, [this, dialog] {
-        if (fileDialog_ == dialog) fileDialog_ = nullptr;
-    });
-    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, filters, inputPath](const QString& results) {
-        const qsizetype index = std::max<qsizetype>(filters.indexOf(dialog->selectedNameFilter()), 0);
-        const CalculationKind chosen = kCsvCalculations[static_cast<std::size_t>(index)].calculation;
+    connect(dialog, &QFileDialog::fileSelected, this, [this, inputPath, job](const QString& results) {
         QMetaObject::invokeMethod(
-            this, [this, inputPath, results, chosen] { run(inputPath, results, chosen); }, Qt::QueuedConnection);
+            this, [this, inputPath, results, job] { confirmResults(inputPath, results, job); },
+            Qt::QueuedConnection);
     });
-    fileDialog_ = dialog;
-    dialog->open();
+    openStep(dialog);
 }
 
-void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, CalculationKind chosen)
+void CsvFileFlow::confirmResults(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job)
+{
+    if (isBusy()) return;
+    const std::string name = utf8(fileNameOf(resultsPath));
+    // Back to the save dialog, for another name.
+    const auto chooseAgain = [this, inputPath, job] {
+        QMetaObject::invokeMethod(this, [this, inputPath, job] { chooseResults(inputPath, job); },
+                                  Qt::QueuedConnection);
+    };
+    if (IsSameFile(filePathBytes(inputPath), filePathBytes(resultsPath))) {
+        QMessageBox* box = makeBox(CsvResultsAreInputText(name, language_()), QMessageBox::Warning);
+        connect(box, &QDialog::finished, this, chooseAgain);
+        openStep(box);
+        return;
+    }
+    if (!QFileInfo::exists(resultsPath)) {
+        run(inputPath, resultsPath, job);
+        return;
+    }
+    QMessageBox* box =
+        makeBox(CsvReplaceQuestion(name, language_()), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::No);
+    connect(box, &QMessageBox::finished, this, [this, box, inputPath, resultsPath, job, chooseAgain] {
+        if (box->clickedButton() != box->button(QMessageBox::Yes)) {
+            chooseAgain();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, inputPath, resultsPath, job] { run(inputPath, resultsPath, job); }, Qt::QueuedConnection);
+    });
+    openStep(box);
+}
+
+void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job)
 {
     if (run_) return;
-    calculation = chosen;
-    const ListTexts lists = lists_();
+    choice = {job.calculation, job.angleFormat, job.unit, job.output == batch::OutputMode::Raw};
     batch::BatchFileRequest request;
     request.inputPath = filePathBytes(inputPath);
     request.outputPath = filePathBytes(resultsPath);
-    request.job.calculation = chosen;
-    request.job.angleFormat = lists.angleFormat;
-    request.job.unit = lists.unit;
+    request.job = job;
     // Spreadsheets open UTF-8 CSV with the right characters only after a
-    // byte-order mark. Every processor works on records (jobs 0).
+    // byte-order mark.
     request.job.byteOrderMark = true;
 
     run_ = new CsvFileRun(std::move(request), this);
-    progress_ = new CsvProgressDialog(static_cast<int>(CsvCalculationIndex(chosen)), inputPath, resultsPath,
-                                      language_(), &window_);
+    progress_ = new CsvProgressDialog(run_->request().job, inputPath, resultsPath, language_(), &window_);
     connect(run_, &CsvFileRun::progressed, progress_, &CsvProgressDialog::setProgress);
     connect(progress_, &CsvProgressDialog::cancelRequested, run_, &CsvFileRun::cancel);
     connect(run_, &CsvFileRun::finished, this, &CsvFileFlow::finishRun);
@@ -244,7 +325,7 @@ void CsvFileFlow::finishRun()
     const CsvFileRun::Outcome& outcome = run->outcome();
     switch (outcome.result.outcome) {
     case batch::BatchFileResult::Outcome::Completed:
-        showSummary(outcome, QFile::decodeName(run->request().outputPath.c_str()), elapsed);
+        showSummary(*run, elapsed);
         break;
     case batch::BatchFileResult::Outcome::Failed:
         makeBox(CsvFailureText(outcome.result.failure, language_()), QMessageBox::Warning)->open();
@@ -256,10 +337,13 @@ void CsvFileFlow::finishRun()
     emit runFinished();
 }
 
-void CsvFileFlow::showSummary(const CsvFileRun::Outcome& outcome, const QString& resultsPath, double elapsedSeconds)
+void CsvFileFlow::showSummary(const CsvFileRun& run, double elapsedSeconds)
 {
+    const CsvFileRun::Outcome& outcome = run.outcome();
+    const QString resultsPath = QFile::decodeName(run.request().outputPath.c_str());
     CsvRunSummary summary;
     summary.resultsName = utf8(fileNameOf(resultsPath));
+    summary.job = run.request().job;
     summary.recordsComputed = outcome.result.recordsComputed;
     summary.recordsWithErrors = outcome.result.recordsWithErrors;
     summary.elapsedSeconds = elapsedSeconds;
@@ -281,7 +365,8 @@ void CsvFileFlow::showSummary(const CsvFileRun::Outcome& outcome, const QString&
     box->open();
 }
 
-QMessageBox* CsvFileFlow::makeBox(const std::string& text, QMessageBox::Icon icon)
+QMessageBox* CsvFileFlow::makeBox(const std::string& text, QMessageBox::Icon icon,
+                                  QMessageBox::StandardButtons buttons)
 {
     auto* box = new QMessageBox(&window_);
     box->setObjectName("CsvSummaryBox");
@@ -291,7 +376,7 @@ QMessageBox* CsvFileFlow::makeBox(const std::string& text, QMessageBox::Icon ico
     // The messages quote the file's fields as they stand: never markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(qs(text));
-    box->setStandardButtons(QMessageBox::Ok);
+    box->setStandardButtons(buttons);
     messageBox_ = box;
     return box;
 }
@@ -302,12 +387,12 @@ void CsvFileFlow::abandon()
         run_->cancelAndWait();
         delete run_;
     }
-    for (QDialog* dialog : std::initializer_list<QDialog*>{fileDialog_, progress_, messageBox_}) {
+    for (QDialog* dialog : std::initializer_list<QDialog*>{step_, progress_, messageBox_}) {
         if (!dialog) continue;
         dialog->hide();
         dialog->deleteLater();
     }
-    fileDialog_ = nullptr;
+    step_ = nullptr;
     progress_ = nullptr;
     messageBox_ = nullptr;
 }

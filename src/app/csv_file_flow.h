@@ -1,13 +1,21 @@
-// The window's "Calculate a CSV file…": a file dialog for the input (or a
-// file dropped on the window), a save dialog for the results in which the
-// calculation is chosen as the kind of file, then the run on the batch
-// engine with a progress dialog, and at the end a summary.
+// The window's "Calculate a CSV file…", one step after another:
+//  1. a file dialog for the input (or a .csv file dropped on the window);
+//  2. the input checked at once (a regular file, readable, not UTF-16, and
+//     what its header names), before anything else is asked;
+//  3. the run dialog (app/csv_run_dialog.h): the calculation, the angle
+//     format, the length unit and plain numbers;
+//  4. a save dialog for the results, which shows what was chosen; the input
+//     named there is refused before any question, and an existing file is
+//     written over only once the user agrees;
+//  5. the run on the batch engine with a progress dialog, and at the end a
+//     summary.
 //
 // Every dialog is opened without a loop of its own (QDialog::open, modal to
 // the window), so the window keeps drawing and a test drives each one
-// through its widget: the file dialogs through selectFile, selectNameFilter
-// and accept, the progress dialog's Cancel, the summary's buttons. run()
-// starts a run directly, for a test that needs no file dialog.
+// through its widget: the file dialogs through selectFile and accept, the
+// run dialog's lists, the progress dialog's Cancel, the boxes' buttons.
+// takeInput() starts at step 2 and run() at step 5, for a test that needs
+// no file dialog.
 #pragma once
 
 #include <QAbstractButton>
@@ -23,6 +31,7 @@
 #include <string>
 
 #include "app/csv_file_run.h"
+#include "app/csv_run_dialog.h"
 #include "app/settings_section.h"
 #include "batch/batch_job.h"
 #include "text/ui_language.h"
@@ -34,15 +43,16 @@ class QTimer;
 
 namespace vorkelan {
 
-// The progress dialog of a run: the calculation, the two files, a bar over
-// the input's bytes, the records done with the time elapsed, and Cancel.
+// The progress dialog of a run: the calculation and what it computes with,
+// the two files, a bar over the input's bytes, the records done with the
+// time elapsed, and Cancel.
 // Escape and the window's close button cancel too; the dialog stays until
 // the run has stopped.
 class CsvProgressDialog : public QDialog {
     Q_OBJECT
 
 public:
-    CsvProgressDialog(int calculationIndex, const QString& inputPath, const QString& resultsPath,
+    CsvProgressDialog(const batch::BatchJob& job, const QString& inputPath, const QString& resultsPath,
                       TUiLanguage language, QWidget* parent);
 
     // A step of the bar, out of CsvFileRun::kProgressSteps, and the records
@@ -53,7 +63,7 @@ public:
     void showCancelling();
     double elapsedSeconds() const;
 
-    QLabel *labelCalculation, *labelInput, *labelResults, *labelProgress;
+    QLabel *labelCalculation, *labelSettings, *labelInput, *labelResults, *labelProgress;
     QProgressBar* progressBar;
     QPushButton* buttonCancel;
 
@@ -77,8 +87,8 @@ class CsvFileFlow : public QObject, public SettingsSection {
     Q_OBJECT
 
 public:
-    // The settled texts of the main window's two lists, which a run takes
-    // as it starts.
+    // The settled texts of the main window's two lists, which the run dialog
+    // offers until a run has chosen its own.
     struct ListTexts {
         std::string angleFormat, unit;
     };
@@ -88,31 +98,44 @@ public:
     CsvFileFlow(QWidget& window, std::function<TUiLanguage()> language, std::function<ListTexts()> lists);
     ~CsvFileFlow() override;
 
-    // The calculation chosen last, offered first by the save dialog; the
-    // settings file keeps it between runs of the program (section CsvFile).
-    CalculationKind calculation = CalculationKind::Inverse;
+    // What the run dialog offers first: the choices of the last run, which
+    // the settings file keeps between runs of the program (section CsvFile).
+    // Empty list texts: none chosen yet, the main window's are offered.
+    struct Choice {
+        CalculationKind calculation = CalculationKind::Inverse;
+        std::string angleFormat, unit;
+        bool raw = false;
+    };
+    Choice choice;
     void LoadSettings(const LoadedSettings& loaded) override;
     void SaveSettings(SavedSettings& settings) const override;
 
-    // The file dialog for the input; the save dialog follows.
+    // The file dialog for the input; takeInput follows.
     void chooseInput();
+    // Checks the input and opens the run dialog for it, or says why it
+    // cannot be run. A file dropped on the window starts here.
+    void takeInput(const QString& inputPath);
     // The save dialog for the results of inputPath, suggesting the input's
-    // name with "-results"; the run follows. A file dropped on the window
-    // starts here.
-    void chooseResults(const QString& inputPath);
-    // The run, with its progress dialog, and then its summary.
-    void run(const QString& inputPath, const QString& resultsPath, CalculationKind calculation);
+    // name with "-results", with the job shown as the one kind of file.
+    void chooseResults(const QString& inputPath, const batch::BatchJob& job);
+    // The run, with its progress dialog, and then its summary. The results
+    // start with a byte-order mark, whatever the job says.
+    void run(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job);
 
-    // A file dialog of the flow shows or a run is under way.
+    // A step of the flow waits for the user (a file dialog, the run dialog,
+    // a question) or a run is under way.
     bool isBusy() const;
     // For a window that closes: stops a run and waits for it (no file is
     // left behind), and closes the flow's dialogs.
     void abandon();
 
     // The dialogs while they show, for tests; null otherwise.
-    QFileDialog* fileDialog() const { return fileDialog_; }
+    QFileDialog* fileDialog() const { return qobject_cast<QFileDialog*>(step_); }
+    CsvRunDialog* runDialog() const { return qobject_cast<CsvRunDialog*>(step_); }
     CsvProgressDialog* progressDialog() const { return progress_; }
-    QMessageBox* messageBox() const { return messageBox_; }  // the summary or the failure
+    // The summary, a failure, the question before writing over a file or
+    // the refusal of the input as the results.
+    QMessageBox* messageBox() const { return messageBox_; }
     QAbstractButton* openFolderButton() const { return openFolder_; }
     CsvFileRun* currentRun() const { return run_; }
 
@@ -122,15 +145,23 @@ signals:
     void runFinished();
 
 private:
+    // The job the run dialog offers first: the last run's choice, else the
+    // main window's lists.
+    batch::BatchJob offeredJob();
+    void chooseRun(const QString& inputPath, const batch::InputHeader& header);
+    void confirmResults(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job);
+    // Shows dialog as the step that waits for the user.
+    void openStep(QDialog* dialog);
     void finishRun();
-    void showSummary(const CsvFileRun::Outcome& outcome, const QString& resultsPath, double elapsedSeconds);
-    QMessageBox* makeBox(const std::string& text, QMessageBox::Icon icon);
+    void showSummary(const CsvFileRun& run, double elapsedSeconds);
+    QMessageBox* makeBox(const std::string& text, QMessageBox::Icon icon,
+                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
     QWidget& window_;
     std::function<TUiLanguage()> language_;
     std::function<ListTexts()> lists_;
     QString lastFolder_;  // where the input dialog opens
-    QPointer<QFileDialog> fileDialog_;
+    QPointer<QDialog> step_;  // the file dialog, run dialog or question that shows
     QPointer<CsvProgressDialog> progress_;
     QPointer<QMessageBox> messageBox_;
     QPointer<QAbstractButton> openFolder_;

@@ -138,7 +138,7 @@ const MenuItemLayout kPopupItems[] = {
 };
 
 // Settles both lists of the window as a calculation would, so that the
-// window shows what a CSV file run then takes, and gives their texts.
+// window shows what a CSV file run then offers, and gives their texts.
 CsvFileFlow::ListTexts SettleListsForRun(TFormMain& form)
 {
     form.UpdateUnitCaptions();
@@ -507,7 +507,7 @@ bool TFormMain::takeCsvDrop(QEvent* e)
         return false;
     }
     drop->acceptProposedAction();
-    if (type == QEvent::Drop) CsvFile->chooseResults(path);
+    if (type == QEvent::Drop) CsvFile->takeInput(path);
     return true;
 }
 

@@ -124,9 +124,10 @@ public:
     void CalcStations(const StationHandOver& line);
 
     void LabelReportClick();
-    // File, "Calculate a CSV file…": the input, the results and the
-    // calculation in two file dialogs, then the run (app/csv_file_flow.h).
-    // A .csv file dropped on the window starts the same at the second.
+    // File, "Calculate a CSV file…": the input, the run dialog for the
+    // calculation, format and unit, the results, then the run
+    // (app/csv_file_flow.h). A .csv file dropped on the window starts the
+    // same at the run dialog.
     void CalculateCsvFile1Click();
     void ForwardOnEllipsoid1Click();
     void ForwardInSpace1Click();
@@ -167,8 +168,8 @@ public:
     // Confirms the printer of a print job in PrintDialog1's place; empty,
     // the dialog asks the user (TPrintHost::confirmPrinter).
     std::function<bool(QPrinter& printer)> confirmPrinter;
-    // The runs of CSV files, with their dialogs; the calculation chosen last
-    // is kept with the settings.
+    // The runs of CSV files, with their dialogs; the choices of the last run
+    // are kept with the settings.
     CsvFileFlow* CsvFile;
 
 protected:

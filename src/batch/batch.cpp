@@ -13,6 +13,8 @@
 #include <poll.h>
 #include <sched.h>
 
+#include "platform/vector_state.h"
+
 namespace vorkelan::batch {
 namespace {
 
@@ -211,6 +213,9 @@ private:
 
     void WorkerLoop(RecordStep& step)
     {
+        // Started from the calling thread, the worker inherits its vector
+        // state: cleared here too, for the case that it changed since.
+        ClearUpperVectorState();
         for (;;) {
             Block* b = nullptr;
             {
@@ -263,6 +268,10 @@ bool InputWouldWait(int fd)
 BatchResult RunBatch(int inFd, const std::string& inputName, const BatchMode& mode, const BatchOptions& options,
                      BatchEvents& events, OutputBuffer& out)
 {
+    // A thread that comes from a window's may hold its vector registers in
+    // a state that slows every instruction of the calculations (see
+    // platform/vector_state.h); the workers start from this one.
+    ClearUpperVectorState();
     // Before a read that could wait, every record already read is worked on
     // and written out, so results show as soon as their records are in, also
     // when the input is a pipe that waits for more.

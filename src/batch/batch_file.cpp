@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "batch/csv_output.h"
+#include "batch/input_check.h"
 #include "platform/file_system.h"
 
 namespace vorkelan::batch {
@@ -102,8 +103,15 @@ BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& e
     const InputFile in = OpenRegularInputFile(request.inputPath);
     if (in.fd < 0) return Failed(in.failure);
     const ClosedAtEnd closeInput{in.fd};
+    // The input's start first: text that cannot be read at all, or a header
+    // naming other columns than the calculation reads, ends the run before
+    // anything is written.
+    const InputCheck check = CheckInput(in.fd, in.name, request.job.inputEncoding);
+    if (!check.failure.empty()) return Failed(check.failure);
+    if (const auto mismatch = HeaderMismatch(check.header, request.job.calculation, in.name)) return Failed(*mismatch);
     struct stat input {};
-    if (::fstat(in.fd, &input) != 0) return Failed("cannot read " + in.name + ": " + std::strerror(errno));
+    if (::lseek(in.fd, 0, SEEK_SET) != 0 || ::fstat(in.fd, &input) != 0)
+        return Failed("cannot read " + in.name + ": " + std::strerror(errno));
 
     events.Started(static_cast<std::int64_t>(input.st_size));
     ForwardedEvents forwarded(events, cancel);

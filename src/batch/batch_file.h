@@ -2,11 +2,13 @@
 // file into another, exactly as the command line runs it. The output file
 // holds, byte for byte, what
 //
-//   vorkelan-cli --angle-format F --unit U --bom [--forward|--forward-space] input.csv
+//   vorkelan-cli --angle-format F --unit U --bom [--forward|--forward-space] [--raw] input.csv
 //
 // writes on standard output (with job.byteOrderMark set, as the window sets
-// it), and the record messages are the texts it writes on standard error.
-// No Qt here: the window links vorkelan_batch and calls RunBatchFile.
+// it), and the record messages are the texts it writes on standard error;
+// unless the file's header names other columns than the calculation reads,
+// when nothing is written (see Input). No Qt here: the window links
+// vorkelan_batch and calls RunBatchFile.
 //
 // Threads. RunBatchFile blocks until the run is over, so call it on a thread
 // of its own, never the window's: the window stays responsive and redraws.
@@ -26,7 +28,11 @@
 // Input. Only a regular file is read (see OpenRegularInputFile): a named
 // pipe, a device (/dev/zero, also through a link named zero.csv) or a
 // socket is refused before it is opened, so nothing can keep the run
-// waiting for input or reading without end.
+// waiting for input or reading without end. Its start is read first (see
+// batch/input_check.h): UTF-16 text, or a header that names other columns
+// than job.calculation reads (the columns of another calculation, or of
+// none), fails the run before anything is written. The command line has no
+// such check: it skips any header.
 //
 // Cancel. Request a stop on the std::stop_source whose token was passed (a
 // std::jthread passes its own; std::stop_source::request_stop may be called

@@ -23,6 +23,10 @@ bool FileExists(const std::string& path);
 // True when a folder exists at path (links followed).
 bool DirectoryExists(const std::string& path);
 
+// True when both paths name one existing file, whatever the paths: the same
+// path, another path through other folders, a symbolic or a hard link.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // Creates folder and every missing folder above it (mode 0777 less the
 // umask). True when the folder exists afterwards.
 bool ForceDirectories(const std::string& folder);

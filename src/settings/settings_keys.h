@@ -47,11 +47,17 @@ inline constexpr ForwardKeys kForwardSpaceKeys = {
     "SpaceLat1",    "SpaceLon1",     "SpaceAlt1",     "SpaceAzimuth",
     "SpaceZenith",  "SpaceDistance", "SpaceAzFormat", "SpaceLengthUnit"};
 
-// Section CsvFile, after Forward: the calculation the window last ran a CSV
-// file through, named as the command line names it ("inverse", "forward" or
-// "forward-space").
+// Section CsvFile, after Forward: what the window's CSV file run offers
+// first, as the last run chose it. The calculation, named as the command
+// line names it ("inverse", "forward" or "forward-space"); then, after it,
+// so that files holding only the calculation load as they are, the texts of
+// the angle format and the length unit (empty until a run chose them: the
+// main window's are offered then) and "1" for plain numbers (the command
+// line's --raw), else "0".
 inline constexpr std::string_view kSectionCsvFile = "CsvFile";
-inline constexpr std::string_view kKeyCsvCalculation = "Calculation";
+inline constexpr std::size_t kCsvFileTextCount = 4;
+inline constexpr std::array<std::string_view, kCsvFileTextCount> kCsvFileKeys = {"Calculation", "AzFormat",
+                                                                               "LengthUnit", "Raw"};
 
 // A window position that was never saved (the largest 32-bit integer).
 inline constexpr int kMissingPosition = 2147483647;

@@ -55,9 +55,12 @@ ForwardTexts ReadForwardTexts(const std::string& iniFileName, const ForwardKeys&
     return out;
 }
 
-std::string ReadCsvCalculation(const std::string& iniFileName, const std::string& fallback)
+CsvFileTexts ReadCsvFileTexts(const std::string& iniFileName, const CsvFileTexts& defaults)
 {
-    return ReadProfileString(iniFileName, kSectionCsvFile, kKeyCsvCalculation, fallback);
+    CsvFileTexts out;
+    for (std::size_t i = 0; i < kCsvFileTextCount; ++i)
+        out[i] = ReadProfileString(iniFileName, kSectionCsvFile, kCsvFileKeys[i], defaults[i]);
+    return out;
 }
 
 std::string ReadStoredVersion(const std::string& iniFileName, const std::string& versionText)
@@ -95,7 +98,9 @@ bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& s, 
     for (const SavedForwardTexts& window : s.Forward)
         for (std::size_t i = 0; i < kForwardTextCount; ++i)
             writes.push_back({kSectionForward, (*window.keys)[i], window.texts[i]});
-    if (s.CsvCalculation) writes.push_back({kSectionCsvFile, kKeyCsvCalculation, *s.CsvCalculation});
+    if (s.CsvFile)
+        for (std::size_t i = 0; i < kCsvFileTextCount; ++i)
+            writes.push_back({kSectionCsvFile, kCsvFileKeys[i], (*s.CsvFile)[i]});
     return WriteProfileStrings(iniFileName, writes, failure);
 }
 

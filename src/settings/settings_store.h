@@ -62,9 +62,12 @@ using ForwardTexts = std::array<std::string, kForwardTextCount>;
 // default (the box's current text) where the key is missing.
 ForwardTexts ReadForwardTexts(const std::string& iniFileName, const ForwardKeys& keys, const ForwardTexts& defaults);
 
-// The calculation the window last ran a CSV file through (section CsvFile),
-// fallback where the key is missing.
-std::string ReadCsvCalculation(const std::string& iniFileName, const std::string& fallback);
+// The texts of the window's CSV file run, in the order of kCsvFileKeys.
+using CsvFileTexts = std::array<std::string, kCsvFileTextCount>;
+
+// The texts of section CsvFile, each with its default where the key is
+// missing.
+CsvFileTexts ReadCsvFileTexts(const std::string& iniFileName, const CsvFileTexts& defaults);
 
 // One forward window's texts as a save writes them, under its keys.
 struct SavedForwardTexts {
@@ -82,13 +85,14 @@ struct SavedSettings : StationTexts {
     int MainTop = 0;
     int MainLeft = 0;
     std::vector<SavedForwardTexts> Forward;  // section Forward, in this order
-    std::optional<std::string> CsvCalculation;  // section CsvFile, when given
+    std::optional<CsvFileTexts> CsvFile;     // section CsvFile, when given
 };
 
 // Writes every key, changed or not, in this order: Option/Version, Lat1,
 // Lon1, Alt1, Lat2, Lon2, Alt2, AzFormat, LengthUnit; Font/Char_set,
 // Font_Name, Font_Size; Option/MainTop, MainLeft; then the keys of each
-// forward window in section Forward, then CsvFile/Calculation when given.
+// forward window in section Forward, then the keys of section CsvFile when
+// given.
 // Into a file holding only the UTF-16 mark this gives section Option with
 // its eleven keys in table order, then section Font, then sections Forward
 // and CsvFile; a file of an older version, without them, keeps its sections

@@ -4,6 +4,7 @@
 
 #include "batch/progress.h"
 #include "text/ascii.h"
+#include "text/units.h"
 
 namespace vorkelan {
 namespace {
@@ -15,7 +16,11 @@ constexpr CsvFileCaptions kEnglish{
     "CSV files",
     "All files",
     "Calculation:",
-    {"Distance and azimuths", "Forward along the ellipsoid", "Forward in space"},
+    "Columns:",
+    "Azimuth format:",
+    "Distance unit:",
+    "Set by the header of the file.",
+    "Plain numbers (metres and decimal degrees)",
     "Input:",
     "Results:",
     "Cancelling…",
@@ -28,7 +33,11 @@ constexpr CsvFileCaptions kJapanese{
     "CSVファイル",
     "すべてのファイル",
     "計算:",
-    {"距離と方位", "楕円体沿いの順算", "空間の順算"},
+    "列:",
+    "方位書式:",
+    "距離単位:",
+    "ファイルの見出し行で決まります。",
+    "数値のみ (メートルと10進数の度)",
     "入力:",
     "結果:",
     "中止しています…",
@@ -39,18 +48,34 @@ std::string ElapsedText(double seconds) { return batch::FormatTimeLeft(std::floo
 
 }  // namespace
 
-std::size_t CsvCalculationIndex(CalculationKind kind)
+std::string_view CsvCalculationKey(CalculationKind kind)
 {
-    for (std::size_t i = 0; i < kCsvCalculations.size(); ++i)
-        if (kCsvCalculations[i].calculation == kind) return i;
-    return 0;
+    switch (kind) {
+    case CalculationKind::Inverse: return "inverse";
+    case CalculationKind::ForwardOnEllipsoid: return "forward";
+    case CalculationKind::ForwardInSpace: return "forward-space";
+    }
+    return {};
 }
 
 CalculationKind CsvCalculationFromKey(std::string_view key)
 {
-    for (const CsvCalculationInfo& info : kCsvCalculations)
-        if (info.key == key) return info.calculation;
+    for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
+        const auto kind = static_cast<CalculationKind>(i);
+        if (CsvCalculationKey(kind) == key) return kind;
+    }
     return CalculationKind::Inverse;
+}
+
+std::string_view CsvCalculationName(CalculationKind kind, TUiLanguage language)
+{
+    const bool japanese = language == TUiLanguage::Japanese;
+    switch (kind) {
+    case CalculationKind::Inverse: return japanese ? "距離と方位" : "Distance and azimuths";
+    case CalculationKind::ForwardOnEllipsoid: return japanese ? "楕円体沿いの順算" : "Forward along the ellipsoid";
+    case CalculationKind::ForwardInSpace: return japanese ? "空間の順算" : "Forward in space";
+    }
+    return {};
 }
 
 std::string SuggestedResultsName(std::string_view inputFileName)
@@ -69,10 +94,36 @@ const CsvFileCaptions& CsvFileCaptionsFor(TUiLanguage language)
     return language == TUiLanguage::Japanese ? kJapanese : kEnglish;
 }
 
-std::string CsvCalculationFilter(std::size_t index, TUiLanguage language)
+std::string CsvRunSettingsText(const batch::BatchJob& job, TUiLanguage language)
 {
-    return std::string(CsvFileCaptionsFor(language).calculationNames[index]) + ": " +
-           InputColumnsText(kCsvCalculations[index].calculation) + " (*.csv)";
+    const UnitSettlement settled = SettleUnits(job.angleFormat, job.unit);
+    const std::string_view format = kAngleFormatTexts[static_cast<std::size_t>(settled.units.AngleFormatIndex)];
+    const std::string_view unit = kLengthUnits[static_cast<std::size_t>(settled.units.LengthUnitIndex)].listText;
+    const bool raw = job.output == batch::OutputMode::Raw;
+    if (language == TUiLanguage::Japanese)
+        return (raw ? std::string(kJapanese.raw) : "方位書式 " + std::string(format)) + "、距離単位 " + std::string(unit);
+    return (raw ? std::string(kEnglish.raw) : "Azimuth format " + std::string(format)) + ", distance unit " +
+           std::string(unit);
+}
+
+std::string CsvResultsFilter(const batch::BatchJob& job, TUiLanguage language)
+{
+    return std::string(CsvCalculationName(job.calculation, language)) + " — " + CsvRunSettingsText(job, language) +
+           " (*.csv)";
+}
+
+std::string CsvReplaceQuestion(std::string_view fileName, TUiLanguage language)
+{
+    const std::string name(fileName);
+    if (language == TUiLanguage::Japanese) return "「" + name + "」は既にあります。\n置き換えますか?";
+    return "\"" + name + "\" already exists.\nDo you want to replace it?";
+}
+
+std::string CsvResultsAreInputText(std::string_view fileName, TUiLanguage language)
+{
+    const std::string name(fileName);
+    if (language == TUiLanguage::Japanese) return "「" + name + "」は入力ファイルです。\n結果には別の名前を付けてください。";
+    return "\"" + name + "\" is the input file.\nThe results need a name of their own.";
 }
 
 std::string CsvProgressText(std::int64_t records, double elapsedSeconds, TUiLanguage language)
@@ -87,6 +138,8 @@ std::string CsvSummaryText(const CsvRunSummary& s, TUiLanguage language)
     const bool japanese = language == TUiLanguage::Japanese;
     std::string text = japanese ? "結果は " + s.resultsName + " にあります。\n\n"
                                 : "The results are in " + s.resultsName + ".\n\n";
+    text += std::string(CsvCalculationName(s.job.calculation, language)) + "\n" + CsvRunSettingsText(s.job, language) +
+            "\n\n";
     text += (japanese ? "計算したレコード: " : "Records computed: ") + batch::GroupThousands(s.recordsComputed) + "\n";
     text += (japanese ? "エラーのあったレコード: " : "Records with errors: ") +
             batch::GroupThousands(s.recordsWithErrors) + "\n";

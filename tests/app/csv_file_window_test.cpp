@@ -1,9 +1,14 @@
-// File, "Calculate a CSV file…": the dialogs driven through their widgets,
-// the results file against what the command line writes, the summary, the
-// failures, cancel and closing during a run, a file dropped on the window,
-// and how often a long run tells its progress.
+// File, "Calculate a CSV file…": the dialogs driven through their widgets
+// in their order (the input checked before anything is asked, the run
+// dialog, the save dialog and its questions), the results file against what
+// the command line writes, the summary, the failures, cancel and closing
+// during a run, a file dropped on the window, and how often a long run tells
+// its progress.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,8 +32,8 @@
 #include <vector>
 
 #include "app/csv_file_flow.h"
-#include "window_text/csv_file_texts.h"
 #include "app/widget_helpers.h"
+#include "window_text/csv_file_texts.h"
 #include "app_fixture.h"
 #include "settings/settings_store.h"
 
@@ -64,15 +69,30 @@ Cli runCli(const QStringList& args)
             p.readAllStandardError()};
 }
 
-// The option of the command line for a calculation.
-QStringList cliOption(CalculationKind calculation)
+// The job of a run as the run dialog gives it.
+batch::BatchJob jobOf(CalculationKind calculation, const QString& angleFormat = "dd mm ss.ssss",
+                      const QString& unit = "meter", bool raw = false)
 {
-    switch (calculation) {
-    case CalculationKind::ForwardOnEllipsoid: return {"--forward"};
-    case CalculationKind::ForwardInSpace: return {"--forward-space"};
+    batch::BatchJob job;
+    job.calculation = calculation;
+    job.angleFormat = angleFormat.toStdString();
+    job.unit = unit.toStdString();
+    job.output = raw ? batch::OutputMode::Raw : batch::OutputMode::Texts;
+    return job;
+}
+
+// The command line's options for a job, --bom among them, as the README
+// gives them.
+QStringList cliOptions(const batch::BatchJob& job)
+{
+    QStringList options{"--angle-format", qs(job.angleFormat), "--unit", qs(job.unit), "--bom"};
+    switch (job.calculation) {
+    case CalculationKind::ForwardOnEllipsoid: options << "--forward"; break;
+    case CalculationKind::ForwardInSpace: options << "--forward-space"; break;
     case CalculationKind::Inverse: break;
     }
-    return {};
+    if (job.output == batch::OutputMode::Raw) options << "--raw";
+    return options;
 }
 
 // A file of station pairs, each a little apart from the one before: for the
@@ -185,45 +205,70 @@ private slots:
         QCOMPARE(qs(SuggestedResultsName(input.toStdString())), results);
     }
 
-    // Through the menu and both file dialogs, as a user goes: the results
-    // file is byte for byte what the command line writes with the same
-    // calculation, format and unit and --bom, whatever the caption
-    // language; the summary counts the records and shows the command
-    // line's messages; Open folder opens the results' folder.
+    // Through the menu and every dialog, as a user goes: the input, the run
+    // dialog (offering the main window's lists at first, as nothing was
+    // chosen before; the calculation set by the file's header, or chosen
+    // where the file has none), the save dialog, which shows the choice.
+    // The results file is byte for byte what the command line writes with
+    // the same calculation, format, unit and --raw and --bom, whatever the
+    // caption language; the summary says what was computed and how, counts
+    // the records and shows the command line's messages; Open folder opens
+    // the results' folder; the choice is kept for the next run.
     void menuRunWritesWhatTheCommandLineWrites_data()
     {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("dropHeader");
         QTest::addColumn<CalculationKind>("calculation");
         QTest::addColumn<QString>("angleFormat");
         QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("raw");
         QTest::addColumn<TUiLanguage>("language");
         QTest::addColumn<int>("computed");
         QTest::addColumn<int>("withErrors");
-        QTest::newRow("inverse") << "pairs.csv" << CalculationKind::Inverse << "dd mm ss.ssss" << "meter"
-                                 << TUiLanguage::English << 3 << 1;
-        QTest::newRow("inverse, errors, Japanese") << "errors.csv" << CalculationKind::Inverse << "dd.dddddddd"
-                                                   << "feet" << TUiLanguage::Japanese << 1 << 6;
+        const auto inverse = CalculationKind::Inverse, along = CalculationKind::ForwardOnEllipsoid,
+                   space = CalculationKind::ForwardInSpace;
+        const auto english = TUiLanguage::English, japanese = TUiLanguage::Japanese;
+        QTest::newRow("inverse") << "pairs.csv" << false << inverse << "dd mm ss.ssss" << "meter" << false << english
+                                 << 3 << 1;
+        QTest::newRow("inverse, errors, Japanese")
+            << "errors.csv" << false << inverse << "dd.dddddddd" << "feet" << false << japanese << 1 << 6;
+        // The unit the main window showed (kilometer) read 8213.5 as
+        // kilometres; the run's own unit reads it.
         QTest::newRow("forward along the ellipsoid, Japanese")
-            << "forward.csv" << CalculationKind::ForwardOnEllipsoid << "dd.dddddddd" << "centimeter"
-            << TUiLanguage::Japanese << 2 << 1;
-        QTest::newRow("forward in space") << "forward-space.csv" << CalculationKind::ForwardInSpace
-                                          << "ddmm.mmmmmm" << "mile" << TUiLanguage::English << 2 << 1;
-        QTest::newRow("CP932 input") << "cp932.csv" << CalculationKind::Inverse << "dd mm ss.ssss" << "meter"
-                                     << TUiLanguage::English << 3 << 0;
+            << "forward.csv" << false << along << "dd.dddddddd" << "centimeter" << false << japanese << 2 << 1;
+        QTest::newRow("forward in space") << "forward-space.csv" << false << space << "ddmm.mmmmmm" << "mile"
+                                          << false << english << 2 << 1;
+        QTest::newRow("CP932 input") << "cp932.csv" << false << inverse << "dd mm ss.ssss" << "meter" << false
+                                     << english << 3 << 0;
+        QTest::newRow("plain numbers") << "pairs.csv" << false << inverse << "dd mm ss.ssss" << "kilometer" << true
+                                       << english << 3 << 1;
+        QTest::newRow("no header: chosen in the dialog, plain numbers, Japanese")
+            << "forward.csv" << true << along << "dd mm ss.ssss" << "feet" << true << japanese << 2 << 1;
+        QTest::newRow("no header: chosen in the dialog")
+            << "forward-space.csv" << true << space << "dd.dddddddd" << "meter" << false << english << 2 << 1;
     }
     void menuRunWritesWhatTheCommandLineWrites()
     {
         QFETCH(QString, file);
+        QFETCH(bool, dropHeader);
         QFETCH(CalculationKind, calculation);
         QFETCH(QString, angleFormat);
         QFETCH(QString, unit);
+        QFETCH(bool, raw);
         QFETCH(TUiLanguage, language);
         QFETCH(int, computed);
         QFETCH(int, withErrors);
         const QString input = copyIn(file);
+        if (dropHeader) {
+            const QByteArray bytes = fileBytes(input);
+            QFile f(input);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes.mid(bytes.indexOf('\n') + 1));
+        }
+        const QByteArray inputBytes = fileBytes(input);
         f_->State().UiLanguage = language;
-        f_->ComboBoxDeg->setCurrentText(angleFormat);
-        f_->ComboBoxUnit->setCurrentText(unit);
+        f_->ComboBoxDeg->setCurrentText("ddmm.mmmmmm");
+        f_->ComboBoxUnit->setCurrentText("kilometer");
 
         f_->CalculateCsvFile1->trigger();
         QFileDialog* open = flow().fileDialog();
@@ -233,26 +278,54 @@ private slots:
         open->selectFile(input);
         acceptDialog(open);
 
+        // The run dialog comes next, before anything is asked about the results.
+        QTRY_VERIFY(flow().runDialog());
+        CsvRunDialog* choose = flow().runDialog();
+        QCOMPARE(choose->windowModality(), Qt::WindowModal);
+        QCOMPARE(choose->windowTitle(), qs(CsvFileCaptionsFor(language).title));
+        QCOMPARE(choose->comboBoxDeg->currentText(), QString("ddmm.mmmmmm"));
+        QCOMPARE(choose->comboBoxUnit->currentText(), QString("kilometer"));
+        QVERIFY(!choose->checkBoxRaw->isChecked());
+        // Every calculation is offered; a header chooses one and fixes it.
+        QCOMPARE(choose->comboBoxCalculation->count(), static_cast<int>(kInputColumns.size()));
+        QCOMPARE(choose->comboBoxCalculation->isEnabled(), dropHeader);
+        QCOMPARE(choose->labelHeader->isVisibleTo(choose), !dropHeader);
+        if (dropHeader) {
+            QCOMPARE(choose->comboBoxCalculation->currentData().toInt(), static_cast<int>(CalculationKind::Inverse));
+            choose->comboBoxCalculation->setCurrentIndex(static_cast<int>(calculation));
+        }
+        QCOMPARE(choose->comboBoxCalculation->currentText(), qs(CsvCalculationName(calculation, language)));
+        QCOMPARE(choose->labelColumns->text(), qs(InputColumnsText(calculation)));
+        choose->comboBoxDeg->setCurrentText(angleFormat);
+        choose->comboBoxUnit->setCurrentText(unit);
+        choose->checkBoxRaw->setChecked(raw);
+        QCOMPARE(choose->comboBoxDeg->isEnabled(), !raw);
+        const batch::BatchJob job = jobOf(calculation, angleFormat, unit, raw);
+        choose->buttons->button(QDialogButtonBox::Ok)->click();
+
         QTRY_VERIFY(flow().fileDialog() && flow().fileDialog()->acceptMode() == QFileDialog::AcceptSave);
         QFileDialog* save = flow().fileDialog();
         const QString results = path(qs(SuggestedResultsName(file.toStdString())));
         QCOMPARE(save->selectedFiles(), QStringList{results});
-        const QStringList filters = save->nameFilters();
-        QCOMPARE(filters.size(), 3);
-        // The calculation chosen last (none yet: the main window's) comes first.
-        QCOMPARE(save->selectedNameFilter(), filters[0]);
-        save->selectNameFilter(filters[static_cast<qsizetype>(CsvCalculationIndex(calculation))]);
+        // The one kind of file says what the run computes, and how.
+        QCOMPARE(save->nameFilters(), QStringList{qs(CsvResultsFilter(job, language))});
         acceptDialog(save);
         QVERIFY(waitForRun());
 
-        const Cli cli = runCli(QStringList{"--angle-format", angleFormat, "--unit", unit, "--bom"} +
-                               cliOption(calculation) + QStringList{input});
+        const Cli cli = runCli(cliOptions(job) + QStringList{input});
         QCOMPARE(cli.status, withErrors > 0 ? 1 : 0);
         QCOMPARE(fileBytes(results), cli.out);
-        QCOMPARE(flow().calculation, calculation);
+        QCOMPARE(flow().choice.calculation, calculation);
+        QCOMPARE(qs(flow().choice.angleFormat), angleFormat);
+        QCOMPARE(qs(flow().choice.unit), unit);
+        QCOMPARE(flow().choice.raw, raw);
 
-        // The counts, and the command line's messages, the first few of them.
+        // What was computed and how, the counts, and the command line's
+        // messages, the first few of them.
         const QString text = boxText();
+        QVERIFY2(text.contains("\n\n" + qs(CsvCalculationName(calculation, language)) + "\n" +
+                               qs(CsvRunSettingsText(job, language)) + "\n\n"),
+                 qPrintable(text));
         const bool japanese = language == TUiLanguage::Japanese;
         QVERIFY2(text.contains((japanese ? QString(u8"計算したレコード: ") : QString("Records computed: ")) +
                                QString::number(computed) + "\n"),
@@ -271,7 +344,94 @@ private slots:
         flow().openFolderButton()->click();
         QCOMPARE(urls_.urls, QList<QUrl>{QUrl::fromLocalFile(dir_->path())});
         QTRY_VERIFY(!flow().messageBox());
-        QCOMPARE(fileBytes(input), fileBytes(kData + file));
+        QCOMPARE(fileBytes(input), inputBytes);
+    }
+
+    // The run dialog offers what the last run chose, whatever the main
+    // window's lists show by then; until a run has chosen, the main
+    // window's.
+    void runDialogOffersTheLastRunsChoice()
+    {
+        const QString input = path("pairs.csv");
+        QFile f(input);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("35,139,0,36,140,0\n");  // no header
+        f.close();
+        f_->ComboBoxDeg->setCurrentText("dd.dddddddd");
+        f_->ComboBoxUnit->setCurrentText("mile");
+        flow().takeInput(input);
+        QVERIFY(flow().runDialog());
+        QCOMPARE(flow().runDialog()->comboBoxDeg->currentText(), QString("dd.dddddddd"));
+        QCOMPARE(flow().runDialog()->comboBoxUnit->currentText(), QString("mile"));
+        QCOMPARE(flow().runDialog()->comboBoxCalculation->currentIndex(), 0);
+        flow().runDialog()->buttons->button(QDialogButtonBox::Cancel)->click();
+        QTRY_VERIFY(!flow().isBusy());
+
+        flow().run(input, path("out.csv"), jobOf(CalculationKind::ForwardInSpace, "DDMM.MMMMMM", "Feet", true));
+        QVERIFY(waitForRun());
+        flow().messageBox()->close();
+        f_->ComboBoxUnit->setCurrentText("meter");
+        flow().takeInput(input);
+        CsvRunDialog* choose = flow().runDialog();
+        QVERIFY(choose);
+        QCOMPARE(choose->comboBoxCalculation->currentIndex(), static_cast<int>(CalculationKind::ForwardInSpace));
+        QCOMPARE(choose->comboBoxDeg->currentText(), QString("ddmm.mmmmmm"));
+        QCOMPARE(choose->comboBoxUnit->currentText(), QString("feet"));
+        QVERIFY(choose->checkBoxRaw->isChecked());
+        QVERIFY(!choose->comboBoxDeg->isEnabled());
+    }
+
+    // The input is looked at before anything is asked: an input that cannot
+    // be run says why at once, and the run dialog never opens; a header
+    // that names one calculation's columns chooses it, else the last run's
+    // calculation is offered.
+    void inputCheckedBeforeAnyQuestion_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // of DIR/in.csv
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("offered");  // the calculation offered, or -1
+        QTest::addColumn<QString>("failure");
+        const int along = static_cast<int>(CalculationKind::ForwardOnEllipsoid);
+        const int space = static_cast<int>(CalculationKind::ForwardInSpace);
+        QTest::newRow("header of a calculation")
+            << QByteArray("# sights\nLat1, lon1,h1,azimuth,distance,h2\n35,139,0,10,500,0\n") << "DIR/in.csv" << along
+            << "";
+        QTest::newRow("no header: the last run's") << QByteArray("35,139,0,10,500,0\n") << "DIR/in.csv" << space << "";
+        QTest::newRow("header of no calculation")
+            << QByteArray("lat1,lon1,h1,x,y,z\n35,139,0,1,2,3\n") << "DIR/in.csv" << -1
+            << "the header of \"DIR/in.csv\" names the columns \"lat1,lon1,h1,x,y,z\", which no calculation reads";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFEl\0a\0t\0", 8) << "DIR/in.csv" << -1
+                                << "cannot read \"DIR/in.csv\": the input is UTF-16 text; save it as UTF-8 or CP932";
+        QTest::newRow("a named pipe") << QByteArray() << "DIR/fifo.csv" << -1
+                                      << "cannot open \"DIR/fifo.csv\": a named pipe, not a regular file";
+        QTest::newRow("missing") << QByteArray() << "DIR/missing.csv" << -1
+                                 << "cannot open \"DIR/missing.csv\": No such file or directory";
+    }
+    void inputCheckedBeforeAnyQuestion()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, input);
+        QFETCH(int, offered);
+        QFETCH(QString, failure);
+        QFile f(path("in.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QCOMPARE(::mkfifo(qPrintable(path("fifo.csv")), 0666), 0);
+        flow().choice.calculation = CalculationKind::ForwardInSpace;
+        const QStringList before = namesIn(dir_->path());
+
+        flow().takeInput(input.replace("DIR", dir_->path()));
+        CsvRunDialog* choose = flow().runDialog();
+        QCOMPARE(choose != nullptr, offered >= 0);
+        if (choose) {
+            QCOMPARE(choose->comboBoxCalculation->currentData().toInt(), offered);
+            QVERIFY(!flow().messageBox());
+        } else {
+            QCOMPARE(boxText(), "The CSV file was not calculated:\n" + failure.replace("DIR", dir_->path()));
+            QVERIFY(!flow().isBusy());
+        }
+        QCOMPARE(namesIn(dir_->path()), before);
     }
 
     // Where nothing can open a folder (no xdg-open), Open folder says so and
@@ -288,7 +448,7 @@ private slots:
         f_->State().UiLanguage = language;
         QDesktopServices::unsetUrlHandler("file");  // the offscreen platform opens nothing
         const auto restore = qScopeGuard([this] { QDesktopServices::setUrlHandler("file", &urls_, "open"); });
-        flow().run(copyIn("pairs.csv"), path("out.csv"), CalculationKind::Inverse);
+        flow().run(copyIn("pairs.csv"), path("out.csv"), jobOf(CalculationKind::Inverse));
         QVERIFY(waitForRun());
         QMessageBox* summary = flow().messageBox();
         QVERIFY(summary && flow().openFolderButton());
@@ -303,11 +463,13 @@ private slots:
     void summaryText()
     {
         const QString input = copyIn("errors.csv");
-        flow().run(input, path("out.csv"), CalculationKind::Inverse);
+        flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse, "dd.dddddddd", "feet"));
         QVERIFY(waitForRun());
         QString text = boxText();
         text.replace(QRegularExpression("Time taken: \\d+:\\d\\d"), "Time taken: T");
         QCOMPARE(text, QString("The results are in out.csv.\n\n"
+                               "Distance and azimuths\n"
+                               "Azimuth format dd.dddddddd, distance unit feet\n\n"
                                "Records computed: 1\n"
                                "Records with errors: 6\n"
                                "Time taken: T\n\n"
@@ -326,35 +488,43 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("results");
+        QTest::addColumn<CalculationKind>("calculation");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("input gone") << "DIR/missing.csv" << "DIR/out.csv"
+        const auto inverse = CalculationKind::Inverse;
+        QTest::newRow("input gone") << "DIR/missing.csv" << "DIR/out.csv" << inverse
                                     << "cannot open \"DIR/missing.csv\": No such file or directory";
-        // Opens, and then cannot be read: the run has begun when it fails.
-        QTest::newRow("input unreadable") << "/proc/self/mem" << "DIR/out.csv"
+        QTest::newRow("input unreadable") << "/proc/self/mem" << "DIR/out.csv" << inverse
                                           << "cannot read \"/proc/self/mem\": Input/output error";
-        QTest::newRow("results folder missing") << "DIR/pairs.csv" << "DIR/missing/out.csv"
+        QTest::newRow("results folder missing") << "DIR/pairs.csv" << "DIR/missing/out.csv" << inverse
                                                 << "cannot write \"DIR/missing/out.csv\": No such file or directory";
-        QTest::newRow("results over the input") << "DIR/pairs.csv" << "DIR/pairs.csv"
+        QTest::newRow("results over the input") << "DIR/pairs.csv" << "DIR/pairs.csv" << inverse
                                                 << "\"DIR/pairs.csv\" is the input file";
         // Inputs that could keep the run from ever ending, refused before
         // they are opened: a named pipe waits for a writer, /dev/zero never
         // ends (here through a link with a CSV file's name).
-        QTest::newRow("input a named pipe") << "DIR/fifo.csv" << "DIR/out.csv"
+        QTest::newRow("input a named pipe") << "DIR/fifo.csv" << "DIR/out.csv" << inverse
                                             << "cannot open \"DIR/fifo.csv\": a named pipe, not a regular file";
-        QTest::newRow("input a device") << "DIR/zero.csv" << "DIR/out.csv"
+        QTest::newRow("input a device") << "DIR/zero.csv" << "DIR/out.csv" << inverse
                                         << "cannot open \"DIR/zero.csv\": a device, not a regular file";
+        // The records hold other columns than the calculation reads: the
+        // header says so, and nothing is computed.
+        QTest::newRow("header of another calculation")
+            << "DIR/pairs.csv" << "DIR/out.csv" << CalculationKind::ForwardOnEllipsoid
+            << "the header of \"DIR/pairs.csv\" names the columns \"lat1,lon1,h1,lat2,lon2,h2\"; "
+               "the calculation reads lat1,lon1,h1,azimuth,distance,h2";
     }
     void failures()
     {
         QFETCH(QString, input);
         QFETCH(QString, results);
+        QFETCH(CalculationKind, calculation);
         QFETCH(QString, reason);
         copyIn("pairs.csv");
         QCOMPARE(::mkfifo(qPrintable(path("fifo.csv")), 0666), 0);
         QVERIFY(QFile::link("/dev/zero", path("zero.csv")));
         const QStringList before = namesIn(dir_->path());
         flow().run(input.replace("DIR", dir_->path()), results.replace("DIR", dir_->path()),
-                   CalculationKind::Inverse);
+                   jobOf(calculation));
         QVERIFY(waitForRun());
         QCOMPARE(boxText(), "The CSV file was not calculated:\n" + reason.replace("DIR", dir_->path()));
         QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
@@ -377,7 +547,7 @@ private slots:
                 out.write("earlier\n");
             }
             const QStringList before = namesIn(dir_->path());
-            flow().run(input, path("out.csv"), CalculationKind::Inverse);
+            flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse));
             CsvProgressDialog* dialog = flow().progressDialog();
             QVERIFY(dialog && dialog->isVisible());
             QCOMPARE(dialog->windowModality(), Qt::WindowModal);
@@ -397,8 +567,13 @@ private slots:
     {
         const QString input = path("long.csv");
         writePairs(input, 300000);
-        flow().run(input, path("out.csv"), CalculationKind::Inverse);
+        const batch::BatchJob job = jobOf(CalculationKind::Inverse, "DD.DDDDDDDD", "nautical mile", true);
+        flow().run(input, path("out.csv"), job);
         CsvProgressDialog* dialog = flow().progressDialog();
+        // What the run computes, and how, shows while it runs.
+        QCOMPARE(dialog->labelCalculation->text(), QString("Distance and azimuths"));
+        QCOMPARE(dialog->labelSettings->text(),
+                 QString("Plain numbers (metres and decimal degrees), distance unit nautical mile"));
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->buttonCancel->isEnabled());
@@ -415,13 +590,13 @@ private slots:
         writePairs(input, 300000);
         f_->show();
         if (!QTest::qWaitForWindowActive(f_)) f_->FormActivate();
-        flow().run(input, path("out.csv"), CalculationKind::ForwardInSpace);
+        flow().run(input, path("out.csv"), jobOf(CalculationKind::ForwardInSpace));
         QSignalSpy progressed(flow().currentRun(), &CsvFileRun::progressed);
         QVERIFY(progressed.wait(60000));
         f_->close();
         QVERIFY(!flow().currentRun());
         QCOMPARE(namesIn(dir_->path()), QStringList{"long.csv"});
-        QCOMPARE(ReadCsvCalculation((settings_->path() + "/vorkelan.ini").toStdString(), ""), "forward-space");
+        QCOMPARE(ReadCsvFileTexts((settings_->path() + "/vorkelan.ini").toStdString(), {})[0], "forward-space");
         forms_ = {};
         QCOMPARE(namesIn(dir_->path()), QStringList{"long.csv"});
     }
@@ -436,7 +611,7 @@ private slots:
         QVERIFY(endless.open(QIODevice::WriteOnly));
         QVERIFY(endless.resize(qint64{1} << 40));
         endless.close();
-        flow().run(input, path("out.csv"), CalculationKind::Inverse);
+        flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse));
         QTest::qWait(200);
         QSignalSpy finished(&flow(), &CsvFileFlow::runFinished);
         flow().progressDialog()->buttonCancel->click();
@@ -445,7 +620,7 @@ private slots:
         QCOMPARE(namesIn(dir_->path()), QStringList{"endless.csv"});
 
         f_->show();
-        flow().run(input, path("out.csv"), CalculationKind::Inverse);
+        flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse));
         QTest::qWait(200);
         QVERIFY(flow().currentRun());
         f_->close();
@@ -453,43 +628,62 @@ private slots:
         QCOMPARE(namesIn(dir_->path()), QStringList{"endless.csv"});
     }
 
-    // An existing results file is written over only once the user says so,
-    // in the save dialog's own question.
-    void writingOverAFileAsksFirst()
+    // The input named for the results is refused before any question, and
+    // the save dialog comes back; an existing results file is written over
+    // only once the user says so (No brings the save dialog back, with the
+    // file as it was). The questions are the flow's, in the caption
+    // language.
+    void resultsNamedInTheSaveDialog_data()
     {
+        QTest::addColumn<TUiLanguage>("language");
+        QTest::newRow("English") << TUiLanguage::English;
+        QTest::newRow("Japanese") << TUiLanguage::Japanese;
+    }
+    void resultsNamedInTheSaveDialog()
+    {
+        QFETCH(TUiLanguage, language);
+        f_->State().UiLanguage = language;
         const QString input = copyIn("pairs.csv");
         const QString results = path("pairs-results.csv");
         QFile earlier(results);
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier\n");
         earlier.close();
+        const batch::BatchJob job = jobOf(CalculationKind::Inverse);
+        // The save dialog of the flow, once it shows, with name chosen in it.
+        const auto saveAs = [this](const QString& name) {
+            QTRY_VERIFY(flow().fileDialog() && flow().fileDialog()->isVisible());
+            flow().fileDialog()->selectFile(name);
+            acceptDialog(flow().fileDialog());
+            QTRY_VERIFY(flow().messageBox() && flow().messageBox()->isVisible());
+        };
 
-        flow().chooseResults(input);
-        QFileDialog* save = flow().fileDialog();
-        QCOMPARE(save->selectedFiles(), QStringList{results});
-        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
-            QString question;
-            QTimer::singleShot(0, this, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box) return;
-                question = box->text();
-                box->button(answer)->click();
-            });
-            acceptDialog(save);
-            QVERIFY2(question.contains("already exists"), qPrintable(question));
-            if (answer == QMessageBox::No) {
-                QVERIFY(save->isVisible());
-                QCOMPARE(fileBytes(results), QByteArray("earlier\n"));
-            }
-        }
+        flow().chooseResults(input, job);
+        QVERIFY(flow().fileDialog()->testOption(QFileDialog::DontConfirmOverwrite));
+        saveAs(input);
+        QCOMPARE(boxText(), qs(CsvResultsAreInputText("pairs.csv", language)));
+        QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
+        flow().messageBox()->button(QMessageBox::Ok)->click();
+
+        saveAs(results);
+        QCOMPARE(boxText(), qs(CsvReplaceQuestion("pairs-results.csv", language)));
+        flow().messageBox()->button(QMessageBox::No)->click();
+        QTRY_VERIFY(flow().fileDialog());
+        QCOMPARE(fileBytes(results), QByteArray("earlier\n"));
+        QVERIFY(!flow().currentRun());
+
+        acceptDialog(flow().fileDialog());  // the same name once more
+        QTRY_VERIFY(flow().messageBox() && flow().messageBox()->isVisible());
+        flow().messageBox()->button(QMessageBox::Yes)->click();
         QVERIFY(waitForRun());
         QVERIFY(fileBytes(results).startsWith("\xEF\xBB\xBFlat1,"));
+        QCOMPARE(fileBytes(input), fileBytes(kData + "pairs.csv"));
     }
 
-    // A .csv file dropped on the window, or on one of its boxes, opens the
-    // save dialog for its results with the calculation chosen last; other
-    // drops start nothing and leave the boxes as they are.
-    void dropStartsAtTheSaveDialog_data()
+    // A .csv file dropped on the window, or on one of its boxes, is checked
+    // and opens the run dialog for it; other drops start nothing and leave
+    // the boxes as they are.
+    void dropStartsAtTheRunDialog_data()
     {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("onInputBox");
@@ -499,14 +693,16 @@ private slots:
         QTest::newRow("text file") << QStringList{"pairs.txt"} << false << false;
         QTest::newRow("two files") << QStringList{"a.csv", "b.csv"} << false << false;
     }
-    void dropStartsAtTheSaveDialog()
+    void dropStartsAtTheRunDialog()
     {
         QFETCH(QStringList, files);
         QFETCH(bool, onInputBox);
         QFETCH(bool, taken);
         QStringList paths;
-        for (const QString& name : files) paths << path(name);
-        flow().calculation = CalculationKind::ForwardOnEllipsoid;
+        for (const QString& name : files) {
+            paths << path(name);
+            QFile::copy(kData + "forward.csv", path(name));
+        }
         f_->show();
         QVERIFY(QTest::qWaitForWindowExposed(f_));
         QWidget* target = onInputBox ? static_cast<QWidget*>(f_->EditLat1) : f_->ClientArea;
@@ -523,14 +719,14 @@ private slots:
         QCOMPARE(enter.isAccepted(), taken);
         if (taken) QApplication::sendEvent(receiver, &drop);
 
-        QFileDialog* save = flow().fileDialog();
-        QCOMPARE(save != nullptr, taken);
+        CsvRunDialog* choose = flow().runDialog();
+        QCOMPARE(choose != nullptr, taken);
         QCOMPARE(f_->EditLat1->text(), boxText);
         if (!taken) return;
-        QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
-        QCOMPARE(save->selectedFiles(), QStringList{path(qs(SuggestedResultsName(files[0].toStdString())))});
-        QCOMPARE(save->selectedNameFilter(), save->nameFilters()[1]);
-        QCOMPARE(save->windowModality(), Qt::WindowModal);
+        QCOMPARE(choose->labelInput->text(), files[0]);
+        QCOMPARE(choose->comboBoxCalculation->currentData().toInt(),
+                 static_cast<int>(CalculationKind::ForwardOnEllipsoid));
+        QCOMPARE(choose->windowModality(), Qt::WindowModal);
         // While it shows, another drop is not taken.
         QDragEnterEvent again(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f_, &again);
@@ -563,7 +759,7 @@ private slots:
             lastBeat = now;
         });
 
-        flow().run(input, path("out.csv"), CalculationKind::ForwardOnEllipsoid);
+        flow().run(input, path("out.csv"), jobOf(CalculationKind::ForwardOnEllipsoid));
         QSignalSpy bar(flow().progressDialog()->progressBar, &QProgressBar::valueChanged);
         connect(flow().currentRun(), &CsvFileRun::progressed, this, [&](int, qint64 done) {
             records.push_back(done);

@@ -140,7 +140,7 @@ private slots:
                              "[Font]", "Char_set", "Font_Name", "Font_Size", "[Forward]"};
         for (const ForwardKeys* keys : {&kForwardEllipsoidKeys, &kForwardSpaceKeys})
             for (std::string_view name : *keys) expected << QString::fromUtf8(name.data(), name.size());
-        expected << "[CsvFile]" << "Calculation";
+        expected << "[CsvFile]" << "Calculation" << "AzFormat" << "LengthUnit" << "Raw";
         QCOMPARE(namesInFile(ini_), expected);
         QCOMPARE(key("Option", "Version"), version);
         QCOMPARE(key("Option", "Lat2"), std::string("35.71006 N"));
@@ -148,6 +148,8 @@ private slots:
         QCOMPARE(key("Font", "Font_Name"), std::string("Tahoma"));
         QCOMPARE(key("Font", "Font_Size"), std::string("9"));
         QCOMPARE(key("CsvFile", "Calculation"), std::string("inverse"));
+        QCOMPARE(key("CsvFile", "AzFormat"), std::string());
+        QCOMPARE(key("CsvFile", "Raw"), std::string("0"));
     }
 
     void roundTrip_data()
@@ -242,18 +244,36 @@ private slots:
         QVERIFY(forms_.FormForwardOnEllipsoid->results[0]->text().isEmpty());
     }
 
-    // The calculation of the last CSV file run comes back at the next start;
-    // a text that names none gives the main window's own.
-    void csvFileCalculationRoundTrip()
+    // The choice of the last CSV file run comes back at the next start; a
+    // calculation text that names none gives the main window's own, and a
+    // file of an earlier version, which kept only the calculation, offers
+    // the main window's lists.
+    void csvFileChoiceRoundTrip()
     {
         start();
-        forms_.FormMain->CsvFile->calculation = CalculationKind::ForwardInSpace;
+        forms_.FormMain->CsvFile->choice = {CalculationKind::ForwardInSpace, "ddmm.mmmmmm", "feet", true};
         stop();
         QCOMPARE(key("CsvFile", "Calculation"), std::string("forward-space"));
-        QCOMPARE(start().CsvFile->calculation, CalculationKind::ForwardInSpace);
+        QCOMPARE(key("CsvFile", "AzFormat"), std::string("ddmm.mmmmmm"));
+        QCOMPARE(key("CsvFile", "LengthUnit"), std::string("feet"));
+        QCOMPARE(key("CsvFile", "Raw"), std::string("1"));
+        const CsvFileFlow::Choice& back = start().CsvFile->choice;
+        QCOMPARE(back.calculation, CalculationKind::ForwardInSpace);
+        QCOMPARE(back.angleFormat, std::string("ddmm.mmmmmm"));
+        QCOMPARE(back.unit, std::string("feet"));
+        QVERIFY(back.raw);
         stop();
         put("CsvFile", "Calculation", "sideways");
-        QCOMPARE(start().CsvFile->calculation, CalculationKind::Inverse);
+        QCOMPARE(start().CsvFile->choice.calculation, CalculationKind::Inverse);
+        stop();
+
+        QFile::remove(ini_);
+        put("CsvFile", "Calculation", "forward");
+        const CsvFileFlow::Choice& earlier = start().CsvFile->choice;
+        QCOMPARE(earlier.calculation, CalculationKind::ForwardOnEllipsoid);
+        QCOMPARE(earlier.angleFormat, std::string());
+        QCOMPARE(earlier.unit, std::string());
+        QVERIFY(!earlier.raw);
     }
 
     void fontKeys_data()

@@ -261,5 +261,44 @@ TEST(BatchFile, RefusalsAndFailures)
     }
 }
 
+// A header decides what the records hold: one that names other columns
+// than the calculation reads (another calculation's, or none's) fails the
+// run before anything is written, and an earlier output stays as it was. A
+// header of the calculation's own columns, in any letter case, runs.
+TEST(BatchFile, HeaderOfOtherColumnsStopsTheRun)
+{
+    const struct {
+        const char* header;
+        CalculationKind calculation;
+        const char* reads;  // the columns named in the failure; null: the run completes
+    } cases[] = {
+        {"lat1,lon1,h1,lat2,lon2,h2", CalculationKind::ForwardOnEllipsoid, "lat1,lon1,h1,azimuth,distance,h2"},
+        {"lat1,lon1,h1,azimuth,zenith,distance", CalculationKind::Inverse, "lat1,lon1,h1,lat2,lon2,h2"},
+        {"lat1,lon1,h1,azimuth,distance,h2", CalculationKind::ForwardInSpace, "lat1,lon1,h1,azimuth,zenith,distance"},
+        {"lat1,lon1,h1,lat2,lon2", CalculationKind::Inverse, "lat1,lon1,h1,lat2,lon2,h2"},
+        {"LAT1,Lon1,h1, azimuth ,distance,H2", CalculationKind::ForwardOnEllipsoid, nullptr},
+    };
+    ScratchDir folder;
+    const std::string input = folder / "in.csv";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        std::ofstream(input, std::ios::binary | std::ios::trunc) << c.header << "\n35,139,0,36,140,0\n";
+        std::ofstream(folder / "out.csv", std::ios::trunc) << "earlier\n";
+        Recorder events;
+        const BatchFileResult result = RunBatchFile(request(input, folder / "out.csv", c.calculation), events);
+        if (!c.reads) {
+            EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Completed);
+            EXPECT_EQ(result.recordsComputed, 1);
+            continue;
+        }
+        EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Failed);
+        EXPECT_EQ(result.failure, "the header of \"" + input + "\" names the columns \"" + std::string(c.header) +
+                                      "\"; the calculation reads " + c.reads);
+        EXPECT_EQ(events.inputBytes, -1);  // refused before the run started
+        EXPECT_EQ(readBytes(folder / "out.csv"), "earlier\n");
+        EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"in.csv", "out.csv"}));
+    }
+}
+
 }  // namespace
 }  // namespace vorkelan::batch

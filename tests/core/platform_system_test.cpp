@@ -190,6 +190,22 @@ TEST(Folders, CreatedWithTheirParents)
     EXPECT_FALSE(DirectoryExists(dir / "file"));
 }
 
+// One file under several names is one file; two files of the same contents,
+// or a path that names nothing, are not.
+TEST(SameFile, WhateverPathNamesIt)
+{
+    ScratchDir dir;
+    writeBytes(dir / "file", "x");
+    writeBytes(dir / "copy", "x");
+    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
+    ASSERT_EQ(::link((dir / "file").c_str(), (dir / "hard").c_str()), 0);
+    for (const char* other : {"file", "sub/../file", "link", "hard"})
+        EXPECT_TRUE(IsSameFile(dir / "file", dir / other)) << other;
+    for (const char* other : {"copy", "missing", "sub"}) EXPECT_FALSE(IsSameFile(dir / "file", dir / other)) << other;
+    EXPECT_FALSE(IsSameFile(dir / "missing", dir / "missing"));
+}
+
 TEST(CopyFile, ReplacesTheDestinationWithAFreshCopy)
 {
     ScratchDir dir;

@@ -112,13 +112,15 @@ TEST(SaveSettings, LaterWindowsGetSectionsOfTheirOwnAfterTheOthers)
     writeBytes(path, older);
     const ForwardTexts defaults{"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
     EXPECT_EQ(ReadForwardTexts(path, kForwardEllipsoidKeys, defaults), defaults);
-    EXPECT_EQ(ReadCsvCalculation(path, "inverse"), "inverse");
+    const CsvFileTexts csvDefaults{"inverse", "", "", "0"};
+    EXPECT_EQ(ReadCsvFileTexts(path, csvDefaults), csvDefaults);
 
     SavedSettings s = firstRunSettings();
     const ForwardTexts onEllipsoid{"35 39 31.04", "139 44 43.6", "0", "45", "8213.5161", "", "dd.dddddddd", "feet"};
     const ForwardTexts inSpace{"-1", "2", "3.5", "4", "90 00 01", "6", "ddmm.mmmmmm", "mile"};
     s.Forward = {{&kForwardEllipsoidKeys, onEllipsoid}, {&kForwardSpaceKeys, inSpace}};
-    s.CsvCalculation = "forward-space";
+    const CsvFileTexts csvFile{"forward-space", "dd.dddddddd", "kilometer", "1"};
+    s.CsvFile = csvFile;
     ASSERT_TRUE(SaveSettingsToFile(path, s));
     const std::string saved = readBytes(path);
     ASSERT_GT(saved.size(), older.size());
@@ -128,12 +130,35 @@ TEST(SaveSettings, LaterWindowsGetSectionsOfTheirOwnAfterTheOthers)
     for (const auto& [keys, texts] : {std::pair{&kForwardEllipsoidKeys, &onEllipsoid}, {&kForwardSpaceKeys, &inSpace}})
         for (std::size_t i = 0; i < kForwardTextCount; ++i)
             added += std::string((*keys)[i]) + "=" + (*texts)[i] + "\r\n";
-    added += "[CsvFile]\r\nCalculation=forward-space\r\n";
+    added += "[CsvFile]\r\nCalculation=forward-space\r\nAzFormat=dd.dddddddd\r\nLengthUnit=kilometer\r\nRaw=1\r\n";
     std::string addedUtf16;
     for (char c : added) addedUtf16 += {c, '\0'};  // ASCII
     EXPECT_EQ(saved.substr(older.size()), addedUtf16);
     EXPECT_EQ(ReadForwardTexts(path, kForwardSpaceKeys, defaults), inSpace);
-    EXPECT_EQ(ReadCsvCalculation(path, "inverse"), "forward-space");
+    EXPECT_EQ(ReadCsvFileTexts(path, csvDefaults), csvFile);
+}
+
+// A file whose section CsvFile holds only the calculation, as an earlier
+// version wrote it, keeps it and gains the keys after it; the keys it lacks
+// keep their defaults when read.
+TEST(SaveSettings, CsvFileKeysAfterTheCalculation)
+{
+    ScratchDir dir;
+    const std::string path = dir / "vorkelan.ini";
+    const auto utf16 = [](std::string_view ascii) {
+        std::string out = "\xFF\xFE";
+        for (char c : ascii) out += {c, '\0'};
+        return out;
+    };
+    writeBytes(path, utf16("[CsvFile]\r\nCalculation=forward\r\n"));
+    EXPECT_EQ(ReadCsvFileTexts(path, {"inverse", "", "", "0"}), (CsvFileTexts{"forward", "", "", "0"}));
+
+    SavedSettings s = firstRunSettings();
+    s.CsvFile = CsvFileTexts{"forward", "dd mm ss.ssss", "feet", "0"};
+    ASSERT_TRUE(SaveSettingsToFile(path, s));
+    const std::string section =
+        utf16("[CsvFile]\r\nCalculation=forward\r\nAzFormat=dd mm ss.ssss\r\nLengthUnit=feet\r\nRaw=0\r\n");
+    EXPECT_EQ(readBytes(path).substr(0, section.size()), section);
 }
 
 // A save that fails says why, for the window's message: the file and the

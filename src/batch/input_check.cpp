@@ -1,0 +1,89 @@
+#include "batch/input_check.h"
+
+#include <algorithm>
+
+#include <unistd.h>
+
+#include "batch/csv_output.h"
+#include "batch/csv_reader.h"
+#include "text/ascii.h"
+
+namespace vorkelan::batch {
+namespace {
+
+// Every calculation in the order of the one column table.
+constexpr CalculationKind KindAt(std::size_t index) { return static_cast<CalculationKind>(index); }
+
+bool SameColumn(std::string_view field, std::string_view column)
+{
+    return EqualIgnoringCase(TrimBlanks(field), column);
+}
+
+InputHeader HeaderOf(const CsvReader::Record& rec)
+{
+    InputHeader header;
+    if (rec.fault != CsvReader::Fault::None || rec.fieldCount == 0) return header;
+    for (std::size_t k = 0; k < kInputColumns.size() && !header.present; ++k)
+        header.present = SameColumn(rec.fields[0], kInputColumns[k][0]);
+    if (!header.present) return header;
+
+    const std::size_t kept = std::min(rec.fieldCount, rec.fields.size());
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (i > 0) header.text += ',';
+        header.text += rec.fields[i];
+    }
+    if (rec.fieldCount > kept) header.text += ",…";
+    for (std::size_t k = 0; k < kInputColumns.size(); ++k) {
+        const InputColumns& columns = kInputColumns[k];
+        if (rec.fieldCount != columns.size() || columns.size() > rec.fields.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < columns.size() && same; ++i) same = SameColumn(rec.fields[i], columns[i]);
+        if (same) {
+            header.calculation = KindAt(k);
+            break;
+        }
+    }
+    return header;
+}
+
+std::string HeaderColumns(const InputHeader& header, const std::string& inputName)
+{
+    return "the header of " + inputName + " names the columns " + QuoteForMessage(header.text, kMessageFieldBytes);
+}
+
+}  // namespace
+
+InputCheck CheckInputFile(const std::string& path, InputEncoding encoding)
+{
+    const InputFile in = OpenRegularInputFile(path);
+    if (in.fd < 0) return {in.failure, {}};
+    InputCheck check = CheckInput(in.fd, in.name, encoding);
+    ::close(in.fd);
+    return check;
+}
+
+InputCheck CheckInput(int fd, const std::string& inputName, InputEncoding encoding)
+{
+    InputCheck check;
+    CsvReader reader(fd, {}, 1 << 16, encoding);
+    reader.StopWhen([&reader] { return reader.BytesConsumed() >= static_cast<std::int64_t>(kCheckedInputBytes); });
+    reader.Start();
+    CsvReader::Record first;
+    if (reader.Error() == 0 && reader.Next(first)) check.header = HeaderOf(first);
+    if (reader.Error() != 0) check.failure = "cannot read " + inputName + ": " + reader.ErrorText();
+    return check;
+}
+
+std::optional<std::string> HeaderMismatch(const InputHeader& header, CalculationKind calculation,
+                                          const std::string& inputName)
+{
+    if (!header.present || header.calculation == calculation) return std::nullopt;
+    return HeaderColumns(header, inputName) + "; the calculation reads " + InputColumnsText(calculation);
+}
+
+std::string UnknownHeaderMessage(const InputHeader& header, const std::string& inputName)
+{
+    return HeaderColumns(header, inputName) + ", which no calculation reads";
+}
+
+}  // namespace vorkelan::batch
