@@ -12,7 +12,6 @@ namespace vorkelan::batch {
 namespace {
 
 using ResultColumns = std::array<std::string_view, 3>;
-static_assert(std::tuple_size_v<InputColumns> == CsvReader::kKeptFields);
 
 // Where each forward field sits in a record; None for a fault of no field.
 using FieldColumns = std::array<std::size_t, 8>;  // indexed by ForwardField
@@ -24,6 +23,7 @@ struct OnEllipsoid {
     using Output = ForwardOnEllipsoidOutput;
     static constexpr CalculationKind kKind = CalculationKind::ForwardOnEllipsoid;
     static constexpr const InputColumns& kInputs = InputColumnsOf(kKind);
+    static_assert(kInputs.size() == CsvReader::kKeptFields);
     static constexpr ResultColumns kResults = {"lat2", "lon2", "back_azimuth"};
     // In ForwardField order: None, OriginLatitude, OriginLongitude,
     // OriginHeight, Azimuth, Distance, DestinationHeight, ZenithDistance.
@@ -42,6 +42,7 @@ struct InSpace {
     using Output = ForwardInSpaceOutput;
     static constexpr CalculationKind kKind = CalculationKind::ForwardInSpace;
     static constexpr const InputColumns& kInputs = InputColumnsOf(kKind);
+    static_assert(kInputs.size() == CsvReader::kKeptFields);
     static constexpr ResultColumns kResults = {"lat2", "lon2", "h2"};
     static constexpr FieldColumns kFieldColumns = {kNoColumn, 0, 1, 2, 3, 5, kNoColumn, 4};
 

@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-void Calculate(const StationTexts& stations, const UnitState& units, CalcResults& r, const CalcWanted& wanted)
+void Calculate(const StationValues& stations, const UnitState& units, CalcResults& r, const CalcWanted& wanted)
 {
     using B = ResultBox;
     ReportText* const report = wanted.report;
@@ -63,12 +63,7 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
     r.ClearAll();
     BoxWriter set(r, units, wanted.texts);
 
-    const double lat1 = ParseAngleText(stations.Lat1);
-    const double lon1 = ParseAngleText(stations.Lon1);
-    const double h1 = units.HeightMetres(ParseNumberText(stations.Alt1));
-    const double h2 = units.HeightMetres(ParseNumberText(stations.Alt2));
-    const double lat2 = ParseAngleText(stations.Lat2);
-    const double lon2 = ParseAngleText(stations.Lon2);
+    const auto [lat1, lon1, h1, lat2, lon2, h2] = stations;
 
     // A height typed in miles can exceed the largest double once in metres.
     // Neither computation can run on it: both count as failed, which leaves
@@ -123,6 +118,17 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
         set.Azimuth(B::Dir12d, fwd - am12);
         set.Azimuth(B::Dir21d, back - am21);
     }
+}
+
+void Calculate(const StationTexts& stations, const UnitState& units, CalcResults& results, const CalcWanted& wanted)
+{
+    const double lat1 = ParseAngleText(stations.Lat1);
+    const double lon1 = ParseAngleText(stations.Lon1);
+    const double h1 = units.HeightMetres(ParseNumberText(stations.Alt1));
+    const double h2 = units.HeightMetres(ParseNumberText(stations.Alt2));
+    const double lat2 = ParseAngleText(stations.Lat2);
+    const double lon2 = ParseAngleText(stations.Lon2);
+    Calculate(StationValues{lat1, lon1, h1, lat2, lon2, h2}, units, results, wanted);
 }
 
 CalcOutput Calculate(const CalcInput& input, CalcState& state)

@@ -20,7 +20,7 @@ constexpr FieldNames kJapaneseFields{
 struct MessageShape {
     std::string_view before, after;
 };
-using MessageShapes = std::array<MessageShape, 8>;
+using MessageShapes = std::array<MessageShape, 9>;
 constexpr MessageShapes kEnglishMessages{{
     {"", ""},
     {"cannot read ", ""},
@@ -30,6 +30,7 @@ constexpr MessageShapes kEnglishMessages{{
     {"", " is shorter than the height difference"},
     {"", " is too large"},
     {"cannot compute", ""},
+    {"", ""},
 }};
 constexpr MessageShapes kJapaneseMessages{{
     {"", ""},
@@ -40,29 +41,31 @@ constexpr MessageShapes kJapaneseMessages{{
     {"", "が高低差より短いです"},
     {"", "が大きすぎます"},
     {"計算できません", ""},
+    {"ジオイド高を求められません: ", ""},
 }};
 
-std::string MessageFrom(const MessageShape& shape, ForwardFault fault, std::string_view field)
+std::string MessageFrom(const MessageShape& shape, const ForwardError& error, std::string_view field)
 {
     std::string message(shape.before);
-    if (fault != ForwardFault::CannotCompute) message.append(field);
+    if (error.fault == ForwardFault::NoGeoidHeight) message.append(error.detail);
+    else if (error.fault != ForwardFault::CannotCompute) message.append(field);
     message.append(shape.after);
     return message;
 }
 
 }  // namespace
 
-std::string ForwardErrorMessage(ForwardError error, TUiLanguage language)
+std::string ForwardErrorMessage(const ForwardError& error, TUiLanguage language)
 {
     const bool japanese = language == TUiLanguage::Japanese;
     const MessageShape& shape = (japanese ? kJapaneseMessages : kEnglishMessages)[static_cast<std::size_t>(error.fault)];
     const std::string_view field = (japanese ? kJapaneseFields : kEnglishFields)[static_cast<std::size_t>(error.field)];
-    return MessageFrom(shape, error.fault, field);
+    return MessageFrom(shape, error, field);
 }
 
-std::string ForwardErrorMessage(ForwardError error, std::string_view fieldName)
+std::string ForwardErrorMessage(const ForwardError& error, std::string_view fieldName)
 {
-    return MessageFrom(kEnglishMessages[static_cast<std::size_t>(error.fault)], error.fault, fieldName);
+    return MessageFrom(kEnglishMessages[static_cast<std::size_t>(error.fault)], error, fieldName);
 }
 
 }  // namespace vorkelan

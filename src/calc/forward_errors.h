@@ -27,11 +27,16 @@ enum class ForwardFault : std::uint8_t {
     ShorterThanHeightDifference,  // S < |h2 − h1|: no line on the ellipsoid fits
     TooLarge,                     // beyond the largest double once in metres
     CannotCompute,                // the geodesy found no finite result
+    NoGeoidHeight,                // heights above the geoid: no geoid height at a station (see detail)
 };
 
 struct ForwardError {
     ForwardFault fault = ForwardFault::None;
     ForwardField field = ForwardField::None;
+    // For NoGeoidHeight: the point or the grid file and the reason, in
+    // English ("latitude 35.5, longitude -40 lies outside the geoid grid
+    // tiny.gtx"), which the messages give in place of a field.
+    std::string detail = {};
 
     explicit operator bool() const { return fault != ForwardFault::None; }
     bool operator==(const ForwardError&) const = default;
@@ -39,10 +44,10 @@ struct ForwardError {
 
 // One line naming the field and the reason, e.g. "distance is negative";
 // empty for no error.
-std::string ForwardErrorMessage(ForwardError error, TUiLanguage language);
+std::string ForwardErrorMessage(const ForwardError& error, TUiLanguage language);
 
 // The same in English, with the field named by the caller: the command line
 // names its column and the text in it, e.g. `distance "-5" is negative`.
-std::string ForwardErrorMessage(ForwardError error, std::string_view fieldName);
+std::string ForwardErrorMessage(const ForwardError& error, std::string_view fieldName);
 
 }  // namespace vorkelan

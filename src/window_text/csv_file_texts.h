@@ -22,7 +22,10 @@ struct CsvCalculationInfo {
     CalculationKind calculation;
     std::string_view key;
 };
-inline constexpr std::array<CsvCalculationInfo, kCalculationKindCount> kCsvCalculations = {{
+// The calculations on latitudes and longitudes only: those on plane
+// coordinates also need a coordinate system, which the file run does not
+// ask for yet.
+inline constexpr std::array<CsvCalculationInfo, 3> kCsvCalculations = {{
     {CalculationKind::Inverse, "inverse"},
     {CalculationKind::ForwardOnEllipsoid, "forward"},
     {CalculationKind::ForwardInSpace, "forward-space"},

@@ -71,6 +71,10 @@ QStringList cliOption(CalculationKind calculation)
     case CalculationKind::ForwardOnEllipsoid: return {"--forward"};
     case CalculationKind::ForwardInSpace: return {"--forward-space"};
     case CalculationKind::Inverse: break;
+    // Not offered by the file run: these need a coordinate system.
+    case CalculationKind::InverseFromPlane:
+    case CalculationKind::ConvertToPlane:
+    case CalculationKind::ConvertFromPlane: break;
     }
     return {};
 }
