@@ -282,11 +282,18 @@ void AppendReport(const StationsOutput& out, const std::array<StationFrame, 2>& 
                   ReportText& report)
 {
     if (frames[0].geoid || frames[1].geoid) {
+        // "Geoid MODEL  N1 = …  N2 = …", the model named again before N2
+        // only where the second station's differs.
         std::string& line = report.AppendLine();
+        const std::string* named = nullptr;
         for (std::size_t i = 0; i < 2; ++i) {
             if (!frames[i].geoid) continue;
-            if (!line.empty()) line.append("   ");
-            line.append("Geoid ").append(frames[i].geoid->Model().name);
+            const std::string& name = frames[i].geoid->Model().name;
+            if (!named || *named != name) {
+                if (named) line.append(" ");
+                line.append("Geoid ").append(name);
+                named = &name;
+            }
             AppendLength(line, i == 0 ? "  N1 = " : "  N2 = ", out.stations[i].geoidHeight.value);
         }
     }

@@ -38,4 +38,16 @@ inline std::string gtxGrid(double south, double west, double step, int rows, int
     return out;
 }
 
+// 35° to 37° N, 139° to 141° E by 0.5°, rising 1 m a step to the north and
+// 0.25 m a step to the east from 36 m: enough slope that a station's N
+// depends on where it is. Its bilinear interpolation is the plane
+// N = 36 + 2 (lat − 35) + 0.5 (lon − 139).
+inline std::string slopedGtxGrid()
+{
+    std::vector<float> values;
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column) values.push_back(36.0f + row + 0.25f * column);
+    return gtxGrid(35, 139, 0.5, 5, 5, values);
+}
+
 }  // namespace vorkelan::testing

@@ -49,18 +49,10 @@ PlaneProjection& jp9()
     return projection;
 }
 
-// A geoid grid over 35° to 37° N, 139° to 141° E by 0.5°, rising 1 m a
-// step to the north and 0.25 m a step to the east from 36 m: enough slope
-// that a station's N depends on where it is.
+// The sloped geoid grid of gtx_grid.h, as small.gtx.
 class SmallGeoid {
 public:
-    SmallGeoid()
-    {
-        std::vector<float> values;
-        for (int row = 0; row < 5; ++row)
-            for (int column = 0; column < 5; ++column) values.push_back(36.0f + row + 0.25f * column);
-        testing::writeBytes(dir_ / "small.gtx", testing::gtxGrid(35, 139, 0.5, 5, 5, values));
-    }
+    SmallGeoid() { testing::writeBytes(dir_ / "small.gtx", testing::slopedGtxGrid()); }
     GeoidGrid Grid() const { return GeoidGrid(GeoidModelFromFile(dir_ / "small.gtx")); }
     // N by bilinear interpolation of the grid's plane, which is exact here.
     static double At(double lat, double lon) { return 36 + (lat - 35) * 2 + (lon - 139) * 0.5; }
@@ -275,8 +267,7 @@ TEST(Stations, LatitudesAndLongitudesWithHeightsAboveTheGeoid)
     ASSERT_EQ(report.Lines().size(), expectedReport.Lines().size() + 1);
     EXPECT_TRUE(std::equal(expectedReport.Lines().begin(), expectedReport.Lines().end(), report.Lines().begin()));
     EXPECT_EQ(report.Lines().back(), "Geoid small.gtx  N1 = " + FormatNumber(out.stations[0].geoidHeight.value, 6) +
-                                         " m   Geoid small.gtx  N2 = " +
-                                         FormatNumber(out.stations[1].geoidHeight.value, 6) + " m");
+                                         " m  N2 = " + FormatNumber(out.stations[1].geoidHeight.value, 6) + " m");
     EXPECT_NEAR(out.stations[1].geoidHeight.value, n2, 1e-5);
 
     // As in the main calculation, an unreadable latitude empties the nine
