@@ -50,9 +50,9 @@ void PutNumber(std::string& out, double value)
     out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
-void PutInputFields(std::string& out, const CsvReader::Record& rec)
+void PutInputFields(std::string& out, const CsvReader::Record& rec, std::size_t fields)
 {
-    for (std::size_t i = 0; i < rec.fields.size(); ++i) {
+    for (std::size_t i = 0; i < fields; ++i) {
         if (i > 0) out.push_back(',');
         PutField(out, rec.fields[i]);
     }
@@ -92,6 +92,13 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxBytes)
     q.push_back('"');
     if (shown.size() < text.size()) q += "... (" + std::to_string(text.size()) + " bytes)";
     return q;
+}
+
+bool IsHeaderRecordOf(CalculationKind kind, const CsvReader::Record& rec)
+{
+    const std::string_view first = TrimBlanks(rec.fields[0]);
+    return EqualIgnoringCase(first, InputColumnsOf(kind, projection::AxisOrder::NorthEast)[0]) ||
+           EqualIgnoringCase(first, InputColumnsOf(kind, projection::AxisOrder::EastNorth)[0]);
 }
 
 bool ExplainUnusableRecord(const CsvReader::Record& rec, std::size_t fields, std::vector<RecordMessage>& messages)

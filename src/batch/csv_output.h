@@ -10,6 +10,7 @@
 
 #include "batch/batch.h"
 #include "batch/csv_reader.h"
+#include "calc/calculation_kind.h"
 
 namespace vorkelan::batch {
 
@@ -20,8 +21,9 @@ void PutField(std::string& out, std::string_view text);
 // Shortest decimal text that reads back to the same double; nothing for NaN.
 void PutNumber(std::string& out, double value);
 
-// The kept fields of a record as read, comma-separated (no line end).
-void PutInputFields(std::string& out, const CsvReader::Record& rec);
+// The first `fields` kept fields of a record as read, comma-separated (no
+// line end).
+void PutInputFields(std::string& out, const CsvReader::Record& rec, std::size_t fields = CsvReader::kKeptFields);
 
 // "# line N" and a line feed: the heading of a record in a report.
 void PutLineMarker(std::string& out, std::int64_t line);
@@ -37,6 +39,11 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxBytes = std::s
 // How much of a field a message about it shows: enough for any coordinate
 // text, and a message about a field of a MiB stays a line.
 inline constexpr std::size_t kMessageFieldBytes = 100;
+
+// Whether a first record is the header of kind's records: its first field
+// (blanks and letter case aside) is the name of the first column, in either
+// of its spellings ("x1" or "easting1").
+bool IsHeaderRecordOf(CalculationKind kind, const CsvReader::Record& rec);
 
 // For a record the reader refused (CsvReader::Record::fault), or one with
 // other than `fields` fields: the message saying so, and true. False for a

@@ -3,9 +3,11 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "calc/calculation.h"
 #include "calc/calculation_kind.h"
+#include "calc/stations.h"
 #include "batch/csv_output.h"
 #include "text/angle_text.h"
 #include "text/ascii.h"
@@ -13,7 +15,8 @@
 namespace vorkelan::batch {
 namespace {
 
-// The input columns, in the order of the station texts.
+// The input columns of the calculation on latitudes and longitudes, in the
+// order of the station texts.
 constexpr const InputColumns& kColumns = InputColumnsOf(CalculationKind::Inverse);
 static_assert(kColumns.size() == kStationTextMembers.size());
 static_assert(kColumns.size() == CsvReader::kKeptFields);
@@ -21,17 +24,55 @@ static_assert(kColumns.size() == CsvReader::kKeptFields);
 // The columns that hold angles, named in messages about unreadable ones.
 constexpr std::array<std::size_t, 4> kCoordinateColumns = {0, 1, 3, 4};
 
-std::string Header()
+// After the nine results, for two stations in one plane system.
+constexpr std::array<std::string_view, 3> kGridLineColumns = {"grid_distance", "grid_bearing", "line_scale_factor"};
+
+// The extra results a run writes after the nine.
+struct Extras {
+    bool gridLine = false;  // the grid line
+    std::string geoidModel;  // the geoid model's name, where heights are above the geoid
+
+    std::size_t Count() const { return (gridLine ? kGridLineColumns.size() : 0) + (geoidModel.empty() ? 0 : 1); }
+};
+
+std::string Header(CalculationKind kind, const StationSetup& setup, const Extras& extras)
 {
-    std::string h = InputColumnsText(CalculationKind::Inverse);
+    std::string h = InputColumnsText(kind, setup.Axes());
     for (const ResultBoxInfo& box : kResultBoxes) {
         h += ',';
         h += box.csvName;
+    }
+    if (extras.gridLine)
+        for (const std::string_view column : kGridLineColumns) {
+            h += ',';
+            h += column;
+        }
+    if (!extras.geoidModel.empty()) {
+        h += ',';
+        h += kGeoidModelColumn;
     }
     h += '\n';
     return h;
 }
 
+// Says why a record of latitudes and longitudes left all nine boxes empty:
+// the coordinates that cannot be read, or else that the computation itself
+// failed.
+void ExplainEmptyResults(const CsvReader::Record& rec, std::vector<RecordMessage>& messages)
+{
+    bool unreadable = false;
+    for (const std::size_t column : kCoordinateColumns) {
+        const std::string& text = rec.fields[column];
+        if (std::isnan(ParseAngleText(text))) {
+            messages.push_back({rec.line, "cannot read " + std::string(kColumns[column]) + " " +
+                                              QuoteForMessage(text, kMessageFieldBytes)});
+            unreadable = true;
+        }
+    }
+    if (!unreadable) messages.push_back({rec.line, "cannot compute"});
+}
+
+// The calculator's own calculation on the six texts as typed in the window.
 class InverseStep : public RecordStep {
 public:
     InverseStep(const UnitState& units, OutputMode output) : units_(units), output_(output) {}
@@ -39,13 +80,7 @@ public:
     bool Run(const CsvReader::Record& rec, std::string& out, std::vector<RecordMessage>& messages) override
     {
         if (ExplainUnusableRecord(rec, kColumns.size(), messages)) {
-            if (output_ == OutputMode::Report) {
-                PutLineMarker(out, rec.line);
-            } else {
-                PutInputFields(out, rec);
-                out.append(kResultCount, ',');
-                out.push_back('\n');
-            }
+            PutEmptyRecord(rec, out, kResultCount, output_);
             return false;
         }
 
@@ -57,45 +92,129 @@ public:
         for (std::string StationTexts::*member : kStationTextMembers) GiveBackIfLarge(stations_.*member);
 
         if (output_ == OutputMode::Report) {
-            PutLineMarker(out, rec.line);
-            for (const std::string& line : report_.Lines()) {
-                out.append(line);
-                out.push_back('\n');
-            }
+            PutReport(rec, report_, out);
             return computed;
         }
         PutInputFields(out, rec);
-        for (const ResultField& field : results_.fields) {
+        PutResults(results_, output_, out);
+        out.push_back('\n');
+        return computed;
+    }
+
+    // The record's line with its results left empty: its input fields and
+    // `results` empty fields, or in a report only its "# line N".
+    static void PutEmptyRecord(const CsvReader::Record& rec, std::string& out, std::size_t results, OutputMode output)
+    {
+        if (output == OutputMode::Report) {
+            PutLineMarker(out, rec.line);
+            return;
+        }
+        PutInputFields(out, rec);
+        out.append(results, ',');
+        out.push_back('\n');
+    }
+
+    static void PutReport(const CsvReader::Record& rec, const ReportText& report, std::string& out)
+    {
+        PutLineMarker(out, rec.line);
+        for (const std::string& line : report.Lines()) {
+            out.append(line);
+            out.push_back('\n');
+        }
+    }
+
+    static void PutResult(const ResultField& field, OutputMode output, std::string& out)
+    {
+        out.push_back(',');
+        if (output == OutputMode::Raw) PutNumber(out, field.value);
+        else PutField(out, TrimBlanks(field.text));
+    }
+
+    static void PutResults(const CalcResults& results, OutputMode output, std::string& out)
+    {
+        for (const ResultField& field : results.fields) PutResult(field, output, out);
+    }
+
+private:
+    const UnitState units_;
+    const OutputMode output_;
+    StationTexts stations_;
+    CalcResults results_;
+    ReportText report_;
+};
+
+// The same between stations given as surveyors hold them: in a plane
+// coordinate system, or with heights above the geoid, or both.
+class StationsStep : public RecordStep {
+public:
+    StationsStep(CalculationKind kind, const StationSetup& setup, Extras extras, const UnitState& units,
+                 OutputMode output)
+        : columns_(InputColumnsOf(kind, setup.Axes())),
+          tools_(setup),
+          extras_(std::move(extras)),
+          units_(units),
+          output_(output)
+    {
+    }
+
+    bool Run(const CsvReader::Record& rec, std::string& out, std::vector<RecordMessage>& messages) override
+    {
+        const std::size_t results = kResultCount + extras_.Count();
+        if (ExplainUnusableRecord(rec, columns_.size(), messages)) {
+            InverseStep::PutEmptyRecord(rec, out, results, output_);
+            return false;
+        }
+        if (!tools_.Failure().empty()) {
+            messages.push_back({rec.line, tools_.Failure()});
+            InverseStep::PutEmptyRecord(rec, out, results, output_);
+            return false;
+        }
+
+        const StationFrame frame = tools_.Frame();
+        const auto& f = rec.fields;
+        const CalcWanted wanted{output_ == OutputMode::Texts, output_ == OutputMode::Report ? &report_ : nullptr};
+        CalculateStations(StationPairTexts{{{{f[0], f[1], f[2]}, {f[3], f[4], f[5]}}}}, units_, {frame, frame},
+                          result_, wanted);
+        if (result_.error) {
+            const std::size_t column = result_.error.field;
+            const std::string field = column == kNoStationField
+                                          ? std::string()
+                                          : std::string(columns_[column]) + " " +
+                                                QuoteForMessage(f[column], kMessageFieldBytes);
+            messages.push_back({rec.line, StationErrorMessage(result_.error, field)});
+            InverseStep::PutEmptyRecord(rec, out, results, output_);
+            return false;
+        }
+        const bool computed = !result_.AllEmpty();
+        if (!computed) {
+            if (frame.plane) messages.push_back({rec.line, "cannot compute"});
+            else ExplainEmptyResults(rec, messages);
+        }
+
+        if (output_ == OutputMode::Report) {
+            InverseStep::PutReport(rec, report_, out);
+            return computed;
+        }
+        PutInputFields(out, rec);
+        InverseStep::PutResults(result_, output_, out);
+        if (extras_.gridLine)
+            for (const ResultField* field : {&result_.gridDistance, &result_.gridBearing, &result_.lineScaleFactor})
+                InverseStep::PutResult(*field, output_, out);
+        if (!extras_.geoidModel.empty()) {
             out.push_back(',');
-            if (output_ == OutputMode::Raw) PutNumber(out, field.value);
-            else PutField(out, TrimBlanks(field.text));
+            if (computed) PutField(out, extras_.geoidModel);
         }
         out.push_back('\n');
         return computed;
     }
 
 private:
-    // Says why a record left all nine boxes empty: the coordinates that
-    // cannot be read, or else that the computation itself failed.
-    static void ExplainEmptyResults(const CsvReader::Record& rec, std::vector<RecordMessage>& messages)
-    {
-        bool unreadable = false;
-        for (const std::size_t column : kCoordinateColumns) {
-            const std::string& text = rec.fields[column];
-            if (std::isnan(ParseAngleText(text))) {
-                messages.push_back(
-                    {rec.line, "cannot read " + std::string(kColumns[column]) + " " +
-                                              QuoteForMessage(text, kMessageFieldBytes)});
-                unreadable = true;
-            }
-        }
-        if (!unreadable) messages.push_back({rec.line, "cannot compute"});
-    }
-
+    const InputColumns& columns_;
+    StationTools tools_;
+    const Extras extras_;
     const UnitState units_;
     const OutputMode output_;
-    StationTexts stations_;
-    CalcResults results_;
+    StationsOutput result_;
     ReportText report_;
 };
 
@@ -104,11 +223,22 @@ private:
 BatchMode InverseBatchMode(const UnitState& units, OutputMode output)
 {
     BatchMode mode;
-    if (output != OutputMode::Report) mode.header = Header();
-    mode.isHeaderRecord = [](const CsvReader::Record& rec) {
-        return EqualIgnoringCase(TrimBlanks(rec.fields[0]), kColumns[0]);
-    };
+    if (output != OutputMode::Report) mode.header = Header(CalculationKind::Inverse, StationSetup{}, Extras{});
+    mode.isHeaderRecord = [](const CsvReader::Record& rec) { return IsHeaderRecordOf(CalculationKind::Inverse, rec); };
     mode.makeStep = [units, output] { return std::make_unique<InverseStep>(units, output); };
+    return mode;
+}
+
+BatchMode InverseBatchMode(CalculationKind kind, const StationSetup& setup, const UnitState& units, OutputMode output)
+{
+    if (kind == CalculationKind::Inverse && !setup.geoid) return InverseBatchMode(units, output);
+    const Extras extras{kind == CalculationKind::InverseFromPlane, setup.geoid ? setup.geoid->name : std::string()};
+    BatchMode mode;
+    if (output != OutputMode::Report) mode.header = Header(kind, setup, extras);
+    mode.isHeaderRecord = [kind](const CsvReader::Record& rec) { return IsHeaderRecordOf(kind, rec); };
+    mode.makeStep = [kind, setup, extras, units, output] {
+        return std::make_unique<StationsStep>(kind, setup, extras, units, output);
+    };
     return mode;
 }
 
