@@ -56,12 +56,8 @@ public:
         const StationTextsIn texts{f[0], f[1], f[2]};
         if (toPlane_) ConvertToPlane(texts, units_, tools_.Frame(), station_, !raw_);
         else ConvertFromPlane(texts, units_, tools_.Frame(), station_, !raw_);
-        if (const StationError& error = station_.error) {
-            const std::string field = error.field == kNoStationField
-                                          ? std::string()
-                                          : std::string(columns_[error.field]) + " " +
-                                                QuoteForMessage(f[error.field], kMessageFieldBytes);
-            messages.push_back({rec.line, StationErrorMessage(error, field)});
+        if (station_.error) {
+            messages.push_back({rec.line, StationErrorMessage(station_.error, columns_, rec)});
             return PutEmpty(out);
         }
 

@@ -176,12 +176,7 @@ public:
         CalculateStations(StationPairTexts{{{{f[0], f[1], f[2]}, {f[3], f[4], f[5]}}}}, units_, {frame, frame},
                           result_, wanted);
         if (result_.error) {
-            const std::size_t column = result_.error.field;
-            const std::string field = column == kNoStationField
-                                          ? std::string()
-                                          : std::string(columns_[column]) + " " +
-                                                QuoteForMessage(f[column], kMessageFieldBytes);
-            messages.push_back({rec.line, StationErrorMessage(result_.error, field)});
+            messages.push_back({rec.line, StationErrorMessage(result_.error, columns_, rec)});
             InverseStep::PutEmptyRecord(rec, out, results, output_);
             return false;
         }

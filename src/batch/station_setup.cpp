@@ -1,5 +1,6 @@
 #include "batch/station_setup.h"
 
+#include "batch/csv_output.h"
 #include "projection/projection_error.h"
 
 namespace vorkelan::batch {
@@ -27,6 +28,13 @@ StationTools::StationTools(const StationSetup& setup)
     } catch (const projection::SetupError& e) {
         failure_ = e.what();
     }
+}
+
+std::string StationErrorMessage(const StationError& error, const InputColumns& columns, const CsvReader::Record& rec)
+{
+    if (error.field == kNoStationField) return vorkelan::StationErrorMessage(error, "");
+    return vorkelan::StationErrorMessage(
+        error, std::string(columns[error.field]) + " " + QuoteForMessage(rec.fields[error.field], kMessageFieldBytes));
 }
 
 }  // namespace vorkelan::batch

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "batch/csv_reader.h"
 #include "calc/calculation_kind.h"
 #include "calc/stations.h"
 #include "projection/geoid.h"
@@ -48,6 +49,10 @@ private:
     std::optional<projection::GeoidGrid> grid_;
     std::string failure_;
 };
+
+// The message about a station of rec that gave no result: the column at
+// fault named with its text, `x2 "abc"`, or the point.
+std::string StationErrorMessage(const StationError& error, const InputColumns& columns, const CsvReader::Record& rec);
 
 // The column that names the geoid model in every output that used one.
 inline constexpr std::string_view kGeoidModelColumn = "geoid_model";
