@@ -150,6 +150,21 @@ public:
         Number(out.second, written.second, kPlaneDecimals);
     }
 
+    // What a station was given with: its values only, the texts being the
+    // caller's own.
+    static void GivenPosition(StationOutput& out, double latDeg, double lonDeg)
+    {
+        out.lat.value = latDeg;
+        out.lon.value = lonDeg;
+    }
+    static void GivenPlane(StationOutput& out, const PlaneSystem& system, const GridPoint& grid)
+    {
+        out.grid = grid;
+        const WrittenPair written = system.ToWritten(grid);
+        out.first.value = written.first;
+        out.second.value = written.second;
+    }
+
     void Factors(StationOutput& out, const projection::PointFactors& factors)
     {
         Angle(out.convergence, factors.convergenceDeg);
@@ -171,24 +186,25 @@ void Clear(StationOutput& out)
 }
 
 // The ellipsoidal height of a station at (lat, lon) given with the height
-// `given` in metres: the same, or above the geoid h = H + N. Writes both
-// heights into out; false, with the error in read, when the grid gives no N.
+// `given` in metres: the same (its value only), or above the geoid
+// h = H + N (both heights written). False, with the error in read, when the
+// grid gives no N.
 bool SetHeights(double latDeg, double lonDeg, double given, const StationFrame& frame, FieldReader& read,
                 FieldWriter& write, StationOutput& out)
 {
-    double h = given;
-    if (frame.geoid) {
-        double n;
-        try {
-            n = frame.geoid->HeightM(latDeg, lonDeg);
-        } catch (const ComputationFailure& e) {
-            read.Fail(StationFault::NoGeoidHeight, kNoStationField, e.what());
-            return false;
-        }
-        h = projection::EllipsoidalHeightM(given, n);
-        write.Length(out.geoidHeight, n);
+    if (!frame.geoid) {
+        out.ellipsoidalHeight.value = given;
+        return true;
     }
-    write.Length(out.ellipsoidalHeight, h);
+    double n;
+    try {
+        n = frame.geoid->HeightM(latDeg, lonDeg);
+    } catch (const ComputationFailure& e) {
+        read.Fail(StationFault::NoGeoidHeight, kNoStationField, e.what());
+        return false;
+    }
+    write.Length(out.geoidHeight, n);
+    write.Length(out.ellipsoidalHeight, projection::EllipsoidalHeightM(given, n));
     return true;
 }
 
@@ -208,7 +224,7 @@ bool ToPlane(const StationTextsIn& texts, const StationFrame& frame, FieldReader
         read.Fail(StationFault::NotConvertible, kNoStationField, e.what());
         return false;
     }
-    write.Position(out, lat, lon);
+    FieldWriter::GivenPosition(out, lat, lon);
     write.Plane(out, frame.plane->System(), p.grid);
     write.Factors(out, p.factors);
     return SetHeights(lat, lon, height, frame, read, write, out);
@@ -232,7 +248,7 @@ bool FromPlane(const StationTextsIn& texts, const StationFrame& frame, FieldRead
         return false;
     }
     write.Position(out, p.latDeg, p.lonDeg);
-    write.Plane(out, system, grid);
+    FieldWriter::GivenPlane(out, system, grid);
     write.Factors(out, factors);
     return SetHeights(p.latDeg, p.lonDeg, height, frame, read, write, out);
 }
@@ -248,9 +264,9 @@ bool Geographic(const StationTextsIn& texts, const StationFrame& frame, FieldRea
     const double lon = ParseAngleText(texts.second);
     const double height = read.Height(texts.height, 2);
     if (read.Error()) return false;
-    write.Position(out, lat, lon);
+    FieldWriter::GivenPosition(out, lat, lon);
     if (std::isnan(lat) || std::isnan(lon)) {
-        write.Length(out.ellipsoidalHeight, height);
+        out.ellipsoidalHeight.value = height;
         return true;
     }
     return SetHeights(lat, lon, height, frame, read, write, out);

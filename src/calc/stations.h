@@ -101,9 +101,13 @@ struct StationTextsIn {
     std::string_view first, second, height;
 };
 
-// One station, read and converted. Each field holds a text (written only
-// where texts are wanted) and a value, NaN where there is none. On an error
-// every text is empty and every value NaN.
+// One station, read and converted. Each field holds a value, NaN where there
+// is none, and where texts are wanted a text for what the calculation found:
+// the plane coordinates from latitude and longitude, the latitude and
+// longitude from plane coordinates, the convergence and scale factor, and
+// with heights above the geoid both heights. What the station was given
+// with (and an ellipsoidal height given as such) has its value only: its
+// text is the one typed. On an error every text is empty and every value NaN.
 struct StationOutput {
     StationError error;
     // Degrees, written as positions are (calc/position_text.h).

@@ -80,6 +80,9 @@ TEST(Stations, GsiWorkedExampleBothWays)
     EXPECT_EQ(TrimBlanks(to.scaleFactor.text).size(), 10u);  // eight decimals
     EXPECT_TRUE(to.geoidHeight.text.empty());
     EXPECT_TRUE(std::isnan(to.geoidHeight.value));
+    // What the station was given with keeps its value only.
+    EXPECT_TRUE(to.lat.text.empty() && to.ellipsoidalHeight.text.empty());
+    EXPECT_EQ(to.lat.value, 36.103774791666666);
 
     StationOutput from;
     ConvertFromPlane(kGsiPlane, settle(), frame, from);
