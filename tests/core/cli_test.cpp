@@ -1122,7 +1122,8 @@ TEST(CliStations, WritesWhatTheCalculationGives)
             for (const auto& t : stations) {
                 input += echo(t) + "\n";
                 StationOutput out;
-                const StationTextsIn texts{t[0], t[1], unquoted(t[2])};
+                const std::string height = unquoted(t[2]);
+                const StationTextsIn texts{t[0], t[1], height};
                 if (mode == "--to") ConvertToPlane(texts, units, frame, out);
                 else ConvertFromPlane(texts, units, frame, out);
                 expected += echo(t);
