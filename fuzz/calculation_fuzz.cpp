@@ -28,6 +28,16 @@
 //    back to their numbers;
 //  - the same from fresh outputs as from outputs a different calculation
 //    left.
+//
+// The same texts also go through the stations as surveyors hold them, in
+// Japan's zone IX: lat1, lon1, h1 converted to the plane, the first three
+// texts as plane coordinates and height converted back, and all six as two
+// stations on the plane. Every run must give either an error, with a message
+// and every text empty and every number NaN, or a result whose numbers are
+// finite, whose position texts read back to their numbers, whose conversion
+// back lands within a centimetre of the plane coordinates typed, and whose
+// nine results are those of the main calculation on the converted positions,
+// bit for bit; the same again over outputs an earlier conversion left.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -38,6 +48,7 @@
 
 #include "calc/calculation.h"
 #include "calc/forward.h"
+#include "calc/stations.h"
 #include "fuzz_check.h"
 #include "text/angle_text.h"
 #include "text/units.h"
@@ -237,6 +248,81 @@ void checkForwards(const CalcInput& input)
                  {freshSpace.lat2Deg, freshSpace.lon2Deg, freshSpace.h2M});
 }
 
+// One projection for every run: making one costs far more than a run.
+projection::PlaneProjection& zoneIx()
+{
+    static projection::PlaneProjection projection(projection::FindPlaneSystem("jp9"));
+    return projection;
+}
+
+void checkStation(const StationOutput& out, bool texts)
+{
+    const std::array<const ResultField*, 6> fields = {&out.lat, &out.lon, &out.first, &out.second,
+                                                      &out.convergence, &out.scaleFactor};
+    if (out.error) {
+        FUZZ_CHECK(!StationErrorMessage(out.error, "field").empty());
+        FUZZ_CHECK(!StationErrorMessage(out.error, "field", TUiLanguage::Japanese).empty());
+        for (const ResultField* f : fields) FUZZ_CHECK(f->text.empty() && std::isnan(f->value));
+        return;
+    }
+    for (const ResultField* f : fields) FUZZ_CHECK_MSG(std::isfinite(f->value), "%.17g", f->value);
+    FUZZ_CHECK_MSG(std::fabs(out.lat.value) <= 90, "latitude %.17g", out.lat.value);
+    if (texts && !out.lat.text.empty()) {
+        checkPositionText(out.lat.text, out.lat.value);
+        checkPositionText(out.lon.text, out.lon.value);
+    }
+}
+
+void checkSameStation(const StationOutput& a, const StationOutput& b)
+{
+    FUZZ_CHECK(a.error == b.error);
+    for (const auto field : {&StationOutput::lat, &StationOutput::lon, &StationOutput::first, &StationOutput::second,
+                             &StationOutput::ellipsoidalHeight, &StationOutput::convergence, &StationOutput::scaleFactor})
+        FUZZ_CHECK((a.*field).text == (b.*field).text && same((a.*field).value, (b.*field).value));
+}
+
+void checkStations(const CalcInput& input)
+{
+    const UnitState units = SettleUnits(input.ComboBoxDegText, input.ComboBoxUnitText).units;
+    const StationTexts& t = input.stations;
+    const StationFrame frame{&zoneIx(), nullptr};
+    const StationTextsIn first{t.Lat1, t.Lon1, t.Alt1};
+
+    StationOutput to, toUsed;
+    ConvertToPlane(first, units, frame, to);
+    ConvertToPlane({"36", "139 50", "12.5"}, units, frame, toUsed);
+    ConvertToPlane(first, units, frame, toUsed);
+    checkSameStation(to, toUsed);
+    checkStation(to, true);
+
+    StationOutput from, fromUsed;
+    ConvertFromPlane(first, units, frame, from);
+    ConvertFromPlane({"-36807.6349", "-9017.5451", "3.5"}, units, frame, fromUsed);
+    ConvertFromPlane(first, units, frame, fromUsed);
+    checkSameStation(from, fromUsed);
+    checkStation(from, true);
+    if (!from.error) {
+        const projection::GridPoint back = zoneIx().Forward(from.lat.value, from.lon.value);
+        const double apart = std::hypot(back.northingM - from.grid.northingM, back.eastingM - from.grid.eastingM);
+        FUZZ_CHECK_MSG(apart <= 0.01, "back %.17g m apart", apart);
+    }
+
+    StationsOutput pair;
+    CalculateStations({{{{t.Lat1, t.Lon1, t.Alt1}, {t.Lat2, t.Lon2, t.Alt2}}}}, units, {frame, frame}, pair);
+    if (pair.error) {
+        FUZZ_CHECK(pair.AllEmpty());
+        FUZZ_CHECK(std::isnan(pair.gridDistance.value) && pair.gridDistance.text.empty());
+        return;
+    }
+    const StationOutput& a = pair.stations[0];
+    const StationOutput& b = pair.stations[1];
+    CalcResults expected;
+    Calculate(StationValues{a.lat.value, a.lon.value, a.ellipsoidalHeight.value, b.lat.value, b.lon.value,
+                            b.ellipsoidalHeight.value},
+              units, expected);
+    checkSameResults(pair, expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -258,5 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkInverse(input, language, summaryLanguage, lineBreakTyped);
     ScribbleStack();
     checkForwards(input);
+    ScribbleStack();
+    checkStations(input);
     return 0;
 }

@@ -195,7 +195,8 @@ void CsvFileFlow::takeInput(const QString& inputPath)
     // names columns no calculation reads.
     const batch::InputCheck check = batch::CheckInputFile(filePathBytes(inputPath), batch::InputEncoding::Auto);
     std::string failure = check.failure;
-    if (failure.empty() && check.header.present && !check.header.calculation)
+    if (failure.empty() && check.header.present &&
+        !(check.header.calculation && CsvRunOffers(*check.header.calculation)))
         failure = batch::UnknownHeaderMessage(check.header, batch::QuoteForMessage(filePathBytes(inputPath)));
     if (!failure.empty()) {
         makeBox(CsvFailureText(failure, language_()), QMessageBox::Warning)->open();

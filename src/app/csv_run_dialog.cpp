@@ -33,6 +33,7 @@ CsvRunDialog::CsvRunDialog(const QString& inputPath, const batch::InputHeader& h
     kindOptions->setObjectName("KindOptions");
     for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
         const auto kind = static_cast<CalculationKind>(i);
+        if (!CsvRunOffers(kind)) continue;
         comboBoxCalculation->addItem(qs(CsvCalculationName(kind, language)), static_cast<int>(kind));
         kindOptions->addWidget(new QWidget(kindOptions));
     }

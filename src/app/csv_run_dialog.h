@@ -29,6 +29,10 @@ class QStackedWidget;
 
 namespace vorkelan {
 
+// The calculations the dialog offers: those on latitudes and longitudes (the
+// others need a coordinate system, which it does not ask for yet).
+constexpr bool CsvRunOffers(CalculationKind kind) { return !UsesPlaneSystem(kind); }
+
 class CsvRunDialog : public QDialog {
     Q_OBJECT
 

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "batch/convert_mode.h"
 #include "batch/csv_output.h"
 #include "batch/forward_mode.h"
 #include "platform/utf.h"
+#include "projection/projection_error.h"
 #include "text/units.h"
 
 namespace vorkelan::batch {
@@ -69,9 +71,17 @@ InputFile OpenRegularInputFile(const std::string& path)
 BatchMode MakeBatchMode(const BatchJob& job)
 {
     const UnitState units = SettleUnits(job.angleFormat, job.unit).units;
+    const StationSetup setup = ResolveStationSetup(job.calculation, job.planeSystem, job.heights, job.geoidFile);
+    const bool raw = job.output == OutputMode::Raw;
     BatchMode mode;
-    if (job.calculation == CalculationKind::Inverse) mode = InverseBatchMode(units, job.output);
-    else mode = ForwardBatchMode(job.calculation, units, job.output == OutputMode::Raw);
+    switch (job.calculation) {
+    case CalculationKind::Inverse:
+    case CalculationKind::InverseFromPlane: mode = InverseBatchMode(job.calculation, setup, units, job.output); break;
+    case CalculationKind::ForwardOnEllipsoid:
+    case CalculationKind::ForwardInSpace: mode = ForwardBatchMode(job.calculation, units, raw, setup); break;
+    case CalculationKind::ConvertToPlane:
+    case CalculationKind::ConvertFromPlane: mode = ConvertBatchMode(job.calculation, setup, units, raw); break;
+    }
     if (job.byteOrderMark) mode.prologue = kUtf8ByteOrderMark;
     return mode;
 }
@@ -82,7 +92,17 @@ BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputN
     BatchOptions options;
     options.jobs = job.jobs > 0 ? job.jobs : ProcessorCount();
     options.inputEncoding = job.inputEncoding;
-    return RunBatch(inFd, inputName, MakeBatchMode(job), options, events, out);
+    BatchMode mode;
+    try {
+        mode = MakeBatchMode(job);
+    } catch (const projection::SetupError& e) {
+        events.Finish();
+        events.Failure(e.what());
+        BatchResult result;
+        result.status = kExitFailure;
+        return result;
+    }
+    return RunBatch(inFd, inputName, mode, options, events, out);
 }
 
 }  // namespace vorkelan::batch

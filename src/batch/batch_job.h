@@ -11,6 +11,7 @@
 #include "batch/inverse_mode.h"
 #include "batch/output_buffer.h"
 #include "calc/calculation_kind.h"
+#include "projection/geoid.h"
 #include "text/units.h"
 
 namespace vorkelan::batch {
@@ -30,6 +31,14 @@ struct BatchJob {
     bool byteOrderMark = false;
     // Threads that work on records; 0 for one per processor.
     unsigned jobs = 0;
+    // For the calculations on plane coordinates (UsesPlaneSystem): the
+    // coordinate system, by a name FindPlaneSystem takes (jp9, utm54n,
+    // EPSG:6677).
+    std::string planeSystem;
+    // How the records' heights are given; above the geoid, the grid file
+    // (empty: EGM96 from proj-data).
+    projection::HeightKind heights = projection::HeightKind::Ellipsoidal;
+    std::string geoidFile;
 };
 
 // An input file opened for reading, or why it could not be.
@@ -51,11 +60,15 @@ InputFile OpenInputFile(const std::string& path);
 // closes fd.
 InputFile OpenRegularInputFile(const std::string& path);
 
-// The calculation's batch mode with the job's units and output form.
+// The calculation's batch mode with the job's units and output form. Throws
+// projection::SetupError when the coordinate system or the geoid grid
+// cannot be used (see ResolveStationSetup).
 BatchMode MakeBatchMode(const BatchJob& job);
 
 // Runs the job on the input open at inFd (named by inputName in messages,
-// already quoted) into out; see RunBatch.
+// already quoted) into out; see RunBatch. A coordinate system or a geoid
+// grid that cannot be used is a failure (events.Failure, kExitFailure)
+// before anything is read or written.
 BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputName, BatchEvents& events,
                         OutputBuffer& out);
 

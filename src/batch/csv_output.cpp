@@ -66,10 +66,10 @@ bool SpreadsheetWouldTakeAsFormula(std::string_view text)
     }
 }
 
-void PutInputFields(std::string& out, const CsvReader::Record& rec)
+void PutInputFields(std::string& out, const CsvReader::Record& rec, std::size_t fields)
 {
     std::string guarded;
-    for (std::size_t i = 0; i < rec.fields.size(); ++i) {
+    for (std::size_t i = 0; i < fields; ++i) {
         if (i > 0) out.push_back(',');
         const std::string& field = rec.fields[i];
         if (!SpreadsheetWouldTakeAsFormula(field)) {
@@ -116,6 +116,13 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxBytes)
     q.push_back('"');
     if (shown.size() < text.size()) q += "... (" + std::to_string(text.size()) + " bytes)";
     return q;
+}
+
+bool IsHeaderRecordOf(CalculationKind kind, const CsvReader::Record& rec)
+{
+    const std::string_view first = TrimBlanks(rec.fields[0]);
+    return EqualIgnoringCase(first, InputColumnsOf(kind, projection::AxisOrder::NorthEast)[0]) ||
+           EqualIgnoringCase(first, InputColumnsOf(kind, projection::AxisOrder::EastNorth)[0]);
 }
 
 bool ExplainUnusableRecord(const CsvReader::Record& rec, std::size_t fields, std::vector<RecordMessage>& messages)

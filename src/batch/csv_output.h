@@ -10,6 +10,7 @@
 
 #include "batch/batch.h"
 #include "batch/csv_reader.h"
+#include "calc/calculation_kind.h"
 
 namespace vorkelan::batch {
 
@@ -26,10 +27,10 @@ void PutNumber(std::string& out, double value);
 // ("-35.5", "+ 45") is no formula.
 bool SpreadsheetWouldTakeAsFormula(std::string_view text);
 
-// The kept fields of a record as read, comma-separated (no line end). A field
-// a spreadsheet would take for a formula gets an apostrophe in front, which
-// makes it text there ("=1+1" is written '=1+1).
-void PutInputFields(std::string& out, const CsvReader::Record& rec);
+// The first `fields` kept fields of a record as read, comma-separated (no
+// line end). A field a spreadsheet would take for a formula gets an
+// apostrophe in front, which makes it text there ("=1+1" is written '=1+1).
+void PutInputFields(std::string& out, const CsvReader::Record& rec, std::size_t fields = CsvReader::kKeptFields);
 
 // "# line N" and a line feed: the heading of a record in a report.
 void PutLineMarker(std::string& out, std::int64_t line);
@@ -45,6 +46,11 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxBytes = std::s
 // How much of a field a message about it shows: enough for any coordinate
 // text, and a message about a field of a MiB stays a line.
 inline constexpr std::size_t kMessageFieldBytes = 100;
+
+// Whether a first record is the header of kind's records: its first field
+// (blanks and letter case aside) is the name of the first column, in either
+// of its spellings ("x1" or "easting1").
+bool IsHeaderRecordOf(CalculationKind kind, const CsvReader::Record& rec);
 
 // For a record the reader refused (CsvReader::Record::fault), or one with
 // other than `fields` fields: the message saying so, and true. False for a

@@ -12,7 +12,6 @@ namespace vorkelan::batch {
 namespace {
 
 using ResultColumns = std::array<std::string_view, 3>;
-static_assert(std::tuple_size_v<InputColumns> == CsvReader::kKeptFields);
 
 // Where each forward field sits in a record; None for a fault of no field.
 using FieldColumns = std::array<std::size_t, 8>;  // indexed by ForwardField
@@ -24,15 +23,16 @@ struct OnEllipsoid {
     using Output = ForwardOnEllipsoidOutput;
     static constexpr CalculationKind kKind = CalculationKind::ForwardOnEllipsoid;
     static constexpr const InputColumns& kInputs = InputColumnsOf(kKind);
+    static_assert(kInputs.size() == CsvReader::kKeptFields);
     static constexpr ResultColumns kResults = {"lat2", "lon2", "back_azimuth"};
     // In ForwardField order: None, OriginLatitude, OriginLongitude,
     // OriginHeight, Azimuth, Distance, DestinationHeight, ZenithDistance.
     static constexpr FieldColumns kFieldColumns = {kNoColumn, 0, 1, 2, 3, 4, 5, kNoColumn};
 
-    static void Calculate(const CsvReader::Record& r, const UnitState& units, Output& out)
+    static void Calculate(const CsvReader::Record& r, const UnitState& units, projection::GeoidGrid* geoid, Output& out)
     {
         const auto& f = r.fields;
-        CalculateForwardOnEllipsoid({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out);
+        CalculateForwardOnEllipsoid({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out, geoid);
     }
     static std::array<const std::string*, 3> Texts(const Output& o) { return {&o.lat2, &o.lon2, &o.backAzimuth}; }
     static std::array<double, 3> Values(const Output& o) { return {o.lat2Deg, o.lon2Deg, o.backAzimuthDeg}; }
@@ -42,25 +42,30 @@ struct InSpace {
     using Output = ForwardInSpaceOutput;
     static constexpr CalculationKind kKind = CalculationKind::ForwardInSpace;
     static constexpr const InputColumns& kInputs = InputColumnsOf(kKind);
+    static_assert(kInputs.size() == CsvReader::kKeptFields);
     static constexpr ResultColumns kResults = {"lat2", "lon2", "h2"};
     static constexpr FieldColumns kFieldColumns = {kNoColumn, 0, 1, 2, 3, 5, kNoColumn, 4};
 
-    static void Calculate(const CsvReader::Record& r, const UnitState& units, Output& out)
+    static void Calculate(const CsvReader::Record& r, const UnitState& units, projection::GeoidGrid* geoid, Output& out)
     {
         const auto& f = r.fields;
-        CalculateForwardInSpace({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out);
+        CalculateForwardInSpace({f[0], f[1], f[2], f[3], f[4], f[5]}, units, out, geoid);
     }
     static std::array<const std::string*, 3> Texts(const Output& o) { return {&o.lat2, &o.lon2, &o.h2}; }
-    static std::array<double, 3> Values(const Output& o) { return {o.lat2Deg, o.lon2Deg, o.h2M}; }
+    static std::array<double, 3> Values(const Output& o) { return {o.lat2Deg, o.lon2Deg, o.h2WrittenM}; }
 };
 
 template <typename Kind>
-std::string Header()
+std::string Header(const StationSetup& setup)
 {
     std::string h = InputColumnsText(Kind::kKind);
     for (const std::string_view column : Kind::kResults) {
         h += ',';
         h += column;
+    }
+    if (setup.geoid) {
+        h += ',';
+        h += kGeoidModelColumn;
     }
     h += '\n';
     return h;
@@ -69,20 +74,30 @@ std::string Header()
 template <typename Kind>
 class ForwardStep : public RecordStep {
 public:
-    ForwardStep(const UnitState& units, bool raw) : units_(units), raw_(raw) {}
+    ForwardStep(const UnitState& units, bool raw, const StationSetup& setup)
+        : units_(units), raw_(raw), tools_(setup), geoidModel_(setup.geoid ? setup.geoid->name : std::string())
+    {
+    }
 
     bool Run(const CsvReader::Record& rec, std::string& out, std::vector<RecordMessage>& messages) override
     {
         PutInputFields(out, rec);
+        const std::size_t results = Kind::kResults.size() + (geoidModel_.empty() ? 0 : 1);
         if (ExplainUnusableRecord(rec, Kind::kInputs.size(), messages)) {
-            out.append(Kind::kResults.size(), ',');
+            out.append(results, ',');
             out.push_back('\n');
             return false;
         }
-        Kind::Calculate(rec, units_, result_);
+        if (!tools_.Failure().empty()) {
+            messages.push_back({rec.line, tools_.Failure()});
+            out.append(results, ',');
+            out.push_back('\n');
+            return false;
+        }
+        Kind::Calculate(rec, units_, tools_.Geoid(), result_);
         if (result_.error) {
             messages.push_back({rec.line, Message(rec)});
-            out.append(Kind::kResults.size(), ',');
+            out.append(results, ',');
             out.push_back('\n');
             return false;
         }
@@ -96,6 +111,10 @@ public:
                 out.push_back(',');
                 PutField(out, TrimBlanks(*text));
             }
+        }
+        if (!geoidModel_.empty()) {
+            out.push_back(',');
+            PutField(out, geoidModel_);
         }
         out.push_back('\n');
         return true;
@@ -114,27 +133,27 @@ private:
 
     const UnitState units_;
     const bool raw_;
+    StationTools tools_;
+    const std::string geoidModel_;  // empty for ellipsoidal heights
     typename Kind::Output result_;
 };
 
 template <typename Kind>
-BatchMode MakeMode(const UnitState& units, bool raw)
+BatchMode MakeMode(const UnitState& units, bool raw, const StationSetup& setup)
 {
     BatchMode mode;
-    mode.header = Header<Kind>();
-    mode.isHeaderRecord = [](const CsvReader::Record& rec) {
-        return EqualIgnoringCase(TrimBlanks(rec.fields[0]), Kind::kInputs[0]);
-    };
-    mode.makeStep = [units, raw] { return std::make_unique<ForwardStep<Kind>>(units, raw); };
+    mode.header = Header<Kind>(setup);
+    mode.isHeaderRecord = [](const CsvReader::Record& rec) { return IsHeaderRecordOf(Kind::kKind, rec); };
+    mode.makeStep = [units, raw, setup] { return std::make_unique<ForwardStep<Kind>>(units, raw, setup); };
     return mode;
 }
 
 }  // namespace
 
-BatchMode ForwardBatchMode(CalculationKind kind, const UnitState& units, bool raw)
+BatchMode ForwardBatchMode(CalculationKind kind, const UnitState& units, bool raw, const StationSetup& setup)
 {
-    return kind == CalculationKind::ForwardOnEllipsoid ? MakeMode<OnEllipsoid>(units, raw)
-                                                       : MakeMode<InSpace>(units, raw);
+    return kind == CalculationKind::ForwardOnEllipsoid ? MakeMode<OnEllipsoid>(units, raw, setup)
+                                                       : MakeMode<InSpace>(units, raw, setup);
 }
 
 }  // namespace vorkelan::batch

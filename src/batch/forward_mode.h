@@ -15,6 +15,7 @@
 #pragma once
 
 #include "batch/batch.h"
+#include "batch/station_setup.h"
 #include "calc/calculation_kind.h"
 #include "text/units.h"
 
@@ -22,7 +23,10 @@ namespace vorkelan::batch {
 
 // kind: ForwardOnEllipsoid or ForwardInSpace. raw: the results as shortest
 // round-trip numbers (degrees, metres) in place of the texts in the angle
-// format and unit in force.
-BatchMode ForwardBatchMode(CalculationKind kind, const UnitState& units, bool raw);
+// format and unit in force. With setup.geoid the heights are above that
+// geoid (h2 in space too), and the output adds geoid_model, the model's
+// file name; a station without a geoid height leaves its record's results
+// empty with a message naming the point.
+BatchMode ForwardBatchMode(CalculationKind kind, const UnitState& units, bool raw, const StationSetup& setup = {});
 
 }  // namespace vorkelan::batch

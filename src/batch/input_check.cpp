@@ -19,12 +19,21 @@ bool SameColumn(std::string_view field, std::string_view column)
     return EqualIgnoringCase(TrimBlanks(field), column);
 }
 
+// Whether the record's fields are exactly these columns, in order and no more.
+bool NamesColumns(const CsvReader::Record& rec, const InputColumns& columns)
+{
+    if (rec.fieldCount != columns.size() || columns.size() > rec.fields.size()) return false;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!SameColumn(rec.fields[i], columns[i])) return false;
+    return true;
+}
+
 InputHeader HeaderOf(const CsvReader::Record& rec)
 {
     InputHeader header;
     if (rec.fault != CsvReader::Fault::None || rec.fieldCount == 0) return header;
     for (std::size_t k = 0; k < kInputColumns.size() && !header.present; ++k)
-        header.present = SameColumn(rec.fields[0], kInputColumns[k][0]);
+        for (const InputColumns& columns : kInputColumns[k]) header.present |= SameColumn(rec.fields[0], columns[0]);
     if (!header.present) return header;
 
     const std::size_t kept = std::min(rec.fieldCount, rec.fields.size());
@@ -33,13 +42,13 @@ InputHeader HeaderOf(const CsvReader::Record& rec)
         header.text += rec.fields[i];
     }
     if (rec.fieldCount > kept) header.text += ",…";
-    for (std::size_t k = 0; k < kInputColumns.size(); ++k) {
-        const InputColumns& columns = kInputColumns[k];
-        if (rec.fieldCount != columns.size() || columns.size() > rec.fields.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < columns.size() && same; ++i) same = SameColumn(rec.fields[i], columns[i]);
-        if (same) {
+    // Plane coordinates may be named in either axis order: x,y or
+    // easting,northing.
+    for (std::size_t k = 0; k < kInputColumns.size() && !header.calculation; ++k) {
+        for (const projection::AxisOrder axes : {projection::AxisOrder::NorthEast, projection::AxisOrder::EastNorth}) {
+            if (!NamesColumns(rec, InputColumnsOf(KindAt(k), axes))) continue;
             header.calculation = KindAt(k);
+            header.axes = axes;
             break;
         }
     }

@@ -5,9 +5,9 @@
 // columns than the calculation reads is refused instead of computed.
 //
 // A header is a first record whose first field names the first column of a
-// calculation (blanks and letter case aside), as the batch modes take it. It
-// names a calculation when its fields are exactly that calculation's input
-// columns, in order and no more.
+// calculation (blanks and letter case aside, plane coordinates in either
+// axis order), as the batch modes take it. It names a calculation when its
+// fields are exactly that calculation's input columns, in order and no more.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,9 @@ struct InputHeader {
     // The calculation whose columns it names; none for a header of other
     // columns.
     std::optional<CalculationKind> calculation;
+    // The axis order its plane coordinates are named in (x,y: NorthEast;
+    // easting,northing: EastNorth); NorthEast where it names none.
+    projection::AxisOrder axes = projection::AxisOrder::NorthEast;
 };
 
 struct InputCheck {

@@ -56,7 +56,7 @@ private:
 
 }  // namespace
 
-void Calculate(const StationTexts& stations, const UnitState& units, CalcResults& r, const CalcWanted& wanted)
+void Calculate(const StationValues& stations, const UnitState& units, CalcResults& r, const CalcWanted& wanted)
 {
     using B = ResultBox;
     ReportText* const report = wanted.report;
@@ -64,15 +64,10 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
     r.ClearAll();
     BoxWriter set(r, units, wanted.texts);
 
-    // A text that cannot mean what it says (no readable angle, a latitude
-    // beyond ±90°, a coordinate with the other one's hemisphere mark, a
-    // height that is no number) is refused: nine empty boxes and an empty
-    // report, as for no text at all.
-    const std::array<FieldReading, 6> read = ReadStations(stations, units);
-    for (const FieldReading& field : read)
-        if (field.fault != ForwardFault::None) return;
-    const double lat1 = read[0].value, lon1 = read[1].value, h1 = read[2].value;
-    const double lat2 = read[3].value, lon2 = read[4].value, h2 = read[5].value;
+    const auto [lat1, lon1, h1, lat2, lon2, h2] = stations;
+    // A latitude beyond ±90° names no point (a text reading as one is
+    // refused before it gets here, and a conversion never gives one).
+    if (std::fabs(lat1) > kMaxLatitudeDeg || std::fabs(lat2) > kMaxLatitudeDeg) return;
 
     // A height typed in miles can exceed the largest double once in metres.
     // Neither computation can run on it: both count as failed, which leaves
@@ -142,6 +137,23 @@ void Calculate(const StationTexts& stations, const UnitState& units, CalcResults
             set.Azimuth(B::Dir21d, back - am21);
         }
     }
+}
+
+void Calculate(const StationTexts& stations, const UnitState& units, CalcResults& results, const CalcWanted& wanted)
+{
+    // A text that cannot mean what it says (no readable angle, a latitude
+    // beyond ±90°, a coordinate with the other one's hemisphere mark, a
+    // height that is no number) is refused: nine empty boxes and an empty
+    // report, as for no text at all.
+    const std::array<FieldReading, 6> read = ReadStations(stations, units);
+    for (const FieldReading& field : read) {
+        if (field.fault == ForwardFault::None) continue;
+        results.ClearAll();
+        if (wanted.report) wanted.report->Clear();
+        return;
+    }
+    Calculate(StationValues{read[0].value, read[1].value, read[2].value, read[3].value, read[4].value, read[5].value},
+              units, results, wanted);
 }
 
 CalcOutput Calculate(const CalcInput& input, CalcState& state)

@@ -47,6 +47,20 @@ struct CalcWanted {
     ReportText* report = nullptr;  // emptied and refilled when given
 };
 
+// The two stations as numbers: latitudes and longitudes in degrees,
+// ellipsoidal heights in metres.
+struct StationValues {
+    double lat1, lon1, h1;
+    double lat2, lon2, h2;
+};
+
+// The calculation from stations already read or converted: the nine results
+// are those of texts that read as these values, bit for bit. A latitude or
+// longitude that is not a number leaves nine empty boxes, as an unreadable
+// text does.
+void Calculate(const StationValues& stations, const UnitState& units, CalcResults& results,
+               const CalcWanted& wanted = {});
+
 // The calculation with the unit already settled, for callers that run many
 // pairs with one format and unit (the command line). Heights are read in
 // metres when units.heightsInMetres, else in the unit in force. Writes into

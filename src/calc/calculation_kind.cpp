@@ -2,10 +2,10 @@
 
 namespace vorkelan {
 
-std::string InputColumnsText(CalculationKind kind)
+std::string InputColumnsText(CalculationKind kind, projection::AxisOrder axes)
 {
     std::string text;
-    for (const std::string_view column : InputColumnsOf(kind)) {
+    for (const std::string_view column : InputColumnsOf(kind, axes)) {
         if (!text.empty()) text += ',';
         text += column;
     }

@@ -1,8 +1,10 @@
 #include "calc/forward.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "calc/position_text.h"
 #include "calc/results.h"
 #include "calc/station_reading.h"
 #include "geodesy/computation_failure.h"
@@ -13,12 +15,6 @@
 
 namespace vorkelan {
 namespace {
-
-// Positions one decimal finer than the azimuth boxes: 0.00001″ is about
-// 0.3 mm on the ground.
-constexpr int kPositionDecimals = kAzimuthDecimals + 1;
-constexpr std::string_view kLatitudeSigns = "NS";
-constexpr std::string_view kLongitudeSigns = "EW";
 
 constexpr double kMaxZenithDeg = 180;
 
@@ -86,44 +82,80 @@ private:
     ForwardError error_;
 };
 
-void WritePosition(std::string& lat2, std::string& lon2, double latDeg, double lonDeg, TAngleFormat format)
+// N at a station, or NaN with the error set when the grid gives none there.
+double GeoidHeightAt(projection::GeoidGrid& geoid, double latDeg, double lonDeg, ForwardError& error)
 {
-    FormatAngleTo(lat2, latDeg, kPositionDecimals, kLatitudeSigns, format);
-    FormatAngleTo(lon2, lonDeg, kPositionDecimals, kLongitudeSigns, format);
+    try {
+        return geoid.HeightM(latDeg, lonDeg);
+    } catch (const ComputationFailure& e) {
+        error = ForwardError{ForwardFault::NoGeoidHeight, ForwardField::None, e.what()};
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 }
+
+// Along the ellipsoid with heights above the geoid: how closely the
+// destination's geoid height must repeat from one pass to the next (1 µm),
+// and the passes allowed before the last one stands.
+constexpr double kGeoidHeightSettledM = 1e-6;
+constexpr int kMaxGeoidPasses = 4;
 
 }  // namespace
 
 void CalculateForwardOnEllipsoid(const ForwardOnEllipsoidTexts& texts, const UnitState& units,
-                                 ForwardOnEllipsoidOutput& out)
+                                 ForwardOnEllipsoidOutput& out, projection::GeoidGrid* geoid)
 {
     out.lat2.clear();
     out.lon2.clear();
     out.backAzimuth.clear();
     out.lat2Deg = out.lon2Deg = out.backAzimuthDeg = ForwardOnEllipsoidOutput::kNone;
     out.h1M = out.h2M = ForwardOnEllipsoidOutput::kNone;
+    out.geoidHeight1M = out.geoidHeight2M = ForwardOnEllipsoidOutput::kNone;
 
     FieldReader read(units);
     const double lat1 = read.Latitude(texts.lat1);
     const double lon1 = read.Longitude(texts.lon1);
-    const double h1 = read.Height(texts.h1, ForwardField::OriginHeight);
+    double h1 = read.Height(texts.h1, ForwardField::OriginHeight);
     const double azimuth = read.Angle(texts.azimuth, ForwardField::Azimuth);
     const double distance = read.Distance(texts.distance);
-    const double h2 = read.Height(texts.h2, ForwardField::DestinationHeight);
-    // The distance includes the height difference; it cannot be shorter.
-    if (distance < std::fabs(h2 - h1)) read.Fail(ForwardFault::ShorterThanHeightDifference, ForwardField::Distance);
-    out.error = read.Error();
-    if (out.error) return;
-
+    const double given2 = read.Height(texts.h2, ForwardField::DestinationHeight);
+    double h2 = given2;
     ForwardOnEllipsoidResult r;
-    try {
-        r = ForwardOnEllipsoid(lat1, lon1, h1, azimuth, distance, h2);
-    } catch (const ComputationFailure&) {
-        out.error = ForwardError{ForwardFault::CannotCompute, ForwardField::None};
-        return;
+    // The distance includes the height difference; it cannot be shorter.
+    const auto solve = [&] {
+        if (distance < std::fabs(h2 - h1)) read.Fail(ForwardFault::ShorterThanHeightDifference, ForwardField::Distance);
+        out.error = read.Error();
+        if (out.error) return false;
+        try {
+            r = ForwardOnEllipsoid(lat1, lon1, h1, azimuth, distance, h2);
+        } catch (const ComputationFailure&) {
+            out.error = ForwardError{ForwardFault::CannotCompute, ForwardField::None};
+            return false;
+        }
+        return true;
+    };
+    if (!geoid) {
+        if (!solve()) return;
+    } else {
+        out.error = read.Error();
+        if (out.error) return;
+        const double n1 = GeoidHeightAt(*geoid, lat1, lon1, out.error);
+        if (out.error) return;
+        h1 = projection::EllipsoidalHeightM(h1, n1);
+        // The first pass takes the origin's N for the destination's.
+        double n2 = n1;
+        for (int pass = 1;; ++pass) {
+            h2 = projection::EllipsoidalHeightM(given2, n2);
+            if (!solve()) return;
+            const double there = GeoidHeightAt(*geoid, r.latDeg, r.lonDeg, out.error);
+            if (out.error) return;
+            if (std::fabs(there - n2) <= kGeoidHeightSettledM || pass == kMaxGeoidPasses) break;
+            n2 = there;
+        }
+        out.geoidHeight1M = n1;
+        out.geoidHeight2M = n2;
     }
     const TAngleFormat format = units.AngleFormatIndex;
-    WritePosition(out.lat2, out.lon2, r.latDeg, r.lonDeg, format);
+    FormatPositionTo(out.lat2, out.lon2, r.latDeg, r.lonDeg, format);
     FormatAngleTo(out.backAzimuth, r.backAzimuthDeg, kAzimuthDecimals, kAzimuthSigns, format);
     out.lat2Deg = r.latDeg;
     out.lon2Deg = r.lonDeg;
@@ -133,22 +165,29 @@ void CalculateForwardOnEllipsoid(const ForwardOnEllipsoidTexts& texts, const Uni
 }
 
 void CalculateForwardInSpace(const ForwardInSpaceTexts& texts, const UnitState& units,
-                             ForwardInSpaceOutput& out)
+                             ForwardInSpaceOutput& out, projection::GeoidGrid* geoid)
 {
     out.lat2.clear();
     out.lon2.clear();
     out.h2.clear();
-    out.lat2Deg = out.lon2Deg = out.h2M = out.h1M = ForwardInSpaceOutput::kNone;
+    out.lat2Deg = out.lon2Deg = out.h2M = out.h2WrittenM = out.h1M = ForwardInSpaceOutput::kNone;
+    out.geoidHeight1M = out.geoidHeight2M = ForwardInSpaceOutput::kNone;
 
     FieldReader read(units);
     const double lat1 = read.Latitude(texts.lat1);
     const double lon1 = read.Longitude(texts.lon1);
-    const double h1 = read.Height(texts.h1, ForwardField::OriginHeight);
+    double h1 = read.Height(texts.h1, ForwardField::OriginHeight);
     const double azimuth = read.Angle(texts.azimuth, ForwardField::Azimuth);
     const double zenith = read.Zenith(texts.zenith);
     const double distance = read.Distance(texts.distance);
     out.error = read.Error();
     if (out.error) return;
+    double n1 = ForwardInSpaceOutput::kNone;
+    if (geoid) {
+        n1 = GeoidHeightAt(*geoid, lat1, lon1, out.error);
+        if (out.error) return;
+        h1 = projection::EllipsoidalHeightM(h1, n1);
+    }
 
     ForwardInSpaceResult r;
     try {
@@ -157,11 +196,20 @@ void CalculateForwardInSpace(const ForwardInSpaceTexts& texts, const UnitState& 
         out.error = ForwardError{ForwardFault::CannotCompute, ForwardField::None};
         return;
     }
-    WritePosition(out.lat2, out.lon2, r.latDeg, r.lonDeg, units.AngleFormatIndex);
-    FormatLengthTo(out.h2, r.hM, units);
+    double written = r.hM;
+    if (geoid) {
+        const double n2 = GeoidHeightAt(*geoid, r.latDeg, r.lonDeg, out.error);
+        if (out.error) return;
+        written = projection::HeightAboveGeoidM(r.hM, n2);
+        out.geoidHeight1M = n1;
+        out.geoidHeight2M = n2;
+    }
+    FormatPositionTo(out.lat2, out.lon2, r.latDeg, r.lonDeg, units.AngleFormatIndex);
+    FormatLengthTo(out.h2, written, units);
     out.lat2Deg = r.latDeg;
     out.lon2Deg = r.lonDeg;
     out.h2M = r.hM;
+    out.h2WrittenM = written;
     out.h1M = h1;
 }
 

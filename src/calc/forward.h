@@ -17,12 +17,24 @@
 // metres, or in the unit in force where heights are not in metres (feet and
 // miles); an empty height is 0. Distances are in the unit in force and must be
 // readable.
+//
+// Heights are ellipsoidal, or, where a geoid grid is given, above the geoid:
+// then h = H + N with the geoid height N at each station, and the height
+// written for the destination is above the geoid too. Along the ellipsoid
+// the destination's N depends on where it lies, which depends a little on
+// its ellipsoidal height: the destination is found again with the N found
+// there until N settles (a second pass, rarely a third: a metre of height
+// moves the line's end by millimetres, where the geoid rises some
+// centimetres in a kilometre). A station without a geoid height (outside
+// the grid, or a grid that cannot be read) is an error naming the point.
+// The grid is the calling thread's own (projection/geoid.h).
 #pragma once
 
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "projection/geoid.h"
 #include "text/units.h"
 #include "calc/forward_errors.h"
 
@@ -47,24 +59,34 @@ struct ForwardOnEllipsoidOutput {
     std::string lat2, lon2, backAzimuth;
     static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     double lat2Deg = kNone, lon2Deg = kNone, backAzimuthDeg = kNone;
-    // Both heights as read, in metres: what a caller hands on to another
-    // calculation without going back to the texts and their unit.
+    // Both ellipsoidal heights the calculation used, in metres (the heights
+    // as read, where they are ellipsoidal): what a caller hands on to
+    // another calculation without going back to the texts and their unit.
     double h1M = kNone, h2M = kNone;
+    // With heights above the geoid, the geoid heights N at the two stations.
+    double geoidHeight1M = kNone, geoidHeight2M = kNone;
 };
 
 struct ForwardInSpaceOutput {
     ForwardError error;
     std::string lat2, lon2;
-    std::string h2;  // in the selected unit, as the main window writes lengths
+    // The destination's height in the kind the heights were given, in the
+    // selected unit, as the main window writes lengths.
+    std::string h2;
     static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-    double lat2Deg = kNone, lon2Deg = kNone, h2M = kNone;
-    double h1M = kNone;  // the origin's height as read, in metres
+    double lat2Deg = kNone, lon2Deg = kNone;
+    double h2M = kNone;         // the destination's ellipsoidal height, in metres
+    double h2WrittenM = kNone;  // the height h2 writes, in metres: h2M, or above the geoid
+    double h1M = kNone;         // the origin's ellipsoidal height, in metres
+    // With heights above the geoid, the geoid heights N at the two stations.
+    double geoidHeight1M = kNone, geoidHeight2M = kNone;
 };
 
+// geoid: the grid the heights are above; none for ellipsoidal heights.
 void CalculateForwardOnEllipsoid(const ForwardOnEllipsoidTexts& texts, const UnitState& units,
-                                 ForwardOnEllipsoidOutput& out);
+                                 ForwardOnEllipsoidOutput& out, projection::GeoidGrid* geoid = nullptr);
 
 void CalculateForwardInSpace(const ForwardInSpaceTexts& texts, const UnitState& units,
-                             ForwardInSpaceOutput& out);
+                             ForwardInSpaceOutput& out, projection::GeoidGrid* geoid = nullptr);
 
 }  // namespace vorkelan

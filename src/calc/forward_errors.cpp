@@ -20,7 +20,7 @@ constexpr FieldNames kJapaneseFields{
 struct MessageShape {
     std::string_view before, after;
 };
-using MessageShapes = std::array<MessageShape, 10>;
+using MessageShapes = std::array<MessageShape, 12>;
 constexpr MessageShapes kEnglishMessages{{
     {"", ""},
     {"cannot read ", ""},
@@ -32,6 +32,8 @@ constexpr MessageShapes kEnglishMessages{{
     {"", " is marked east or west"},
     {"", " is marked north or south"},
     {"cannot compute", ""},
+    {"", ""},
+    {"", ""},
 }};
 constexpr MessageShapes kJapaneseMessages{{
     {"", ""},
@@ -44,29 +46,34 @@ constexpr MessageShapes kJapaneseMessages{{
     {"", "に東西の記号があります"},
     {"", "に南北の記号があります"},
     {"計算できません", ""},
+    {"ジオイド高を求められません: ", ""},
+    {"座標を変換できません: ", ""},
 }};
 
-std::string MessageFrom(const MessageShape& shape, ForwardFault fault, std::string_view field)
+std::string MessageFrom(const MessageShape& shape, const ForwardError& error, std::string_view field)
 {
     std::string message(shape.before);
-    if (fault != ForwardFault::CannotCompute) message.append(field);
+    if (error.fault == ForwardFault::NoGeoidHeight || error.fault == ForwardFault::NotConvertible)
+        message.append(error.detail);
+    else if (error.fault != ForwardFault::CannotCompute) message.append(field);
     message.append(shape.after);
     return message;
 }
 
 }  // namespace
 
-std::string ForwardErrorMessage(ForwardError error, TUiLanguage language)
+std::string ForwardErrorMessage(const ForwardError& error, TUiLanguage language)
 {
     const bool japanese = language == TUiLanguage::Japanese;
     const MessageShape& shape = (japanese ? kJapaneseMessages : kEnglishMessages)[static_cast<std::size_t>(error.fault)];
     const std::string_view field = (japanese ? kJapaneseFields : kEnglishFields)[static_cast<std::size_t>(error.field)];
-    return MessageFrom(shape, error.fault, field);
+    return MessageFrom(shape, error, field);
 }
 
-std::string ForwardErrorMessage(ForwardError error, std::string_view fieldName)
+std::string ForwardErrorMessage(const ForwardError& error, std::string_view fieldName, TUiLanguage language)
 {
-    return MessageFrom(kEnglishMessages[static_cast<std::size_t>(error.fault)], error.fault, fieldName);
+    const MessageShapes& shapes = language == TUiLanguage::Japanese ? kJapaneseMessages : kEnglishMessages;
+    return MessageFrom(shapes[static_cast<std::size_t>(error.fault)], error, fieldName);
 }
 
 }  // namespace vorkelan

@@ -31,11 +31,17 @@ enum class ForwardFault : std::uint8_t {
     EastWestMark,                 // a latitude marked E, W, 東 or 西: a longitude?
     NorthSouthMark,               // a longitude marked N, S, 北 or 南: a latitude?
     CannotCompute,                // the geodesy found no finite result
+    NoGeoidHeight,                // heights above the geoid: no geoid height at a station (see detail)
+    NotConvertible,               // a point outside a plane system's domain (see detail)
 };
 
 struct ForwardError {
     ForwardFault fault = ForwardFault::None;
     ForwardField field = ForwardField::None;
+    // For NoGeoidHeight and NotConvertible: the point or the grid file and
+    // the reason, in English ("latitude 35.5, longitude -40 lies outside the
+    // geoid grid tiny.gtx"), which the messages give in place of a field.
+    std::string detail = {};
 
     explicit operator bool() const { return fault != ForwardFault::None; }
     bool operator==(const ForwardError&) const = default;
@@ -43,10 +49,12 @@ struct ForwardError {
 
 // One line naming the field and the reason, e.g. "distance is negative";
 // empty for no error.
-std::string ForwardErrorMessage(ForwardError error, TUiLanguage language);
+std::string ForwardErrorMessage(const ForwardError& error, TUiLanguage language);
 
-// The same in English, with the field named by the caller: the command line
-// names its column and the text in it, e.g. `distance "-5" is negative`.
-std::string ForwardErrorMessage(ForwardError error, std::string_view fieldName);
+// The same with the field named by the caller: the command line names its
+// column and the text in it, e.g. `distance "-5" is negative`, a window its
+// caption.
+std::string ForwardErrorMessage(const ForwardError& error, std::string_view fieldName,
+                                TUiLanguage language = TUiLanguage::English);
 
 }  // namespace vorkelan

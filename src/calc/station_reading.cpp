@@ -8,8 +8,6 @@
 namespace vorkelan {
 namespace {
 
-constexpr double kMaxLatitudeDeg = 90;
-
 // The faults every angle of a station shares; None when it is usable.
 ForwardFault AngleFault(double deg)
 {

@@ -22,6 +22,9 @@
 
 namespace vorkelan {
 
+// The largest latitude that names a point, north or south.
+inline constexpr double kMaxLatitudeDeg = 90;
+
 struct FieldReading {
     double value;  // degrees or metres; meaningless with a fault
     ForwardFault fault = ForwardFault::None;

@@ -1,15 +1,19 @@
-// vorkelan-cli: distance and azimuths for many pairs of survey stations, or
-// the other point from a station, an azimuth and a distance.
+// vorkelan-cli: distance and azimuths for many pairs of survey stations, the
+// other point from a station, an azimuth and a distance, or single stations
+// converted to and from plane coordinates.
 //
-//   vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]
+//   vorkelan-cli [--forward | --forward-space | --stations SYSTEM]
+//                [--heights H] [--geoid FILE] [--angle-format F] [--unit U]
 //                [--report] [--raw] [--input-encoding E] [--bom] [--jobs N]
 //                [-o OUTPUT] [FILE]
+//   vorkelan-cli --convert (--to SYSTEM | --from SYSTEM) [options] [FILE]
 //
 // Reads CSV records (the texts a user would type into the window) and writes,
 // per record, the results the window shows. Exit status 0 when every record
-// was computed, 1 when some record could not be, 2 for bad usage or an input
-// or output that fails. The arguments are read here; the run itself is the
-// batch engine's (batch/batch_job.h), which the window's file run shares.
+// was computed, 1 when some record could not be, 2 for bad usage, a
+// coordinate system or geoid grid that cannot be used, or an input or output
+// that fails. The arguments are read here; the run itself is the batch
+// engine's (batch/batch_job.h), which the window's file run shares.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <malloc.h>
 #include <sys/ioctl.h>
@@ -40,12 +45,17 @@ using namespace vorkelan;
 using namespace vorkelan::batch;
 
 constexpr std::string_view kUsage =
-    "Usage: vorkelan-cli [--forward | --forward-space] [--angle-format F] [--unit U]\n"
+    "Usage: vorkelan-cli [--forward | --forward-space | --stations SYSTEM]\n"
+    "                    [--heights H] [--geoid FILE] [--angle-format F] [--unit U]\n"
     "                    [--report] [--raw] [--input-encoding E] [--bom] [--jobs N]\n"
     "                    [-o OUTPUT] [FILE]\n"
+    "       vorkelan-cli --convert (--to SYSTEM | --from SYSTEM) [--heights H]\n"
+    "                    [--geoid FILE] [--angle-format F] [--unit U] [--raw]\n"
+    "                    [--input-encoding E] [--bom] [--jobs N] [-o OUTPUT] [FILE]\n"
     "\n"
-    "Distance and azimuths between pairs of survey stations on GRS80, or the\n"
-    "other point from a station, an azimuth and a distance.\n"
+    "Distance and azimuths between pairs of survey stations on GRS80, the other\n"
+    "point from a station, an azimuth and a distance, or single stations\n"
+    "converted between latitude and longitude and plane coordinates.\n"
     "\n"
     "Reads CSV records from FILE (or standard input when FILE is absent or \"-\"),\n"
     "written as they would be typed into the window, and writes per record the\n"
@@ -53,23 +63,47 @@ constexpr std::string_view kUsage =
     "  (default)        lat1,lon1,h1,lat2,lon2,h2: ellipsoidal distance and\n"
     "                   azimuths, mark-to-mark distance and azimuths, and their\n"
     "                   differences, as the window shows them\n"
+    "  --stations SYSTEM\n"
+    "                   x1,y1,h1,x2,y2,h2 in SYSTEM (easting1,northing1,h1,\n"
+    "                   easting2,northing2,h2 where SYSTEM writes easting first):\n"
+    "                   the same nine results between the converted positions,\n"
+    "                   then grid_distance, grid_bearing and line_scale_factor\n"
     "  --forward        lat1,lon1,h1,azimuth,distance,h2: lat2, lon2 and the back\n"
     "                   azimuth along the ellipsoid (distance as the window's\n"
     "                   ellipsoidal distance)\n"
     "  --forward-space  lat1,lon1,h1,azimuth,zenith,distance: lat2, lon2 and h2\n"
     "                   along the straight line in space (zenith distance from\n"
     "                   the ellipsoid normal, slope distance)\n"
-    "A first record whose first field is \"lat1\" is a header and is skipped, as\n"
-    "are empty lines and lines starting with \"#\".\n"
+    "  --convert        one station a record, with --to or --from:\n"
+    "  --to SYSTEM      lat,lon,h: the plane coordinates x,y in SYSTEM (or\n"
+    "                   easting,northing), convergence and scale_factor\n"
+    "  --from SYSTEM    x,y,h in SYSTEM (or easting,northing,h): lat, lon,\n"
+    "                   convergence and scale_factor\n"
+    "A first record whose first field is the first column's name (\"lat1\") is a\n"
+    "header and is skipped, as are empty lines and lines starting with \"#\".\n"
+    "\n"
+    "SYSTEM is jp1 to jp19 (Japan's plane rectangular systems on JGD2011, X north\n"
+    "and Y east: columns x and y), utm1n to utm60n or utm1s to utm60s (UTM on\n"
+    "GRS80: easting and northing), or EPSG: and the code of a projected system on\n"
+    "the GRS80 ellipsoid, in its own axis order and unit. Plane coordinates are\n"
+    "in the system's unit. The convergence is the angle from true north to grid\n"
+    "north, clockwise positive: grid bearing = azimuth - convergence, nearly.\n"
     "\n"
     "Options:\n"
+    "  --heights H       ellipsoidal (the default) or geoid: heights above the\n"
+    "                    geoid, each taken as h = H + N with the geoid height N at\n"
+    "                    its station; heights written are above the geoid too,\n"
+    "                    conversions add geoid_height, and every output adds\n"
+    "                    geoid_model, the grid's file name\n"
+    "  --geoid FILE      the geoid grid of --heights geoid, a GeoTIFF or GTX file\n"
+    "                    (default: EGM96, egm96_15.gtx from proj-data)\n"
     "  --angle-format F  \"dd mm ss.ssss\" (dms, the default), \"dd.dddddddd\" (deg)\n"
     "                    or \"ddmm.mmmmmm\" (dm)\n"
     "  --unit U          millimeter, centimeter, meter (default), kilometer, feet,\n"
     "                    mile or nautical mile; heights are read in feet, miles\n"
     "                    and nautical miles for the last three, else in metres\n"
     "  --report          write the report text of every calculation instead of CSV\n"
-    "                    (not with --forward or --forward-space)\n"
+    "                    (distance and azimuths only)\n"
     "  --raw             write the results as numbers: metres and decimal degrees\n"
     "  --input-encoding E\n"
     "                    auto (the default), utf-8 or cp932: auto reads the input\n"
@@ -87,17 +121,28 @@ constexpr std::string_view kUsage =
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
+    "Examples (the README and the manual page show their input and output):\n"
+    "  vorkelan-cli pairs.csv\n"
+    "  vorkelan-cli --forward forward.csv\n"
+    "  vorkelan-cli --forward-space forward-space.csv\n"
+    "  vorkelan-cli --convert --to jp9 points.csv\n"
+    "  vorkelan-cli --convert --from jp9 --heights geoid plane-points.csv\n"
+    "  vorkelan-cli --stations jp9 --heights geoid plane-pairs.csv\n"
+    "\n"
     "While a long input file is worked through and the output goes to a file or\n"
     "pipe, a terminal on standard error shows a progress line.\n"
     "\n"
     "Exit status: 0 all records computed, 1 some record could not be computed,\n"
-    "2 bad usage, an input that cannot be read or an output that cannot be\n"
-    "written.\n";
+    "2 bad usage, a coordinate system or geoid grid that cannot be used, an input\n"
+    "that cannot be read or an output that cannot be written.\n";
 
 struct Options {
     BatchJob job;
     bool forward = false;
     bool forwardSpace = false;
+    bool convert = false;
+    std::optional<std::string> to, from, stations;  // coordinate systems by name
+    std::optional<std::string> geoid;               // --geoid FILE
     bool report = false;
     bool raw = false;
     bool help = false;
@@ -117,6 +162,13 @@ std::optional<unsigned> JobsFromText(std::string_view text)
     const auto [end, ec] = std::from_chars(text.data(), last, n);
     if (ec != std::errc{} || end != last || n < 1 || n > kMaxJobs) return std::nullopt;
     return n;
+}
+
+std::optional<projection::HeightKind> HeightKindFromText(std::string_view text)
+{
+    if (EqualIgnoringCase(text, "ellipsoidal")) return projection::HeightKind::Ellipsoidal;
+    if (EqualIgnoringCase(text, "geoid")) return projection::HeightKind::AboveGeoid;
+    return std::nullopt;
 }
 
 std::optional<InputEncoding> EncodingFromText(std::string_view text)
@@ -168,12 +220,22 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& opt)
                 value = arg.substr(eq + 1);
             }
             if (name == "--angle-format" || name == "--unit" || name == "--jobs" || name == "--input-encoding" ||
-                name == "--output" || name == "-o") {
+                name == "--output" || name == "-o" || name == "--to" || name == "--from" || name == "--stations" ||
+                name == "--heights" || name == "--geoid") {
                 if (!value) {
                     if (i + 1 >= argc) return "option " + std::string(name) + " needs a value";
                     value = argv[++i];
                 }
-                if (name == "--output" || name == "-o") {
+                if (name == "--to" || name == "--from" || name == "--stations") {
+                    (name == "--to" ? opt.to : name == "--from" ? opt.from : opt.stations) = std::string(*value);
+                } else if (name == "--geoid") {
+                    if (value->empty()) return "option --geoid needs a file name";
+                    opt.geoid = std::string(*value);
+                } else if (name == "--heights") {
+                    const auto heights = HeightKindFromText(*value);
+                    if (!heights) return "unknown kind of heights " + QuoteForMessage(*value) + " (ellipsoidal or geoid)";
+                    opt.job.heights = *heights;
+                } else if (name == "--output" || name == "-o") {
                     if (value->empty()) return "option " + std::string(name) + " needs a file name";
                     opt.output = std::string(*value);
                 } else if (name == "--jobs") {
@@ -202,6 +264,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& opt)
                 if (arg == "--raw") { opt.raw = true; continue; }
                 if (arg == "--forward") { opt.forward = true; continue; }
                 if (arg == "--forward-space") { opt.forwardSpace = true; continue; }
+                if (arg == "--convert") { opt.convert = true; continue; }
                 if (arg == "--bom") { opt.job.byteOrderMark = true; continue; }
                 if (arg == "--help") { opt.help = true; continue; }
                 if (arg == "--version") { opt.version = true; continue; }
@@ -212,14 +275,34 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& opt)
         opt.file = std::string(arg);
     }
     if (opt.report && opt.raw) return "--report and --raw cannot be used together";
-    if (opt.forward && opt.forwardSpace) return "--forward and --forward-space cannot be used together";
-    if (opt.report && (opt.forward || opt.forwardSpace))
-        return std::string(opt.forward ? "--forward" : "--forward-space") +
-               " has no report: --report goes with the distance between two stations only";
+    // The modes, by the option that chooses each; at most one.
+    const std::pair<bool, std::string_view> modes[] = {
+        {opt.forward, "--forward"}, {opt.forwardSpace, "--forward-space"}, {opt.convert, "--convert"},
+        {opt.stations.has_value(), "--stations"}};
+    std::string_view mode;
+    for (const auto& [given, option] : modes) {
+        if (!given) continue;
+        if (!mode.empty()) return std::string(mode) + " and " + std::string(option) + " cannot be used together";
+        mode = option;
+    }
+    if (opt.report && (opt.forward || opt.forwardSpace || opt.convert))
+        return std::string(mode) + " has no report: --report goes with the distance between two stations only";
+    if ((opt.to || opt.from) && !opt.convert)
+        return std::string(opt.to ? "--to" : "--from") + " goes with --convert: --convert --to SYSTEM or --convert --from SYSTEM";
+    if (opt.convert && !opt.to && !opt.from) return "--convert needs --to SYSTEM or --from SYSTEM";
+    if (opt.to && opt.from) return "--convert goes one way: --to or --from, not both";
+    if (opt.geoid && opt.job.heights != projection::HeightKind::AboveGeoid)
+        return "--geoid names the geoid of heights above it: give --heights geoid too";
+
     opt.job.output = opt.report ? OutputMode::Report : opt.raw ? OutputMode::Raw : OutputMode::Texts;
     opt.job.calculation = opt.forward        ? CalculationKind::ForwardOnEllipsoid
                           : opt.forwardSpace ? CalculationKind::ForwardInSpace
+                          : opt.to           ? CalculationKind::ConvertToPlane
+                          : opt.from         ? CalculationKind::ConvertFromPlane
+                          : opt.stations     ? CalculationKind::InverseFromPlane
                                              : CalculationKind::Inverse;
+    opt.job.planeSystem = opt.to ? *opt.to : opt.from ? *opt.from : opt.stations ? *opt.stations : std::string();
+    if (opt.geoid) opt.job.geoidFile = *opt.geoid;
     return std::nullopt;
 }
 

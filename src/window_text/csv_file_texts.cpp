@@ -54,6 +54,9 @@ std::string_view CsvCalculationKey(CalculationKind kind)
     case CalculationKind::Inverse: return "inverse";
     case CalculationKind::ForwardOnEllipsoid: return "forward";
     case CalculationKind::ForwardInSpace: return "forward-space";
+    case CalculationKind::InverseFromPlane: return "stations";
+    case CalculationKind::ConvertToPlane: return "convert-to";
+    case CalculationKind::ConvertFromPlane: return "convert-from";
     }
     return {};
 }
@@ -74,6 +77,10 @@ std::string_view CsvCalculationName(CalculationKind kind, TUiLanguage language)
     case CalculationKind::Inverse: return japanese ? "距離と方位" : "Distance and azimuths";
     case CalculationKind::ForwardOnEllipsoid: return japanese ? "楕円体沿いの順算" : "Forward along the ellipsoid";
     case CalculationKind::ForwardInSpace: return japanese ? "空間の順算" : "Forward in space";
+    case CalculationKind::InverseFromPlane:
+        return japanese ? "平面直角座標からの距離と方位" : "Distance and azimuths from plane coordinates";
+    case CalculationKind::ConvertToPlane: return japanese ? "緯度経度から平面直角座標へ" : "Latitude and longitude to plane coordinates";
+    case CalculationKind::ConvertFromPlane: return japanese ? "平面直角座標から緯度経度へ" : "Plane coordinates to latitude and longitude";
     }
     return {};
 }

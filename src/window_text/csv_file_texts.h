@@ -20,7 +20,7 @@ namespace vorkelan {
 
 // The name the settings file keeps a calculation under, as the command
 // line's options name it: "inverse" (its default), "forward",
-// "forward-space".
+// "forward-space", "stations", "convert-to", "convert-from".
 std::string_view CsvCalculationKey(CalculationKind kind);
 // The calculation a settings text names; the main window's own (Inverse)
 // for a text that names none.

@@ -90,6 +90,10 @@ QStringList cliOptions(const batch::BatchJob& job)
     case CalculationKind::ForwardOnEllipsoid: options << "--forward"; break;
     case CalculationKind::ForwardInSpace: options << "--forward-space"; break;
     case CalculationKind::Inverse: break;
+    // Not offered by the file run: these need a coordinate system.
+    case CalculationKind::InverseFromPlane:
+    case CalculationKind::ConvertToPlane:
+    case CalculationKind::ConvertFromPlane: break;
     }
     if (job.output == batch::OutputMode::Raw) options << "--raw";
     return options;
@@ -286,8 +290,11 @@ private slots:
         QCOMPARE(choose->comboBoxDeg->currentText(), QString("ddmm.mmmmmm"));
         QCOMPARE(choose->comboBoxUnit->currentText(), QString("kilometer"));
         QVERIFY(!choose->checkBoxRaw->isChecked());
-        // Every calculation is offered; a header chooses one and fixes it.
-        QCOMPARE(choose->comboBoxCalculation->count(), static_cast<int>(kInputColumns.size()));
+        // Every calculation on latitudes and longitudes is offered; a header
+        // chooses one and fixes it.
+        int offered = 0;
+        for (std::size_t k = 0; k < kInputColumns.size(); ++k) offered += CsvRunOffers(static_cast<CalculationKind>(k));
+        QCOMPARE(choose->comboBoxCalculation->count(), offered);
         QCOMPARE(choose->comboBoxCalculation->isEnabled(), dropHeader);
         QCOMPARE(choose->labelHeader->isVisibleTo(choose), !dropHeader);
         if (dropHeader) {

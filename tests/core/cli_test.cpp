@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -28,11 +29,13 @@
 #include <unistd.h>
 
 #include "calc/calculation.h"
+#include "calc/stations.h"
 #include "platform/file_system.h"
 #include "text/units.h"
 #include "calc/forward.h"
 #include "batch/progress.h"
 #include "text/ascii.h"
+#include "gtx_grid.h"
 #include "platform_test_support.h"
 
 namespace vorkelan {
@@ -168,31 +171,47 @@ TEST(Cli, WritesWhatTheWindowShows)
     EXPECT_EQ(run.out, expected);
 }
 
-// The worked examples of the README, kept as files: the program must write
-// exactly the documented output, and the README must show exactly these
-// files, so that the two cannot drift apart.
+// The worked examples of each mode, kept as files: the program must write
+// exactly the documented output, the README must show exactly these files,
+// and the usage text names each example's command, so that none of them can
+// drift apart.
+struct WorkedExample {
+    std::vector<std::string> mode;  // options, none for the default
+    const char* name;
+    const char* message;
+
+    std::string Command() const
+    {
+        std::string command = "vorkelan-cli ";
+        for (const std::string& option : mode) command += option + " ";
+        return command + name + ".csv";
+    }
+};
+const WorkedExample kWorkedExamples[] = {
+    {{}, "pairs", "vorkelan-cli: line 6: cannot read lat1 \"abc\"\n"},
+    {{"--forward"}, "forward", "vorkelan-cli: line 5: distance \"5\" is shorter than the height difference\n"},
+    {{"--forward-space"}, "forward-space", "vorkelan-cli: line 5: zenith \"190\" is outside 0° to 180°\n"},
+    {{"--convert", "--to", "jp9"}, "points", "vorkelan-cli: line 6: lat \"95\" is outside ±90°\n"},
+    {{"--convert", "--from", "jp9", "--heights", "geoid"},
+     "plane-points",
+     "vorkelan-cli: line 5: x 100000000, y 0 in jp9 cannot be converted to latitude and longitude: outside the "
+     "projection's domain\n"},
+    {{"--stations", "jp9", "--heights", "geoid"}, "plane-pairs", "vorkelan-cli: line 5: cannot read x2 \"abc\"\n"},
+};
+
 TEST(Cli, ReadmeExamples)
 {
-    struct Example {
-        const char* mode;  // option, or "" for the default
-        const char* name;
-        const char* message;
-    };
-    const Example examples[] = {
-        {"", "pairs", "vorkelan-cli: line 6: cannot read lat1 \"abc\"\n"},
-        {"--forward", "forward", "vorkelan-cli: line 5: distance \"5\" is shorter than the height difference\n"},
-        {"--forward-space", "forward-space", "vorkelan-cli: line 5: zenith \"190\" is outside 0° to 180°\n"},
-    };
     const std::string readme = readBytes(std::string(VORKELAN_TEST_DATA) + "/../../README.md");
-    for (const Example& e : examples) {
+    const std::string help = runCli({"--help"}).out;
+    for (const WorkedExample& e : kWorkedExamples) {
         SCOPED_TRACE(e.name);
         const std::string file = std::string(e.name) + ".csv";
         const std::string input = readBytes(kData + file);
         const std::string expected = readBytes(kData + e.name + ".expected.csv");
         for (const char* jobs : {"1", "2"}) {
             SCOPED_TRACE(jobs);
-            std::vector<std::string> args{"--jobs", jobs, kData + file};
-            if (*e.mode) args.insert(args.begin(), e.mode);
+            std::vector<std::string> args = e.mode;
+            args.insert(args.end(), {"--jobs", jobs, kData + file});
             const CliRun run = runCli(args);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, expected);
@@ -202,11 +221,34 @@ TEST(Cli, ReadmeExamples)
         const std::size_t example = readme.find("With `" + file + "`:");
         ASSERT_NE(example, std::string::npos);
         EXPECT_NE(readme.find("```\n" + input + "```\n", example), std::string::npos) << "README shows another input";
-        const std::string command = std::string("vorkelan-cli ") + (*e.mode ? std::string(e.mode) + " " : "") + file;
+        const std::string command = e.Command();
         EXPECT_NE(readme.find("`" + command + "` writes\n\n```\n" + expected + "```\n", example), std::string::npos)
             << "README shows another output";
+        EXPECT_NE(help.find("\n  " + command + "\n"), std::string::npos) << "--help does not name " << command;
         const std::string message(e.message, std::strlen(e.message) - 1);
         EXPECT_NE(readme.find("`" + message + "`", example), std::string::npos) << "README shows another message";
+    }
+}
+
+// The manual page shows the worked examples of the modes for plane
+// coordinates as the program writes them: its EXAMPLES, as man shows them,
+// hold each command and, under it, the example's output.
+TEST(Cli, ManualPageExamples)
+{
+    if (std::system("command -v man > /dev/null 2>&1") != 0) GTEST_SKIP() << "man (Debian package man-db) not found";
+    const std::string page = std::string(VORKELAN_TEST_DATA) + "/../../packaging/vorkelan-cli.1";
+    const CliRun man = runCommand({"sh", "-c", "LC_ALL=C.UTF-8 MANWIDTH=400 MANPAGER=cat man -l \"$0\"", page});
+    ASSERT_EQ(man.status, 0) << man.err;
+    // As shown, without the indentation.
+    std::string shown;
+    std::istringstream lines(man.out);
+    for (std::string line; std::getline(lines, line);) shown += line.substr(std::min(line.find_first_not_of(' '), line.size())) + "\n";
+    for (const WorkedExample& e : kWorkedExamples) {
+        if (e.mode.empty() || e.mode[0].rfind("--forward", 0) == 0) continue;
+        SCOPED_TRACE(e.name);
+        const std::string expected = readBytes(kData + e.name + ".expected.csv");
+        EXPECT_NE(shown.find("$ " + e.Command() + "\n" + expected), std::string::npos)
+            << "the manual page shows another output";
     }
 }
 
@@ -255,29 +297,64 @@ TEST(Cli, RecordErrorsAreNamedByLine)
 
 // Texts that cannot mean what they say are refused, each with a message
 // naming its column, its text and the reason, instead of giving a plausible
-// number; the record's fields are written back with empty results.
+// number; the record's fields are written back with empty results. Every
+// mode reads stations alike.
 TEST(Cli, RefusedTextsAreNamedWithTheReason)
 {
+    const std::vector<std::string> geoid = {"--heights", "geoid"};
+    const std::vector<std::string> toJp9 = {"--convert", "--to", "jp9"};
+    const std::vector<std::string> fromJp9 = {"--convert", "--from", "jp9"};
+    const std::vector<std::string> stationsJp9 = {"--stations", "jp9"};
     const struct {
+        std::vector<std::string> mode;
         std::string record;
         std::string messages;
     } cases[] = {
-        {"95,139,0,35,139,0", "lat1 \"95\" is outside ±90°"},
-        {"35,139,0,35-39-31,139,0", "lat2 \"35-39-31\" is outside ±90°"},
-        {"139.8 E,35.7,0,35,139,0", "lat1 \"139.8 E\" is marked east or west"},
-        {"35,139,0,35,35.7 N,0", "lon2 \"35.7 N\" is marked north or south"},
-        {"35,南139,0,35,139,0", "lon1 \"南139\" is marked north or south"},
-        {"35,139,25 m,35.1,139,0", "cannot read h1 \"25 m\""},
-        {"35,139,0,35.1,139,２５", "cannot read h2 \"２５\""},
-        {"W35,139,1O0,35.1,139,0", "lat1 \"W35\" is marked east or west\nvorkelan-cli: line 2: cannot read h1 \"1O0\""},
-        {"35,139,-7e6,36,140,-7e6", "cannot compute"},
+        {{}, "95,139,0,35,139,0", "lat1 \"95\" is outside ±90°"},
+        {{}, "35,139,0,35-39-31,139,0", "lat2 \"35-39-31\" is outside ±90°"},
+        {{}, "139.8 E,35.7,0,35,139,0", "lat1 \"139.8 E\" is marked east or west"},
+        {{}, "35,139,0,35,35.7 N,0", "lon2 \"35.7 N\" is marked north or south"},
+        {{}, "35,南139,0,35,139,0", "lon1 \"南139\" is marked north or south"},
+        {{}, "35,139,25 m,35.1,139,0", "cannot read h1 \"25 m\""},
+        {{}, "35,139,0,35.1,139,２５", "cannot read h2 \"２５\""},
+        {{}, "W35,139,1O0,35.1,139,0", "lat1 \"W35\" is marked east or west\nvorkelan-cli: line 2: cannot read h1 \"1O0\""},
+        {{}, "35,139,-7e6,36,140,-7e6", "cannot compute"},
+        {geoid, "35,139,0,95,139,0", "lat2 \"95\" is outside ±90°"},
+        {geoid, "W35,139,1O0,35.1,139,0", "lat1 \"W35\" is marked east or west\nvorkelan-cli: line 2: cannot read h1 \"1O0\""},
+        {geoid, "35,139,-7e6,36,140,-7e6", "cannot compute"},
+        {toJp9, "95,139,0", "lat \"95\" is outside ±90°"},
+        {toJp9, "36,35.7 N,0", "lon \"35.7 N\" is marked north or south"},
+        {toJp9, "東36,140,0", "lat \"東36\" is marked east or west"},
+        {toJp9, "36,140,25 m", "cannot read h \"25 m\""},
+        {fromJp9, "0,0,12.5m", "cannot read h \"12.5m\""},
+        {fromJp9, "0,1e3 m,0", "cannot read y \"1e3 m\""},
+        {stationsJp9, "0,0,0,100,100,1O0", "cannot read h2 \"1O0\""},
+        {{"--forward", "--heights", "geoid"}, "35,139,25 m,0,10,0", "cannot read h1 \"25 m\""},
     };
+    const std::map<std::string, std::string> good = {{"", "35,139,0,35.1,139,0"},
+                                                     {"--heights", "35,139,0,35.1,139,0"},
+                                                     {"--convert --to", "36,140,0"},
+                                                     {"--convert --from", "0,0,0"},
+                                                     {"--stations", "0,0,0,100,100,0"},
+                                                     {"--forward", "35,139,0,0,10,0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
-        const CliRun run = runCli({}, "35,139,0,35.1,139,0\n" + c.record + "\n");
+        std::string mode = c.mode.empty() ? "" : c.mode[0];
+        if (mode == "--convert") mode += " " + c.mode[1];
+        const CliRun run = runCli(c.mode, good.at(mode) + "\n" + c.record + "\n");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "vorkelan-cli: line 2: " + c.messages + "\n");
-        EXPECT_EQ(run.out, kHeader + expectedLine("35,139,0,35.1,139,0", kPlain) + c.record + ",,,,,,,,,\n");
+        std::istringstream lines(run.out);
+        std::string header, computed, refused;
+        std::getline(lines, header);
+        std::getline(lines, computed);
+        std::getline(lines, refused);
+        EXPECT_FALSE(computed.ends_with(",,")) << computed;
+        const auto commas = [](const std::string& t) { return std::count(t.begin(), t.end(), ','); };
+        EXPECT_EQ(refused, c.record + std::string(commas(header) - commas(c.record), ','));
+        if (c.mode.empty()) {
+            EXPECT_EQ(run.out, kHeader + expectedLine(good.at(""), kPlain) + c.record + ",,,,,,,,,\n");
+        }
     }
     // Empty heights are 0; the hemisphere words give the signs they stand for.
     const CliRun words = runCli({}, "南緯34度41分8.3秒,西経135度30分6.2秒,,北緯34.7,東経135.6, \n");
@@ -349,6 +426,8 @@ TEST(Cli, FormulasAreWrittenAsText)
         EXPECT_EQ(line.substr(0, c.written.size() + 1), c.written + ",") << line;
         const CliRun forward = runCli({"--forward"}, "35,139,0,0,10," + csvField(c.field) + "\n");
         EXPECT_NE(forward.out.find(",0,10," + c.written + ","), std::string::npos) << forward.out;
+        const CliRun convert = runCli({"--convert", "--from", "jp9"}, "0,0," + csvField(c.field) + "\n");
+        EXPECT_NE(convert.out.find("\n0,0," + c.written + ","), std::string::npos) << convert.out;
     }
 }
 
@@ -1064,6 +1143,283 @@ TEST(CliForward, RecordErrorsNameTheColumnAndTheReason)
         ASSERT_EQ(lines.size(), 4u) << run.out;
         EXPECT_EQ(lines[1], lines[3]);
         EXPECT_TRUE(lines[2].ends_with(",,,")) << lines[2];
+    }
+}
+
+// --- Stations as surveyors hold them ------------------------------------------
+
+// A geoid grid the test writes: 35° to 37° N, 139° to 141° E.
+class TinyGeoid {
+public:
+    TinyGeoid() { vorkelan::testing::writeBytes(path(), vorkelan::testing::slopedGtxGrid()); }
+    std::string path() const { return dir_ / "tiny.gtx"; }
+
+private:
+    vorkelan::testing::ScratchDir dir_;
+};
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The plane coordinates are named by the system's axes, x,y where it writes
+// northing first, easting,northing where it writes easting first; a header
+// record in either spelling is skipped; heights above the geoid add the
+// model's column (and the geoid height to a conversion).
+TEST(CliStations, ColumnsFollowTheSystemAndTheHeights)
+{
+    const std::string nine =
+        "ellipsoidal_distance,ellipsoidal_forward_azimuth,ellipsoidal_back_azimuth,mark_to_mark_distance,"
+        "mark_to_mark_forward_azimuth,mark_to_mark_back_azimuth,distance_difference,forward_azimuth_difference,"
+        "back_azimuth_difference";
+    struct Case {
+        std::vector<std::string> args;
+        const char* input;  // a header in one spelling or the other, then a record
+        std::string header;
+    };
+    const Case cases[] = {
+        {{"--convert", "--to", "jp9"}, "lat,lon,h\n36,140,0\n", "lat,lon,h,x,y,convergence,scale_factor"},
+        {{"--convert", "--to", "utm54n"}, "LAT,LON,H\n36,141,0\n", "lat,lon,h,easting,northing,convergence,scale_factor"},
+        {{"--convert", "--from", "utm54n"}, "x,y,h\n500000,4000000,0\n",
+         "easting,northing,h,lat,lon,convergence,scale_factor"},
+        {{"--convert", "--from", "EPSG:6677"}, " easting ,northing,h\n0,0,0\n", "x,y,h,lat,lon,convergence,scale_factor"},
+        {{"--convert", "--to", "jp9", "--heights", "geoid"}, "36,140,0\n",
+         "lat,lon,h,x,y,convergence,scale_factor,geoid_height,geoid_model"},
+        {{"--stations", "jp9"}, "easting1,northing1,h1,easting2,northing2,h2\n0,0,0,100,100,0\n",
+         "x1,y1,h1,x2,y2,h2," + nine + ",grid_distance,grid_bearing,line_scale_factor"},
+        {{"--stations", "utm54n", "--heights", "geoid"}, "x1,y1,h1,x2,y2,h2\n500000,4000000,0,500100,4000100,0\n",
+         "easting1,northing1,h1,easting2,northing2,h2," + nine +
+             ",grid_distance,grid_bearing,line_scale_factor,geoid_model"},
+        {{"--heights", "geoid"}, "lat1,lon1,h1,lat2,lon2,h2\n35,139,0,35.1,139,0\n",
+         "lat1,lon1,h1,lat2,lon2,h2," + nine + ",geoid_model"},
+        {{"--forward", "--heights", "geoid"}, "35,139,0,0,10,0\n", kForwardHeader.substr(0, kForwardHeader.size() - 1) + ",geoid_model"},
+        {{"--forward-space", "--heights=geoid"}, "35,139,0,0,90,10\n",
+         kForwardSpaceHeader.substr(0, kForwardSpaceHeader.size() - 1) + ",geoid_model"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const CliRun run = runCli(c.args, c.input);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(firstLine(run.out), c.header);
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+        const std::size_t columns = std::count(c.header.begin(), c.header.end(), ',');
+        const std::string record = run.out.substr(run.out.find('\n') + 1);
+        if (c.header.ends_with("geoid_model")) {
+            EXPECT_TRUE(record.ends_with(",egm96_15.gtx\n")) << record;
+        }
+        if (record.find('"') == std::string::npos) {
+            EXPECT_EQ(std::count(record.begin(), record.end(), ','), columns) << record;
+        }
+    }
+}
+
+// What each new mode writes is what the calculations give, in texts (format
+// and unit as chosen) and as raw numbers.
+TEST(CliStations, WritesWhatTheCalculationGives)
+{
+    projection::PlaneProjection jp9(projection::FindPlaneSystem("jp9"));
+    projection::PlaneProjection utm(projection::FindPlaneSystem("utm54n"));
+    projection::GeoidGrid egm96(projection::DefaultGeoidModel());
+    const auto put = [](const ResultField& f, bool raw) {
+        if (!raw) return "," + csvField(TrimBlanks(f.text));
+        char buf[32];
+        return "," + (std::isnan(f.value) ? std::string() : std::string(buf, std::to_chars(buf, buf + 32, f.value).ptr));
+    };
+    struct Case {
+        std::vector<std::string> args;
+        projection::PlaneProjection* plane;
+        bool geoid;
+        const char* unit;
+        const char* format;
+        bool raw;
+    };
+    const Case cases[] = {
+        {{"--convert", "--to", "jp9"}, &jp9, false, "meter", "dd mm ss.ssss", false},
+        {{"--convert", "--to", "utm54n", "--raw", "--heights", "geoid"}, &utm, true, "meter", "dd mm ss.ssss", true},
+        {{"--convert", "--from", "jp9", "--unit", "feet", "--angle-format", "dm", "--heights", "geoid"}, &jp9, true,
+         "feet", "ddmm.mmmmmm", false},
+        {{"--convert", "--from", "utm54n", "--raw"}, &utm, false, "meter", "dd mm ss.ssss", true},
+        {{"--stations", "jp9", "--unit", "kilometer", "--angle-format", "deg", "--heights", "geoid"}, &jp9, true,
+         "kilometer", "dd.dddddddd", false},
+        {{"--stations", "utm54n", "--raw"}, &utm, false, "meter", "dd mm ss.ssss", true},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += a + " ";
+        SCOPED_TRACE(trace);
+        const UnitState units = SettleUnits(c.format, c.unit).units;
+        const StationFrame frame{c.plane, c.geoid ? &egm96 : nullptr};
+        const bool utmSystem = c.plane == &utm;
+        const std::string mode = c.args[0] == "--stations" ? "stations" : c.args[1];
+        // Stations a few kilometres apart near each system's centre.
+        std::vector<std::array<std::string, 3>> stations;
+        if (mode == "--to") stations = {{"35 39 31.04", "139 44 43.6", "10"}, {"36.5", utmSystem ? "141.5" : "140", "-1.5"}};
+        else if (utmSystem) stations = {{"400000", "3950000", "12.5"}, {"403210.5", "3952000.25", "-3"}};
+        else stations = {{"-37524.8912", "-8999.8814", "3.2"}, {"11543.6883", "22916.2436", "25"}};
+
+        std::string input, expected;
+        const auto echo = [](const std::array<std::string, 3>& t) { return t[0] + "," + t[1] + "," + t[2]; };
+        const auto unquoted = [](const std::string& t) { return t.front() == '"' ? t.substr(1, t.size() - 2) : t; };
+        if (mode == "stations") {
+            input = echo(stations[0]) + "," + echo(stations[1]) + "\n";
+            StationsOutput out;
+            CalculateStations({{{{stations[0][0], stations[0][1], stations[0][2]},
+                                 {stations[1][0], stations[1][1], stations[1][2]}}}},
+                              units, {frame, frame}, out, CalcWanted{!c.raw});
+            expected = input.substr(0, input.size() - 1);
+            for (const ResultField& f : out.fields) expected += put(f, c.raw);
+            for (const ResultField* f : {&out.gridDistance, &out.gridBearing, &out.lineScaleFactor}) expected += put(*f, c.raw);
+        } else {
+            for (const auto& t : stations) {
+                input += echo(t) + "\n";
+                StationOutput out;
+                const std::string height = unquoted(t[2]);
+                const StationTextsIn texts{t[0], t[1], height};
+                if (mode == "--to") ConvertToPlane(texts, units, frame, out);
+                else ConvertFromPlane(texts, units, frame, out);
+                expected += echo(t);
+                for (const ResultField* f : mode == "--to" ? std::array{&out.first, &out.second}
+                                                           : std::array{&out.lat, &out.lon})
+                    expected += put(*f, c.raw);
+                expected += put(out.convergence, c.raw) + put(out.scaleFactor, c.raw);
+                if (c.geoid) expected += put(out.geoidHeight, c.raw) + ",egm96_15.gtx";
+                expected += "\n";
+            }
+        }
+        if (mode == "stations") expected += std::string(c.geoid ? ",egm96_15.gtx" : "") + "\n";
+        const CliRun run = runCli(c.args, input);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), expected);
+    }
+}
+
+// Usage, an unknown or unusable coordinate system and a geoid grid that
+// cannot be read are refused before anything is read or written (exit
+// status 2); an output file named stays as it was.
+TEST(CliStations, UsageAndSetupErrors)
+{
+    vorkelan::testing::ScratchDir dir;
+    vorkelan::testing::writeBytes(dir / "notes.txt", "not a grid\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--convert"}, "--convert needs --to SYSTEM or --from SYSTEM"},
+        {{"--to", "jp9"}, "--to goes with --convert: --convert --to SYSTEM or --convert --from SYSTEM"},
+        {{"--convert", "--to", "jp9", "--from", "jp9"}, "--convert goes one way: --to or --from, not both"},
+        {{"--convert", "--to", "jp9", "--forward"}, "--forward and --convert cannot be used together"},
+        {{"--stations", "jp9", "--forward-space"}, "--forward-space and --stations cannot be used together"},
+        {{"--convert", "--from", "jp9", "--report"},
+         "--convert has no report: --report goes with the distance between two stations only"},
+        {{"--stations"}, "option --stations needs a value"},
+        {{"--heights", "msl"}, "unknown kind of heights \"msl\" (ellipsoidal or geoid)"},
+        {{"--geoid", dir / "notes.txt"}, "--geoid names the geoid of heights above it: give --heights geoid too"},
+        {{"--geoid=", "--heights", "geoid"}, "option --geoid needs a file name"},
+        {{"--convert", "--to", "jp20"},
+         "unknown coordinate system \"jp20\": use jp1 to jp19, utm1n to utm60n, utm1s to utm60s, or EPSG: and a code"},
+        {{"--stations", "EPSG:32654"},
+         "EPSG:32654 (WGS 84 / UTM zone 54N) lies on the WGS 84 ellipsoid, not on GRS80: converting it would need a "
+         "datum shift"},
+        {{"--heights", "geoid", "--geoid", dir / "notes.txt"},
+         "the geoid grid file " + dir / "notes.txt" +
+             " cannot be read: it is missing, or not a grid PROJ reads (GeoTIFF or GTX)"},
+        {{"--forward", "--heights", "geoid", "--geoid", dir / "missing.gtx"},
+         "the geoid grid file " + dir / "missing.gtx" +
+             " cannot be read: it is missing, or not a grid PROJ reads (GeoTIFF or GTX)"},
+    };
+    vorkelan::testing::writeBytes(dir / "out.csv", "earlier\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (const bool toFile : {false, true}) {
+            std::vector<std::string> args = c.args;
+            if (toFile) args.insert(args.begin(), {"-o", dir / "out.csv"});
+            const CliRun run = runCli(args, "35,139,0,35.1,139,0\n");
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "vorkelan-cli: " + c.message + "\n");
+        }
+    }
+    EXPECT_EQ(readBytes(dir / "out.csv"), "earlier\n");
+}
+
+// In every mode, a station outside the geoid grid leaves its record's
+// results empty with a message naming the point and the grid, never a
+// made-up N = 0; the other records are computed.
+TEST(CliStations, StationsOutsideTheGeoidGridAreNamed)
+{
+    const TinyGeoid geoid;
+    struct Case {
+        std::vector<std::string> mode;
+        const char* inside;
+        const char* outside;
+        const char* point;
+    };
+    const Case cases[] = {
+        {{}, "35.5,139.5,0,35.6,139.6,0", "35.5,139.5,0,34.6,139.6,0", "latitude 34.6, longitude 139.6"},
+        {{"--forward"}, "35.5,139.5,0,0,1000,0", "34.5,139.5,0,0,1000,0", "latitude 34.5, longitude 139.5"},
+        {{"--forward-space"}, "35.5,139.5,0,0,90,1000", "35.5,141,0,90,90,1000", "latitude 35.49"},
+        {{"--convert", "--to", "jp9"}, "36,140,0", "36,141.5,0", "latitude 36, longitude 141.5"},
+        {{"--convert", "--from", "jp9"}, "0,0,0", "-200000,0,0", "latitude 34.19"},
+        {{"--stations", "jp9"}, "0,0,0,1000,1000,0", "0,0,0,150000,0,0", "latitude 37.35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outside);
+        std::vector<std::string> args = c.mode;
+        args.insert(args.end(), {"--heights", "geoid", "--geoid", geoid.path()});
+        const CliRun run = runCli(args, std::string(c.inside) + "\n" + c.outside + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind(std::string("vorkelan-cli: line 2: ") + c.point, 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with("lies outside the geoid grid tiny.gtx\n")) << run.err;
+        std::istringstream lines(run.out);
+        std::string header, inside, outside;
+        std::getline(lines, header);
+        std::getline(lines, inside);
+        std::getline(lines, outside);
+        EXPECT_TRUE(inside.ends_with(",tiny.gtx")) << inside;
+        EXPECT_TRUE(outside.ends_with(",,")) << outside;
+        EXPECT_EQ(std::count(outside.begin(), outside.end(), ','), std::count(header.begin(), header.end(), ','));
+    }
+}
+
+// Each job converts with a PROJ context and a geoid grid of its own, yet
+// every number of jobs writes the same bytes.
+TEST(CliStations, EveryNumberOfJobsWritesTheSame)
+{
+    std::string plane = "x1,y1,h1,x2,y2,h2\n", geographic;
+    char line[160];
+    for (int i = 0; i < 3000; ++i) {
+        const int kind = (i * 7919) % 23;
+        if (kind == 0) std::snprintf(line, sizeof line, "%d,abc,0,0,0,0", i);                  // unreadable
+        else if (kind == 1) std::snprintf(line, sizeof line, "1e8,%d,0,0,0,0", i);             // outside the domain
+        else if (kind == 2) std::snprintf(line, sizeof line, "0,0,%d,0", i);                   // too few fields
+        else std::snprintf(line, sizeof line, "%d.5,%d.25,%d,%d,-%d,%d", i * 7 % 9000 - 4500, i * 13 % 9000 - 4500,
+                           i % 40, i * 11 % 9000 - 4500, i % 997, i % 30);
+        plane += line;
+        plane += '\n';
+        std::snprintf(line, sizeof line, "%d.%03d,%d.%03d,%d\n", 34 + i % 4, i % 1000, 137 + i % 5, i * 7 % 1000, i % 50);
+        geographic += kind == 1 ? "95,140,0\n" : line;
+    }
+    using Args = std::vector<std::string>;
+    const std::pair<Args, const std::string*> runs[] = {
+        {{"--stations", "jp9", "--heights", "geoid"}, &plane},
+        {{"--stations", "jp9", "--report"}, &plane},
+        {{"--convert", "--from", "jp9", "--raw"}, &plane},
+        {{"--convert", "--to", "jp9", "--heights", "geoid"}, &geographic},
+    };
+    for (const auto& [mode, input] : runs) {
+        SCOPED_TRACE(mode[0] + " " + mode[1]);
+        std::vector<std::string> one = mode;
+        one.insert(one.end(), {"--jobs", "1"});
+        const CliRun reference = runCli(one, *input);
+        ASSERT_EQ(reference.status, 1);
+        ASSERT_GT(std::count(reference.err.begin(), reference.err.end(), '\n'), 100);
+        std::vector<std::string> three = mode;
+        three.insert(three.end(), {"--jobs", "3"});
+        const CliRun run = runCli(three, *input);
+        EXPECT_EQ(run.status, reference.status);
+        EXPECT_TRUE(run.out == reference.out) << "standard output differs";
+        EXPECT_TRUE(run.err == reference.err) << "standard error differs";
     }
 }
 

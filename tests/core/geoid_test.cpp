@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "geodesy/computation_failure.h"
+#include "gtx_grid.h"
 #include "platform_test_support.h"
 #include "projection/geoid.h"
 #include "projection/projection_error.h"
@@ -27,34 +28,8 @@ namespace {
 using testing::ScratchDir;
 using testing::writeBytes;
 
-constexpr float kNoData = -88.8888f;  // GTX's value for a node without data
-
-void appendBigEndian(std::string& out, std::uint64_t bits, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
-}
-
-// A GTX grid: a 40-byte big-endian header (south latitude, west longitude,
-// latitude step, longitude step as doubles in degrees; rows, columns as
-// 32-bit integers), then the rows from south to north, each from west to
-// east, as big-endian floats.
-std::string gtxGrid(double south, double west, double step, int rows, int columns, const std::vector<float>& values)
-{
-    std::string out;
-    for (const double d : {south, west, step, step}) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        appendBigEndian(out, bits, 8);
-    }
-    appendBigEndian(out, static_cast<std::uint32_t>(rows), 4);
-    appendBigEndian(out, static_cast<std::uint32_t>(columns), 4);
-    for (const float f : values) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        appendBigEndian(out, bits, 4);
-    }
-    return out;
-}
+using testing::gtxGrid;
+constexpr float kNoData = testing::kGtxNoData;
 
 // 35° to 36° N, 139° to 140° E by 0.5°; the north-east cell has no data at
 // any of its corners but the south-west one.
