@@ -60,6 +60,14 @@ std::string ReadCsvCalculation(const std::string& iniFileName, const std::string
     return ReadProfileString(iniFileName, kSectionCsvFile, kKeyCsvCalculation, fallback);
 }
 
+PlaneTexts ReadPlaneTexts(const std::string& iniFileName, const PlaneTexts& defaults)
+{
+    PlaneTexts out;
+    for (std::size_t i = 0; i < kPlaneTextCount; ++i)
+        out[i] = ReadProfileString(iniFileName, kSectionPlane, kPlaneKeys[i], defaults[i]);
+    return out;
+}
+
 std::string ReadStoredVersion(const std::string& iniFileName, const std::string& versionText)
 {
     return ReadProfileString(iniFileName, kSectionOption, kKeyVersion, versionText);
@@ -96,6 +104,8 @@ bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& s, 
         for (std::size_t i = 0; i < kForwardTextCount; ++i)
             writes.push_back({kSectionForward, (*window.keys)[i], window.texts[i]});
     if (s.CsvCalculation) writes.push_back({kSectionCsvFile, kKeyCsvCalculation, *s.CsvCalculation});
+    if (s.Plane)
+        for (std::size_t i = 0; i < kPlaneTextCount; ++i) writes.push_back({kSectionPlane, kPlaneKeys[i], (*s.Plane)[i]});
     return WriteProfileStrings(iniFileName, writes, failure);
 }
 
