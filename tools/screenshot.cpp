@@ -8,6 +8,9 @@
 //   forward-ellipsoid  the forward window along the ellipsoid, opened from
 //   forward-space      its menu entry, after Calc there (the main window's
 //                      Calc is pressed first);
+//   plane              the plane coordinates window, opened from its menu
+//                      entry, with heights above the EGM96 geoid, after Calc
+//                      there;
 //   csv-progress       the progress dialog of a run of the CSV file FILE of
 //                      station pairs, as File, "Calculate a CSV file…" runs
 //                      it, once the bar has passed 40 % and its clock a
@@ -18,6 +21,7 @@
 // taken in time, 2 on wrong arguments. scripts/screenshot runs it under a
 // virtual X server for the README's images.
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -32,6 +36,7 @@
 #include "window_text/csv_file_texts.h"
 #include "app/form_forward.h"
 #include "app/form_main.h"
+#include "app/form_plane.h"
 #include "app/form_report.h"
 
 namespace {
@@ -85,6 +90,19 @@ void ScheduleWindowShot(TFormMain& form, FormForward* forward, QAction* opener, 
     });
 }
 
+// The plane coordinates window from its menu entry, with the heights typed
+// above the geoid, so that it shows the geoid heights too.
+void SchedulePlaneShot(TFormMain& form, FormPlane& plane, const QString& path, int& status)
+{
+    QTimer::singleShot(kSettleMs, &form, [&form, &plane, path, &status] {
+        form.FormActivate();  // in case no activation reached the window
+        form.PlaneCoordinates1->trigger();
+        plane.comboBoxHeights->setCurrentIndex(1);
+        plane.buttonCalc->click();
+        QTimer::singleShot(kSettleMs, &plane, [&plane, &form, path, &status] { Shoot(plane, path, form, status); });
+    });
+}
+
 void ScheduleProgressShot(TFormMain& form, const QString& input, const QString& path, int& status)
 {
     QTimer::singleShot(kSettleMs, &form, [&form, input, path, &status] {
@@ -117,7 +135,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription("Writes the image of one of the calculator's windows.");
     parser.addHelpOption();
     const QCommandLineOption windowOption(
-        "window", "main, forward-ellipsoid, forward-space or csv-progress (default: main).", "window", "main");
+        "window", "main, forward-ellipsoid, forward-space, plane or csv-progress (default: main).", "window", "main");
     const QCommandLineOption csvOption("csv", "The CSV file of station pairs that csv-progress runs.", "file");
     parser.addOption(windowOption);
     parser.addOption(csvOption);
@@ -126,7 +144,7 @@ int main(int argc, char** argv)
     parser.process(app);
     const QStringList paths = parser.positionalArguments();
     const QString window = parser.value(windowOption);
-    const QStringList windows{"main", "forward-ellipsoid", "forward-space", "csv-progress"};
+    const QStringList windows{"main", "forward-ellipsoid", "forward-space", "plane", "csv-progress"};
     if (paths.size() != 2 || !windows.contains(window) || (window == "csv-progress") != parser.isSet(csvOption)) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return kExitUsage;
@@ -146,6 +164,8 @@ int main(int argc, char** argv)
         ScheduleProgressShot(form, parser.value(csvOption), image, status);
     else if (window == "forward-ellipsoid")
         ScheduleWindowShot(form, forms.FormForwardOnEllipsoid.get(), form.ForwardOnEllipsoid1, image, status);
+    else if (window == "plane")
+        SchedulePlaneShot(form, *forms.FormPlaneCoordinates, image, status);
     else if (window == "forward-space")
         ScheduleWindowShot(form, forms.FormForwardInSpace.get(), form.ForwardInSpace1, image, status);
     else

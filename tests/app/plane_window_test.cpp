@@ -353,12 +353,16 @@ private slots:
         QCOMPARE(resultTexts(w)[0], core.stations[0].lat.text);
 
         w.buttonToMainWindow->click();
+        double worstDeg = 0, worstM = 0;
         for (int i = 0; i < 6; ++i) {
             const double after = i % 3 == 2 ? mainUnits.HeightMetres(ParseNumberText(text(boxes[i])))
                                             : ParseAngleText(text(boxes[i]));
-            QVERIFY2(std::fabs(after - before[static_cast<std::size_t>(i)]) < (i % 3 == 2 ? 1e-6 : 1e-9),
-                     qPrintable(QString("box %1: %2").arg(i).arg(boxes[i]->text())));
+            const double off = std::fabs(after - before[static_cast<std::size_t>(i)]);
+            QVERIFY2(off < (i % 3 == 2 ? 1e-6 : 1e-9), qPrintable(QString("box %1: %2").arg(i).arg(boxes[i]->text())));
+            double& worst = i % 3 == 2 ? worstM : worstDeg;
+            worst = std::max(worst, off);
         }
+        qInfo("there and back: %.2g° in latitude and longitude, %.2g m in height", worstDeg, worstM);
     }
 
     void errors_data()
