@@ -179,7 +179,6 @@ FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
     labelGeoid->setObjectName("LabelGeoid");
     connect(comboBoxHeights, &QComboBox::currentIndexChanged, this, [this] {
         showGeoidChoice();
-        showCaptions();
         calculate();
     });
     connect(comboBoxGeoid, &QComboBox::currentIndexChanged, this, &FormPlane::calculate);
@@ -354,7 +353,7 @@ void FormPlane::showCaptions()
     comboBoxGeoid->setItemText(0, qs(c.defaultGeoid));
     labelDegForm->setText(qs(c.LabelDegForm));
     labelDistUnit->setText(qs(c.LabelDistUnit));
-    labelError->setText(faultMessage());
+    showFault();
 }
 
 void FormPlane::showGeoidChoice()
@@ -445,7 +444,15 @@ void FormPlane::showResults()
         results[i]->setText(qs(texts[i]));
         results[i]->setCursorPosition(0);
     }
-    labelError->setText(faultMessage());
+    showFault();
+}
+
+void FormPlane::showFault()
+{
+    // A path too long for the two lines still shows whole in the tip.
+    const QString message = faultMessage();
+    labelError->setText(message);
+    labelError->setToolTip(message);
 }
 
 QString FormPlane::faultMessage() const

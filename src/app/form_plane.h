@@ -131,6 +131,7 @@ private:
     void showResults();
     void showGeoidChoice();
     QString faultMessage() const;
+    void showFault();
 
     TUiLanguage language_ = TUiLanguage::English;
     UnitState units_;
