@@ -8,6 +8,9 @@
 //   forward-ellipsoid  the forward window along the ellipsoid, opened from
 //   forward-space      its menu entry, after Calc there (the main window's
 //                      Calc is pressed first);
+//   plane              the plane coordinates window, opened from its menu
+//                      entry, with heights above the EGM96 geoid, after Calc
+//                      there;
 //   csv-run            the dialog in which File, "Calculate a CSV file…"
 //                      chooses the calculation, format and unit for the CSV
 //                      file FILE;
@@ -21,6 +24,7 @@
 // taken in time, 2 on wrong arguments. scripts/screenshot runs it under a
 // virtual X server for the README's images.
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -34,6 +38,7 @@
 #include "app/csv_file_flow.h"
 #include "app/form_forward.h"
 #include "app/form_main.h"
+#include "app/form_plane.h"
 #include "app/form_report.h"
 #include "window_text/csv_file_texts.h"
 
@@ -88,6 +93,19 @@ void ScheduleWindowShot(TFormMain& form, FormForward* forward, QAction* opener, 
     });
 }
 
+// The plane coordinates window from its menu entry, with the heights typed
+// above the geoid, so that it shows the geoid heights too.
+void SchedulePlaneShot(TFormMain& form, FormPlane& plane, const QString& path, int& status)
+{
+    QTimer::singleShot(kSettleMs, &form, [&form, &plane, path, &status] {
+        form.FormActivate();  // in case no activation reached the window
+        form.PlaneCoordinates1->trigger();
+        plane.comboBoxHeights->setCurrentIndex(1);
+        plane.buttonCalc->click();
+        QTimer::singleShot(kSettleMs, &plane, [&plane, &form, path, &status] { Shoot(plane, path, form, status); });
+    });
+}
+
 void ScheduleProgressShot(TFormMain& form, const QString& input, const QString& path, int& status)
 {
     QTimer::singleShot(kSettleMs, &form, [&form, input, path, &status] {
@@ -136,7 +154,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription("Writes the image of one of the calculator's windows.");
     parser.addHelpOption();
     const QCommandLineOption windowOption(
-        "window", "main, forward-ellipsoid, forward-space, csv-run or csv-progress (default: main).", "window",
+        "window", "main, forward-ellipsoid, forward-space, plane, csv-run or csv-progress (default: main).", "window",
         "main");
     const QCommandLineOption csvOption("csv", "The CSV file that csv-run and csv-progress take.", "file");
     parser.addOption(windowOption);
@@ -146,7 +164,7 @@ int main(int argc, char** argv)
     parser.process(app);
     const QStringList paths = parser.positionalArguments();
     const QString window = parser.value(windowOption);
-    const QStringList windows{"main", "forward-ellipsoid", "forward-space", "csv-run", "csv-progress"};
+    const QStringList windows{"main", "forward-ellipsoid", "forward-space", "plane", "csv-run", "csv-progress"};
     if (paths.size() != 2 || !windows.contains(window) || window.startsWith("csv-") != parser.isSet(csvOption)) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return kExitUsage;
@@ -168,6 +186,8 @@ int main(int argc, char** argv)
         ScheduleRunDialogShot(form, parser.value(csvOption), image, status);
     else if (window == "forward-ellipsoid")
         ScheduleWindowShot(form, forms.FormForwardOnEllipsoid.get(), form.ForwardOnEllipsoid1, image, status);
+    else if (window == "plane")
+        SchedulePlaneShot(form, *forms.FormPlaneCoordinates, image, status);
     else if (window == "forward-space")
         ScheduleWindowShot(form, forms.FormForwardInSpace.get(), form.ForwardInSpace1, image, status);
     else

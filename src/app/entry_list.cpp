@@ -102,6 +102,14 @@ void showSettledText(QComboBox* list, const std::string& settled)
         setEntryListText(list, settled);
 }
 
+UnitState settleUnitLists(QComboBox* angleFormats, QComboBox* lengthUnits)
+{
+    const UnitSettlement settled = SettleUnits(utf8(angleFormats->currentText()), utf8(lengthUnits->currentText()));
+    showSettledText(angleFormats, settled.ComboBoxDegText);
+    showSettledText(lengthUnits, settled.ComboBoxUnitText);
+    return settled.units;
+}
+
 void stopEntryList(QComboBox* list)
 {
     list->blockSignals(true);

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/units.h"
+
 class QComboBox;
 class QWidget;
 
@@ -35,6 +37,10 @@ void setEntryListText(QComboBox* list, const std::string& text);
 // Shows the text a settlement gave, unless the list's text already names
 // that entry (letter case ignored: "METER" stays as typed).
 void showSettledText(QComboBox* list, const std::string& settled);
+
+// Settles the texts of an angle-format and a length-unit list (SettleUnits)
+// and shows the settlement in them: the format and unit they name.
+UnitState settleUnitLists(QComboBox* angleFormats, QComboBox* lengthUnits);
 
 // True when text names one of the list's entries, letter case ignored.
 bool namesEntry(const QComboBox& list, const QString& text);

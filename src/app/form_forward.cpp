@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,18 +80,10 @@ const ModeLayout& layoutOf(CalculationKind mode)
 
 }  // namespace
 
-FormForward::FormForward(CalculationKind mode, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      mode_(mode)
+FormForward::FormForward(CalculationKind mode, QWidget* parent) : CalculationWindow(parent), mode_(mode)
 {
     const ModeLayout& layout = layoutOf(mode);
     setObjectName(layout.objectName);
-    setFont(designFont());
-    // Closing only hides the window; it lives as long as the main window
-    // and never keeps the program running once that has closed.
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setAttribute(Qt::WA_QuitOnClose, false);
 
     for (std::size_t i = 0; i < kInputCount; ++i) {
         inputs[i] = new QLineEdit(QString::fromUtf8(layout.defaults[i]), this);
@@ -175,7 +166,7 @@ FormForward::FormForward(CalculationKind mode, QWidget* parent)
                                                       buttonCopyText, buttonClose})
         chain(w);
     inputs[0]->setFocus();
-    for (QLineEdit* box : grid_) box->installEventFilter(this);
+    for (QLineEdit* box : grid_) computeOnReturnIn(box);
 
     setFixedSize(kClientWidth, kClientHeight);
     settleUnits();
@@ -230,10 +221,7 @@ void FormForward::applyLanguage(TUiLanguage language)
 
 void FormForward::settleUnits()
 {
-    const UnitSettlement settled = SettleUnits(utf8(comboBoxDeg->currentText()), utf8(comboBoxUnit->currentText()));
-    showSettledText(comboBoxDeg, settled.ComboBoxDegText);
-    showSettledText(comboBoxUnit, settled.ComboBoxUnitText);
-    units_ = settled.units;
+    units_ = settleUnitLists(comboBoxDeg, comboBoxUnit);
     showCaptions();
 }
 
@@ -297,32 +285,6 @@ void FormForward::toMainWindow()
 {
     calculate();
     if (line_) emit stationsHandedOver(*line_);
-}
-
-bool FormForward::eventFilter(QObject* watched, QEvent* e)
-{
-    // Return or Enter in any box computes, and the box does not see it.
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            calculate();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
-void FormForward::keyPressEvent(QKeyEvent* e)
-{
-    if (ClosesOnEscape(*this, *e)) return;
-    QWidget::keyPressEvent(e);
-}
-
-void FormForward::changeEvent(QEvent* e)
-{
-    // The size fixed at creation holds also against maximising.
-    if (e->type() == QEvent::WindowStateChange) keepFixedSize(*this);
-    QWidget::changeEvent(e);
 }
 
 }  // namespace vorkelan

@@ -14,12 +14,11 @@
 // by a signal, which the main window takes where the windows are created.
 #pragma once
 
-#include <QWidget>
-
 #include <array>
 #include <optional>
 #include <string>
 
+#include "app/calculation_window.h"
 #include "app/settings_section.h"
 #include "window_text/forward_texts.h"
 #include "calc/forward.h"
@@ -33,7 +32,7 @@ class QPushButton;
 
 namespace vorkelan {
 
-class FormForward : public QWidget, public SettingsSection {
+class FormForward : public CalculationWindow, public SettingsSection {
     Q_OBJECT
 
 public:
@@ -61,7 +60,7 @@ public:
 
     // Calc, Return in any box, a change of either list: the destination or
     // the error of the calculation.
-    void calculate();
+    void calculate() override;
     // The summary of inputs and results as shown, onto the clipboard.
     void copyText();
     QString summaryText() const;
@@ -86,12 +85,6 @@ signals:
     // The origin and the destination of the latest calculation, for the
     // main window's six boxes.
     void stationsHandedOver(const StationHandOver& line);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    // Escape closes the window, as it closes a dialog.
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     const ForwardKeys& keys() const;

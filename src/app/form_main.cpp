@@ -189,6 +189,7 @@ TFormMain::~TFormMain()
     stopEntryList(ComboBoxUnit);
     FormReport = nullptr;
     FormForwardOnEllipsoid = FormForwardInSpace = nullptr;
+    FormPlaneCoordinates = nullptr;
 }
 
 void TFormMain::CreateControls()
@@ -291,6 +292,7 @@ void TFormMain::createMenuBar()
     menu(Calculation1, "Calculation1");
     item(ForwardOnEllipsoid1, Calculation1, "ForwardOnEllipsoid1");
     item(ForwardInSpace1, Calculation1, "ForwardInSpace1");
+    item(PlaneCoordinates1, Calculation1, "PlaneCoordinates1");
     menu(Help1, "Help1");
     item(About1, Help1, "About1");
     connect(CalculateCsvFile1, &QAction::triggered, this, &TFormMain::CalculateCsvFile1Click);
@@ -298,6 +300,7 @@ void TFormMain::createMenuBar()
     connect(Report1, &QAction::triggered, this, &TFormMain::LabelReportClick);
     connect(ForwardOnEllipsoid1, &QAction::triggered, this, &TFormMain::ForwardOnEllipsoid1Click);
     connect(ForwardInSpace1, &QAction::triggered, this, &TFormMain::ForwardInSpace1Click);
+    connect(PlaneCoordinates1, &QAction::triggered, this, &TFormMain::PlaneCoordinates1Click);
     connect(About1, &QAction::triggered, this, &TFormMain::About1Click);
 
     // The menu bar keeps the font it was made with, as a main menu keeps the
@@ -327,6 +330,7 @@ void TFormMain::applyMenuCaptions(TUiLanguage language)
     Calculation1->setTitle(qs(c.calculation));
     ForwardOnEllipsoid1->setText(qs(c.forwardOnEllipsoid));
     ForwardInSpace1->setText(qs(c.forwardInSpace));
+    PlaneCoordinates1->setText(qs(c.planeCoordinates));
     Help1->setTitle(qs(c.help));
     About1->setText(qs(c.about));
 }
@@ -401,8 +405,7 @@ void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions
 void TFormMain::ButtonCalcClick()
 {
     CalcInput in;
-    in.stations = {utf8(EditLat1->text()), utf8(EditLon1->text()), utf8(EditAlt1->text()),
-                   utf8(EditLat2->text()), utf8(EditLon2->text()), utf8(EditAlt2->text())};
+    in.stations = InputTexts();
     in.ComboBoxDegText = utf8(ComboBoxDeg->currentText());
     in.ComboBoxUnitText = utf8(ComboBoxUnit->currentText());
     // The core settles the two list texts first; the window shows that, then
@@ -530,6 +533,11 @@ void TFormMain::ForwardInSpace1Click()
     if (FormForwardInSpace) FormForwardInSpace->showOver(*this, FormForwardOnEllipsoid);
 }
 
+void TFormMain::PlaneCoordinates1Click()
+{
+    if (FormPlaneCoordinates) FormPlaneCoordinates->showOver(*this);
+}
+
 void TFormMain::About1Click()
 {
     // Before the first activation the version has not been put in the caption yet.
@@ -553,6 +561,12 @@ void TFormMain::CalcStations(const StationHandOver& line)
     show();
     raise();
     activateWindow();
+}
+
+StationTexts TFormMain::InputTexts() const
+{
+    return {utf8(EditLat1->text()), utf8(EditLon1->text()), utf8(EditAlt1->text()),
+            utf8(EditLat2->text()), utf8(EditLon2->text()), utf8(EditAlt2->text())};
 }
 
 void TFormMain::Button1Click()
@@ -600,6 +614,17 @@ TForms CreateForms(TStartup startup)
         main->AddSettingsSection(*forward);
         QObject::connect(forward, &FormForward::stationsHandedOver, main, &TFormMain::CalcStations);
     }
+    // The plane coordinates window likewise, and it takes the main window's
+    // stations, with the unit its heights are read in, when asked.
+    forms.FormPlaneCoordinates = std::make_unique<FormPlane>();
+    FormPlane* const plane = forms.FormPlaneCoordinates.get();
+    main->FormPlaneCoordinates = plane;
+    main->AddSettingsSection(*plane);
+    QObject::connect(plane, &FormPlane::stationsHandedOver, main, &TFormMain::CalcStations);
+    QObject::connect(plane, &FormPlane::mainStationsWanted, main, [main, plane] {
+        main->UpdateUnitCaptions();
+        plane->fromMainWindow(main->InputTexts(), main->State().Units);
+    });
     return forms;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/form_forward.h"
+#include "app/form_plane.h"
 #include "calc/calculation.h"
 #include "calc/results.h"
 #include "window_text/captions.h"
@@ -71,11 +72,12 @@ public:
     explicit TFormMain(TStartup startup = StartupOfThisProcess(), QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    // The report window and the two forward windows; set right after the
-    // windows are created.
+    // The report window, the two forward windows and the plane coordinates
+    // window; set right after the windows are created.
     TFormReport* FormReport = nullptr;
     FormForward* FormForwardOnEllipsoid = nullptr;
     FormForward* FormForwardInSpace = nullptr;
+    FormPlane* FormPlaneCoordinates = nullptr;
 
     // A part with a settings section of its own: it reads its section when
     // the settings are loaded and adds its keys to every save, in the order
@@ -118,10 +120,12 @@ public:
     // window, or of this window when none is given.
     QRect GetWorkAreaRect(const QWidget* window) const;
 
-    // A line handed over by a forward window: its origin and destination go
-    // into the six inputs, which are computed at once, and the window comes
-    // to the front.
+    // A line handed over by a forward window or the plane coordinates
+    // window: its origin and destination go into the six inputs, which are
+    // computed at once, and the window comes to the front.
     void CalcStations(const StationHandOver& line);
+    // The six inputs as they stand.
+    StationTexts InputTexts() const;
 
     void LabelReportClick();
     // File, "Calculate a CSV file…": the input, the run dialog for the
@@ -131,6 +135,7 @@ public:
     void CalculateCsvFile1Click();
     void ForwardOnEllipsoid1Click();
     void ForwardInSpace1Click();
+    void PlaneCoordinates1Click();
     void About1Click();
     void Button1Click();
     void ButtonExitClick();
@@ -144,7 +149,7 @@ public:
     // Help.
     QMenuBar* MainMenu1;
     QMenu *File1, *View1, *Calculation1, *Help1;
-    QAction *CalculateCsvFile1, *Exit1, *Report1, *ForwardOnEllipsoid1, *ForwardInSpace1, *About1;
+    QAction *CalculateCsvFile1, *Exit1, *Report1, *ForwardOnEllipsoid1, *ForwardInSpace1, *PlaneCoordinates1, *About1;
     // The client area below the menu bar, 525 x 243 at the design layout:
     // every control below lies in it, at its position there.
     QWidget* ClientArea;
@@ -204,12 +209,14 @@ private:
 };
 
 // The windows as the program starts them: the main window first, then the
-// report window and the two forward windows, hidden.
+// report window, the two forward windows and the plane coordinates window,
+// hidden.
 struct TForms {
     // Declared first: they outlive the main window.
     std::unique_ptr<TFormReport> FormReport;
     std::unique_ptr<FormForward> FormForwardOnEllipsoid;
     std::unique_ptr<FormForward> FormForwardInSpace;
+    std::unique_ptr<FormPlane> FormPlaneCoordinates;
     std::unique_ptr<TFormMain> FormMain;
 };
 TForms CreateForms(TStartup startup = StartupOfThisProcess());

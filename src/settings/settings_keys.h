@@ -59,6 +59,24 @@ inline constexpr std::size_t kCsvFileTextCount = 4;
 inline constexpr std::array<std::string_view, kCsvFileTextCount> kCsvFileKeys = {"Calculation", "AzFormat",
                                                                                "LengthUnit", "Raw"};
 
+// Section Plane, after CsvFile: the plane coordinates window. Each
+// station's coordinate system (a name as the list shows it: "jp9",
+// "utm54n", "EPSG:2154"), its two coordinates in that system's order and
+// its altitude as typed; then which heights are typed (kPlaneHeights…), the
+// geoid (kPlaneGeoid…), the grid file chosen last (a path; kept also while
+// EGM96 is chosen), and the texts of the angle-format and length-unit lists.
+inline constexpr std::string_view kSectionPlane = "Plane";
+inline constexpr std::size_t kPlaneTextCount = 13;
+using PlaneKeys = std::array<std::string_view, kPlaneTextCount>;
+inline constexpr PlaneKeys kPlaneKeys = {
+    "System1", "First1", "Second1", "Alt1", "System2", "First2", "Second2", "Alt2",
+    "Heights", "Geoid",  "GeoidFile", "AzFormat", "LengthUnit"};
+// The values of Heights and Geoid; another value counts as the first.
+inline constexpr std::string_view kPlaneHeightsEllipsoidal = "ellipsoidal";
+inline constexpr std::string_view kPlaneHeightsGeoid = "geoid";
+inline constexpr std::string_view kPlaneGeoidDefault = "egm96";
+inline constexpr std::string_view kPlaneGeoidFile = "file";
+
 // A window position that was never saved (the largest 32-bit integer).
 inline constexpr int kMissingPosition = 2147483647;
 

@@ -63,6 +63,14 @@ CsvFileTexts ReadCsvFileTexts(const std::string& iniFileName, const CsvFileTexts
     return out;
 }
 
+PlaneTexts ReadPlaneTexts(const std::string& iniFileName, const PlaneTexts& defaults)
+{
+    PlaneTexts out;
+    for (std::size_t i = 0; i < kPlaneTextCount; ++i)
+        out[i] = ReadProfileString(iniFileName, kSectionPlane, kPlaneKeys[i], defaults[i]);
+    return out;
+}
+
 std::string ReadStoredVersion(const std::string& iniFileName, const std::string& versionText)
 {
     return ReadProfileString(iniFileName, kSectionOption, kKeyVersion, versionText);
@@ -101,6 +109,8 @@ bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& s, 
     if (s.CsvFile)
         for (std::size_t i = 0; i < kCsvFileTextCount; ++i)
             writes.push_back({kSectionCsvFile, kCsvFileKeys[i], (*s.CsvFile)[i]});
+    if (s.Plane)
+        for (std::size_t i = 0; i < kPlaneTextCount; ++i) writes.push_back({kSectionPlane, kPlaneKeys[i], (*s.Plane)[i]});
     return WriteProfileStrings(iniFileName, writes, failure);
 }
 

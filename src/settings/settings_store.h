@@ -69,6 +69,13 @@ using CsvFileTexts = std::array<std::string, kCsvFileTextCount>;
 // missing.
 CsvFileTexts ReadCsvFileTexts(const std::string& iniFileName, const CsvFileTexts& defaults);
 
+// The texts the plane coordinates window keeps, in the order of kPlaneKeys.
+using PlaneTexts = std::array<std::string, kPlaneTextCount>;
+
+// The plane coordinates window's texts from section Plane, each with its
+// default where the key is missing.
+PlaneTexts ReadPlaneTexts(const std::string& iniFileName, const PlaneTexts& defaults);
+
 // One forward window's texts as a save writes them, under its keys.
 struct SavedForwardTexts {
     const ForwardKeys* keys;
@@ -86,17 +93,18 @@ struct SavedSettings : StationTexts {
     int MainLeft = 0;
     std::vector<SavedForwardTexts> Forward;  // section Forward, in this order
     std::optional<CsvFileTexts> CsvFile;     // section CsvFile, when given
+    std::optional<PlaneTexts> Plane;         // section Plane, when given
 };
 
 // Writes every key, changed or not, in this order: Option/Version, Lat1,
 // Lon1, Alt1, Lat2, Lon2, Alt2, AzFormat, LengthUnit; Font/Char_set,
 // Font_Name, Font_Size; Option/MainTop, MainLeft; then the keys of each
-// forward window in section Forward, then the keys of section CsvFile when
-// given.
+// forward window in section Forward, then the keys of sections CsvFile and
+// Plane when given.
 // Into a file holding only the UTF-16 mark this gives section Option with
-// its eleven keys in table order, then section Font, then sections Forward
-// and CsvFile; a file of an older version, without them, keeps its sections
-// and keys where they are and gains them at its end. The file is read once
+// its eleven keys in table order, then section Font, then sections Forward,
+// CsvFile and Plane; a file of an older version, without them, keeps its
+// sections and keys where they are and gains them at its end. The file is read once
 // and replaced once, as one atomic write. A key that cannot be stored in a
 // line ends the save there: the keys before it are written and the answer
 // is false; so is the answer when the file cannot be written (then nothing

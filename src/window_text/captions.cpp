@@ -24,13 +24,13 @@ constexpr std::string_view kMetreSuffix = "(m)";
 constexpr MenuCaptions kEnglishMenus{
     "&File",        "&Calculate a CSV file…", "E&xit",
     "&View",        "&Report",
-    "&Calculation", "Forward along the &ellipsoid…", "Forward in &space…",
+    "&Calculation", "Forward along the &ellipsoid…", "Forward in &space…", "&Plane coordinates…",
     "&Help",        "&About"};
 
 constexpr MenuCaptions kJapaneseMenus{
     "ファイル(&F)", "CSVファイルの計算(&C)…", "終了(&X)",
     "表示(&V)",     "レポート(&R)",
-    "計算(&C)",     "楕円体沿いの順算(&E)…", "空間の順算(&S)…",
+    "計算(&C)",     "楕円体沿いの順算(&E)…", "空間の順算(&S)…", "平面直角座標(&P)…",
     "ヘルプ(&H)",   "バージョン情報(&A)"};
 
 constexpr std::string_view kProgramName = "Vorkelan";

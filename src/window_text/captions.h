@@ -32,7 +32,7 @@ UnitCaptions UnitCaptionsFor(const UnitState& units, TUiLanguage language);
 struct MenuCaptions {
     std::string_view file, calculateCsvFile, exit;
     std::string_view view, report;
-    std::string_view calculation, forwardOnEllipsoid, forwardInSpace;
+    std::string_view calculation, forwardOnEllipsoid, forwardInSpace, planeCoordinates;
     std::string_view help, about;
 };
 const MenuCaptions& MenuCaptionsFor(TUiLanguage language);

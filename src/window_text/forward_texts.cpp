@@ -1,8 +1,6 @@
 #include "window_text/forward_texts.h"
 
-#include <charconv>
-
-#include "text/ascii.h"
+#include "window_text/box_summary.h"
 #include "window_text/captions.h"
 
 namespace vorkelan {
@@ -17,16 +15,6 @@ struct ForwardWords {
 constexpr ForwardWords kEnglishForward{"Forward along the ellipsoid", "Forward in space", "Line", "Azimuth",
                                        "Zenith distance"};
 constexpr ForwardWords kJapaneseForward{"楕円体沿いの順算", "空間の順算", "測線", "方位角", "天頂距離"};
-
-constexpr std::string_view kLineEnd = "\r\n";
-
-// The shortest decimal text that reads back as x (to_chars' round-trip
-// form, e.g. "35.71006123456789", "-1e-05").
-std::string ShortestText(double x)
-{
-    char digits[32];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, x).ptr);
-}
 
 }  // namespace
 
@@ -56,29 +44,14 @@ ForwardCaptions ForwardCaptionsFor(CalculationKind kind, const UnitState& units,
 
 std::string BuildForwardSummary(std::string_view title, const std::array<ForwardSummaryRow, kForwardRows>& rows)
 {
-    std::string out(title);
-    out += kLineEnd;
-    for (const ForwardSummaryRow& row : rows) {
-        out += row.caption;
-        out += ':';
-        out += kLineEnd;
-        for (std::size_t i = 0; i < kForwardColumns; ++i) {
-            out += "  ";
-            out += row.boxCaptions[i];
-            out += "= ";
-            out += TrimBlanks(row.boxTexts[i]);
-            out += kLineEnd;
-        }
+    std::array<std::array<SummaryBox, kForwardColumns>, kForwardRows> boxes;
+    std::array<SummaryRow, kForwardRows> summaryRows;
+    for (std::size_t row = 0; row < kForwardRows; ++row) {
+        for (std::size_t i = 0; i < kForwardColumns; ++i)
+            boxes[row][i] = {rows[row].boxCaptions[i], rows[row].boxTexts[i]};
+        summaryRows[row] = {rows[row].caption, boxes[row]};
     }
-    return out;
-}
-
-StationTexts MainWindowTexts(const StationHandOver& line, const UnitState& units)
-{
-    // Heights in what the main window reads them in.
-    const auto height = [&units](double metres) { return ShortestText(units.TypedHeight(metres)); };
-    return {line.lat1Text, line.lon1Text, height(line.alt1M),
-            ShortestText(line.lat2Deg), ShortestText(line.lon2Deg), height(line.alt2M)};
+    return BuildBoxSummary(title, summaryRows);
 }
 
 }  // namespace vorkelan

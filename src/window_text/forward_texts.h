@@ -1,7 +1,7 @@
 // Texts of the two forward windows: their captions in the two caption
-// languages, the summary their Copy text command puts on the clipboard, and
-// the line they give the main window to compute. No Qt: the windows copy
-// these into their widgets.
+// languages and the summary their Copy text command puts on the clipboard;
+// the line they give the main window to compute is in hand_over.h. No Qt:
+// the windows copy these into their widgets.
 #pragma once
 
 #include <array>
@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "calc/calculation_kind.h"
-#include "text/station_texts.h"
 #include "text/ui_language.h"
 #include "text/units.h"
+#include "window_text/hand_over.h"
 
 namespace vorkelan {
 
@@ -48,28 +48,7 @@ struct ForwardSummaryRow {
     std::array<std::string, kForwardColumns> boxCaptions, boxTexts;
 };
 
-// In the style of the main window's result summary: the window's title, then
-// for each row a line "caption:" and one line "  box caption= text" per box;
-// every line ends in CR LF. Texts are taken as given except that blanks at
-// their ends are dropped (result boxes right-align their lengths).
+// The summary of window_text/box_summary.h.
 std::string BuildForwardSummary(std::string_view title, const std::array<ForwardSummaryRow, kForwardRows>& rows);
-
-// A line from a forward window to the main window: the origin's angles as
-// typed (the main window reads them as the forward calculation did), the
-// destination and both heights as numbers, so that nothing is lost to the
-// rounding of the result texts.
-struct StationHandOver {
-    std::string lat1Text, lon1Text;
-    double alt1M;
-    double lat2Deg, lon2Deg;
-    double alt2M;
-};
-
-// The main window's six box texts for line, for a main window whose unit in
-// force is units: the destination in decimal degrees and the heights in the
-// unit the main window reads heights in (metres, or feet, miles or nautical
-// miles when that is the unit), each number the shortest text that reads
-// back as the same double.
-StationTexts MainWindowTexts(const StationHandOver& line, const UnitState& units);
 
 }  // namespace vorkelan

@@ -100,11 +100,11 @@ private slots:
         QTest::newRow("English") << TUiLanguage::English
                                  << QStringList{"&File", "&View", "&Calculation", "&Help"}
                                  << QStringList{u8"&Calculate a CSV file…", "", "E&xit", "&Report", u8"Forward along the &ellipsoid…",
-                                                u8"Forward in &space…", "&About"};
+                                                u8"Forward in &space…", u8"&Plane coordinates…", "&About"};
         QTest::newRow("Japanese") << TUiLanguage::Japanese
                                   << QStringList{u8"ファイル(&F)", u8"表示(&V)", u8"計算(&C)", u8"ヘルプ(&H)"}
                                   << QStringList{u8"CSVファイルの計算(&C)…", "", u8"終了(&X)", u8"レポート(&R)", u8"楕円体沿いの順算(&E)…",
-                                                 u8"空間の順算(&S)…", u8"バージョン情報(&A)"};
+                                                 u8"空間の順算(&S)…", u8"平面直角座標(&P)…", u8"バージョン情報(&A)"};
     }
     void menuCaptions()
     {

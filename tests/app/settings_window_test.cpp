@@ -140,7 +140,8 @@ private slots:
                              "[Font]", "Char_set", "Font_Name", "Font_Size", "[Forward]"};
         for (const ForwardKeys* keys : {&kForwardEllipsoidKeys, &kForwardSpaceKeys})
             for (std::string_view name : *keys) expected << QString::fromUtf8(name.data(), name.size());
-        expected << "[CsvFile]" << "Calculation" << "AzFormat" << "LengthUnit" << "Raw";
+        expected << "[CsvFile]" << "Calculation" << "AzFormat" << "LengthUnit" << "Raw" << "[Plane]";
+        for (std::string_view name : kPlaneKeys) expected << QString::fromUtf8(name.data(), name.size());
         QCOMPARE(namesInFile(ini_), expected);
         QCOMPARE(key("Option", "Version"), version);
         QCOMPARE(key("Option", "Lat2"), std::string("35.71006 N"));

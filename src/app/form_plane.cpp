@@ -1,0 +1,584 @@
+#include "app/form_plane.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <deque>
+#include <vector>
+
+#include "app/entry_list.h"
+#include "app/widget_helpers.h"
+#include "projection/plane_projection.h"
+#include "projection/plane_system.h"
+#include "projection/projection_error.h"
+#include "settings/settings_keys.h"
+#include "window_text/box_summary.h"
+
+namespace vorkelan {
+namespace {
+
+using projection::HeightKind;
+
+// Layout at 96 pixels per inch, as the forward windows': four columns of
+// boxes, captions 19 pixels above each box, row captions right-aligned on
+// x = 89. Each station takes three rows (its inputs, two rows of results),
+// the line one, the height choices one.
+constexpr int kColumns = 4;
+constexpr int kColumnX[kColumns] = {92, 228, 364, 500};
+constexpr int kBoxWidth = 131;
+constexpr int kBoxHeight = 20;
+constexpr int kListHeight = 23;
+constexpr int kCaptionAbove = 19;
+constexpr int kCaptionInset = 9;  // a caption is 18 pixels wider than its box, centred over it
+constexpr int kCaptionHeight = 16;
+constexpr int kStationRowY[kPlaneStations][3] = {{32, 78, 124}, {178, 224, 270}};
+constexpr int kLineRowY = 324;
+constexpr int kHeightsRowY = 370;
+// The geoid list spans the second and third columns.
+constexpr int kGeoidListWidth = kColumnX[2] + kBoxWidth - kColumnX[1];
+// The message stands under the grid, two lines tall.
+constexpr QRect kErrorGeometry{92, 399, kColumnX[3] + kBoxWidth - 92, 32};
+constexpr int kUnitListY = 453;
+constexpr QRect kDegFormList{kColumnX[0], kUnitListY, kBoxWidth, kListHeight};
+constexpr QRect kDistUnitList{kColumnX[1], kUnitListY, kBoxWidth, kListHeight};
+// The buttons stand in a column right of the grid: the commands at the top,
+// Close at the bottom beside the lists.
+constexpr int kButtonX = kColumnX[3] + kBoxWidth + 14;
+constexpr int kButtonWidth = 125;  // wide enough for "From main window"
+constexpr int kButtonHeight = 25;
+constexpr int kCalcY = 30, kToMainWindowY = 61, kFromMainWindowY = 92, kCopyTextY = 123;
+constexpr int kCloseY = kUnitListY - 1;
+// The client area ends 11 pixels right of and below the last control.
+constexpr int kClientWidth = kButtonX + kButtonWidth + 11;
+constexpr int kClientHeight = kCloseY + kButtonHeight + 11;
+
+// Where each of a station's results stands: its row below the inputs (1 or
+// 2) and its column, in PlaneStationResult order. The coordinates' column
+// holds the latitude and longitude, then the convergence and the scale
+// factor; the altitude's the ellipsoidal height, then the geoid height
+// (h = H + N).
+struct Cell {
+    int row, column;
+};
+constexpr Cell kStationResultCells[kPlaneStationResults] = {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {2, 1}, {2, 2}};
+
+const char* const kInputNames[kPlaneInputCount] = {"EditFirst1", "EditSecond1", "EditAlt1",
+                                                   "EditFirst2", "EditSecond2", "EditAlt2"};
+const char* const kResultNames[kPlaneResultCount] = {
+    "EditLat1",        "EditLon1",         "EditEllipsoidalHeight1", "EditGeoidHeight1",
+    "EditConvergence1", "EditScaleFactor1", "EditLat2",              "EditLon2",
+    "EditEllipsoidalHeight2", "EditGeoidHeight2", "EditConvergence2", "EditScaleFactor2",
+    "EditGridDistance", "EditGridBearing", "EditLineScaleFactor"};
+const char* const kSystemListNames[kPlaneStations] = {"ComboBoxSystem1", "ComboBoxSystem2"};
+
+// The main window's default stations in jp9 (JGD2011 / Japan Plane
+// Rectangular CS IX), to 0.1 mm, with ellipsoidal heights of 0: To main
+// window first shows the main window's own default line.
+constexpr const char* kDefaultSystem = "jp9";
+const char* const kDefaultInputs[kPlaneInputCount] = {"-37870.5126", "-7957.6032", "0",
+                                                      "-32167.2211", "-2048.2151", "0"};
+
+// The systems the lists offer, in their order.
+std::span<const std::string_view> SystemEntries()
+{
+    static const std::vector<std::string> names = projection::ListedPlaneSystemNames();
+    static const std::vector<std::string_view> entries(names.begin(), names.end());
+    return entries;
+}
+
+PlaneAxes AxesOf(const projection::PlaneSystem& system) { return {system.axisOrder, system.metresPerUnit}; }
+
+QLabel* BoxCaption(QWidget* parent, int x, int y, int width)
+{
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    label->setGeometry(x - kCaptionInset, y - kCaptionAbove, width + 2 * kCaptionInset, kCaptionHeight);
+    return label;
+}
+
+}  // namespace
+
+// The projections and the geoid grid of one calculation, made afresh each
+// time (some 30 µs each), so that a grid file replaced on disk is read anew.
+struct FormPlane::Frames {
+    std::array<std::optional<projection::PlaneProjection>, kPlaneStations> planes;
+    std::optional<projection::GeoidGrid> geoid;
+
+    std::array<StationFrame, kPlaneStations> Stations()
+    {
+        projection::GeoidGrid* grid = geoid ? &*geoid : nullptr;
+        return {StationFrame{&*planes[0], grid}, StationFrame{&*planes[1], grid}};
+    }
+};
+
+FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
+{
+    setObjectName("FormPlane");
+
+    // Results cannot be typed into, and show so: their background is the
+    // window's, not an input's.
+    QPalette resultColours = palette();
+    resultColours.setColor(QPalette::Base, resultColours.color(QPalette::Window));
+    const auto resultBox = [&](std::size_t index, int x, int y) {
+        QLineEdit* box = new QLineEdit(this);
+        box->setObjectName(kResultNames[index]);
+        box->setReadOnly(true);
+        box->setPalette(resultColours);
+        box->setGeometry(x, y, kBoxWidth, kBoxHeight);
+        results[index] = box;
+        resultCaptions[index] = BoxCaption(this, x, y, kBoxWidth);
+    };
+
+    const int rowCaptionY[4] = {kStationRowY[0][0], kStationRowY[1][0], kLineRowY, kHeightsRowY};
+    for (std::size_t row = 0; row < rowCaptions.size(); ++row) {
+        rowCaptions[row] = new QLabel(this);
+        rowCaptions[row]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rowCaptions[row]->setGeometry(kRowCaptionRightEdge - 3, rowCaptionY[row] + 2, 3, kRowCaptionHeight);
+    }
+    for (std::size_t station = 0; station < kPlaneStations; ++station) {
+        const int* rowY = kStationRowY[station];
+        systemLists[station] = makeEntryList(this, kSystemListNames[station],
+                                             QRect(kColumnX[0], rowY[0] - 1, kBoxWidth, kListHeight),
+                                             SystemEntries(), kDefaultSystem, [this] { calculate(); });
+        systemCaptions[station] = BoxCaption(this, kColumnX[0], rowY[0], kBoxWidth);
+        for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k) {
+            const std::size_t index = station * kPlaneInputsPerStation + k;
+            const int x = kColumnX[k + 1];
+            inputs[index] = new QLineEdit(QString::fromUtf8(kDefaultInputs[index]), this);
+            inputs[index]->setObjectName(kInputNames[index]);
+            inputs[index]->setGeometry(x, rowY[0], kBoxWidth, kBoxHeight);
+            inputCaptions[index] = BoxCaption(this, x, rowY[0], kBoxWidth);
+        }
+        for (std::size_t k = 0; k < kPlaneStationResults; ++k) {
+            const Cell cell = kStationResultCells[k];
+            resultBox(station * kPlaneStationResults + k, kColumnX[cell.column], rowY[cell.row]);
+        }
+    }
+    for (std::size_t k = 0; k < kPlaneLineResults; ++k)
+        resultBox(kPlaneStations * kPlaneStationResults + k, kColumnX[k + 1], kLineRowY);
+
+    // The height choices: which heights are typed, and the geoid.
+    comboBoxHeights = new QComboBox(this);
+    comboBoxHeights->setObjectName("ComboBoxHeights");
+    comboBoxHeights->setGeometry(kColumnX[0], kHeightsRowY - 1, kBoxWidth, kListHeight);
+    comboBoxHeights->addItems({QString(), QString()});
+    labelHeightKind = BoxCaption(this, kColumnX[0], kHeightsRowY, kBoxWidth);
+    labelHeightKind->setObjectName("LabelHeightKind");
+    comboBoxGeoid = new QComboBox(this);
+    comboBoxGeoid->setObjectName("ComboBoxGeoid");
+    comboBoxGeoid->setGeometry(kColumnX[1], kHeightsRowY - 1, kGeoidListWidth, kListHeight);
+    comboBoxGeoid->addItem(QString());
+    labelGeoid = BoxCaption(this, kColumnX[1], kHeightsRowY, kGeoidListWidth);
+    labelGeoid->setObjectName("LabelGeoid");
+    connect(comboBoxHeights, &QComboBox::currentIndexChanged, this, [this] {
+        showGeoidChoice();
+        calculate();
+    });
+    connect(comboBoxGeoid, &QComboBox::currentIndexChanged, this, &FormPlane::calculate);
+
+    labelError = new QLabel(this);
+    labelError->setObjectName("LabelError");
+    labelError->setGeometry(kErrorGeometry);
+    labelError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labelError->setWordWrap(true);
+    QPalette errorColours = labelError->palette();
+    errorColours.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    labelError->setPalette(errorColours);
+
+    const auto caption = [this](QLabel*& member, const char* name, const QRect& list) {
+        member = BoxCaption(this, list.x(), list.y() + 1, list.width());
+        member->setObjectName(name);
+    };
+    caption(labelDegForm, "LabelDegForm", kDegFormList);
+    caption(labelDistUnit, "LabelDistUnit", kDistUnitList);
+    comboBoxDeg = makeEntryList(this, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormatText,
+                                [this] { calculate(); });
+    comboBoxUnit = makeEntryList(this, "ComboBoxUnit", kDistUnitList, lengthUnitEntries(), kDefaultLengthUnitText,
+                                 [this] { calculate(); });
+
+    const auto button = [this](QPushButton*& member, const char* name, const QRect& place, const char* text) {
+        member = new QPushButton(QString::fromUtf8(text), this);
+        member->setObjectName(name);
+        member->setGeometry(place);
+        // Return presses the focused button, as in the main window.
+        member->setAutoDefault(true);
+    };
+    // Buttons keep their English captions in both languages, as the main
+    // window's do.
+    const auto commandAt = [](int y) { return QRect(kButtonX, y, kButtonWidth, kButtonHeight); };
+    button(buttonGeoidFile, "ButtonGeoidFile", QRect(kColumnX[3], kHeightsRowY - 2, kBoxWidth, kButtonHeight),
+           "Geoid file…");
+    button(buttonCalc, "ButtonCalc", commandAt(kCalcY), "Calc");
+    button(buttonToMainWindow, "ButtonToMainWindow", commandAt(kToMainWindowY), "To main window");
+    button(buttonFromMainWindow, "ButtonFromMainWindow", commandAt(kFromMainWindowY), "From main window");
+    button(buttonCopyText, "ButtonCopyText", commandAt(kCopyTextY), "Copy text");
+    button(buttonClose, "ButtonClose", commandAt(kCloseY), "Close");
+    connect(buttonGeoidFile, &QPushButton::clicked, this, &FormPlane::chooseGeoidFile);
+    connect(buttonCalc, &QPushButton::clicked, this, &FormPlane::calculate);
+    connect(buttonToMainWindow, &QPushButton::clicked, this, &FormPlane::toMainWindow);
+    connect(buttonFromMainWindow, &QPushButton::clicked, this, &FormPlane::mainStationsWanted);
+    connect(buttonCopyText, &QPushButton::clicked, this, &FormPlane::copyText);
+    connect(buttonClose, &QPushButton::clicked, this, &QWidget::close);
+
+    // Tab order: each station's system and inputs, the height choices, the
+    // results, the unit lists, then the buttons.
+    QWidget* previous = nullptr;
+    const auto chain = [this, &previous](QWidget* next) {
+        if (previous) setTabOrder(previous, next);
+        previous = next;
+    };
+    for (std::size_t station = 0; station < kPlaneStations; ++station) {
+        chain(systemLists[station]);
+        for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k) chain(inputs[station * kPlaneInputsPerStation + k]);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{comboBoxHeights, comboBoxGeoid, buttonGeoidFile}) chain(w);
+    for (QLineEdit* box : results) chain(box);
+    for (QWidget* w : std::initializer_list<QWidget*>{comboBoxDeg, comboBoxUnit, buttonCalc, buttonToMainWindow,
+                                                      buttonFromMainWindow, buttonCopyText, buttonClose})
+        chain(w);
+    inputs[0]->setFocus();
+    for (QLineEdit* box : inputs) computeOnReturnIn(box);
+    for (QLineEdit* box : results) computeOnReturnIn(box);
+
+    setFixedSize(kClientWidth, kClientHeight);
+    settleUnits();
+    showGeoidChoice();
+    applyLanguage(language_);
+}
+
+FormPlane::~FormPlane()
+{
+    // Focus moves while the children go; no list may start a calculation then.
+    for (QComboBox* list : {systemLists[0], systemLists[1], comboBoxDeg, comboBoxUnit}) stopEntryList(list);
+    comboBoxHeights->blockSignals(true);
+    comboBoxGeoid->blockSignals(true);
+}
+
+void FormPlane::showOver(const QWidget& owner) { vorkelan::showOver(*this, owner); }
+
+HeightKind FormPlane::heightKind() const
+{
+    return comboBoxHeights->currentIndex() == 1 ? HeightKind::AboveGeoid : HeightKind::Ellipsoidal;
+}
+
+PlaneTexts FormPlane::storedTexts() const
+{
+    PlaneTexts out;
+    std::size_t key = 0;
+    for (std::size_t station = 0; station < kPlaneStations; ++station) {
+        out[key++] = utf8(systemLists[station]->currentText());
+        for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k)
+            out[key++] = utf8(inputs[station * kPlaneInputsPerStation + k]->text());
+    }
+    out[key++] = heightKind() == HeightKind::AboveGeoid ? kPlaneHeightsGeoid : kPlaneHeightsEllipsoidal;
+    out[key++] = comboBoxGeoid->currentIndex() == 1 ? kPlaneGeoidFile : kPlaneGeoidDefault;
+    out[key++] = utf8(geoidFile_);
+    out[key++] = utf8(comboBoxDeg->currentText());
+    out[key++] = utf8(comboBoxUnit->currentText());
+    return out;
+}
+
+void FormPlane::LoadSettings(const LoadedSettings& loaded)
+{
+    if (!loaded.iniFileName.empty()) {
+        const PlaneTexts texts = ReadPlaneTexts(loaded.iniFileName, storedTexts());
+        // The lists are written as the program writes them: nothing is
+        // computed until the user asks.
+        const QSignalBlocker heights(comboBoxHeights), geoid(comboBoxGeoid);
+        std::size_t key = 0;
+        for (std::size_t station = 0; station < kPlaneStations; ++station) {
+            setEntryListText(systemLists[station], texts[key++]);
+            for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k)
+                inputs[station * kPlaneInputsPerStation + k]->setText(qs(texts[key++]));
+        }
+        comboBoxHeights->setCurrentIndex(texts[key++] == kPlaneHeightsGeoid ? 1 : 0);
+        const bool useFile = texts[key++] == kPlaneGeoidFile;
+        geoidFile_ = qs(texts[key++]);
+        showGeoidChoice();
+        comboBoxGeoid->setCurrentIndex(useFile && !geoidFile_.isEmpty() ? 1 : 0);
+        setEntryListText(comboBoxDeg, texts[key++]);
+        setEntryListText(comboBoxUnit, texts[key++]);
+        findAxes();
+        settleUnits();
+    }
+    setFont(loaded.font);
+    applyLanguage(loaded.language);
+}
+
+void FormPlane::SaveSettings(SavedSettings& settings) const
+{
+    PlaneTexts texts = storedTexts();
+    for (std::string& text : texts) text = FirstLine(qs(text));
+    settings.Plane = std::move(texts);
+}
+
+void FormPlane::applyLanguage(TUiLanguage language)
+{
+    language_ = language;
+    showCaptions();
+    showResults();
+}
+
+void FormPlane::settleUnits()
+{
+    units_ = settleUnitLists(comboBoxDeg, comboBoxUnit);
+    showCaptions();
+}
+
+void FormPlane::showCaptions()
+{
+    const PlaneCaptions c = PlaneCaptionsFor(axes_, heightKind(), units_, language_);
+    setWindowTitle(qs(c.title));
+    const std::string* const rows[] = {&c.origin, &c.destination, &c.line, &c.heights};
+    for (std::size_t row = 0; row < rowCaptions.size(); ++row) setRowCaption(rowCaptions[row], qs(*rows[row]));
+    for (std::size_t station = 0; station < kPlaneStations; ++station) {
+        systemCaptions[station]->setText(qs(c.system));
+        for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k)
+            inputCaptions[station * kPlaneInputsPerStation + k]->setText(qs(c.inputs[station][k]));
+        for (std::size_t k = 0; k < kPlaneStationResults; ++k)
+            resultCaptions[station * kPlaneStationResults + k]->setText(qs(c.stationResults[k]));
+    }
+    for (std::size_t k = 0; k < kPlaneLineResults; ++k)
+        resultCaptions[kPlaneStations * kPlaneStationResults + k]->setText(qs(c.lineResults[k]));
+    labelHeightKind->setText(qs(c.heightKind));
+    labelGeoid->setText(qs(c.geoid));
+    for (int i = 0; i < 2; ++i) comboBoxHeights->setItemText(i, qs(c.heightKinds[static_cast<std::size_t>(i)]));
+    comboBoxGeoid->setItemText(0, qs(c.defaultGeoid));
+    labelDegForm->setText(qs(c.LabelDegForm));
+    labelDistUnit->setText(qs(c.LabelDistUnit));
+    showFault();
+}
+
+void FormPlane::showGeoidChoice()
+{
+    // The file's entry stands second in the list once a file was chosen;
+    // its name shows, its path in the tip.
+    const QSignalBlocker blocker(comboBoxGeoid);
+    if (geoidFile_.isEmpty()) {
+        if (comboBoxGeoid->count() > 1) comboBoxGeoid->removeItem(1);
+    } else {
+        const QString name = QFileInfo(geoidFile_).fileName();
+        if (comboBoxGeoid->count() > 1)
+            comboBoxGeoid->setItemText(1, name);
+        else
+            comboBoxGeoid->addItem(name);
+        comboBoxGeoid->setItemData(1, geoidFile_, Qt::ToolTipRole);
+    }
+    // The geoid matters only for heights above it.
+    const bool aboveGeoid = heightKind() == HeightKind::AboveGeoid;
+    comboBoxGeoid->setEnabled(aboveGeoid);
+    buttonGeoidFile->setEnabled(aboveGeoid);
+}
+
+std::optional<projection::GeoidModel> FormPlane::geoidModel() const
+{
+    if (heightKind() != HeightKind::AboveGeoid) return std::nullopt;
+    if (comboBoxGeoid->currentIndex() == 1) return projection::GeoidModelFromFile(utf8(geoidFile_));
+    return projection::DefaultGeoidModel();
+}
+
+void FormPlane::findAxes()
+{
+    for (std::size_t station = 0; station < kPlaneStations; ++station) {
+        try {
+            axes_[station] = AxesOf(projection::FindPlaneSystem(utf8(systemLists[station]->currentText())));
+        } catch (const projection::SetupError&) {
+        }
+    }
+}
+
+bool FormPlane::makeFrames(Frames& frames)
+{
+    bool made = true;
+    for (std::size_t station = 0; station < kPlaneStations; ++station) {
+        try {
+            frames.planes[station].emplace(projection::FindPlaneSystem(utf8(systemLists[station]->currentText())));
+            axes_[station] = AxesOf(frames.planes[station]->System());
+        } catch (const projection::SetupError& e) {
+            // The captions keep the axes of the system named last.
+            if (made) fault_ = Fault{Fault::Kind::System, {}, e.what()};
+            made = false;
+        }
+    }
+    if (!made) return false;
+    try {
+        if (const std::optional<projection::GeoidModel> model = geoidModel()) frames.geoid.emplace(*model);
+    } catch (const projection::SetupError& e) {
+        fault_ = Fault{Fault::Kind::Geoid, {}, e.what()};
+        return false;
+    }
+    return true;
+}
+
+void FormPlane::calculate()
+{
+    settleUnits();
+    fault_ = {};
+    line_.reset();
+    out_ = {};
+    Frames frames;
+    if (makeFrames(frames)) {
+        std::array<std::string, kPlaneInputCount> in;
+        for (std::size_t i = 0; i < kPlaneInputCount; ++i) in[i] = utf8(inputs[i]->text());
+        CalculateStations({{{{in[0], in[1], in[2]}, {in[3], in[4], in[5]}}}}, units_, frames.Stations(), out_);
+        if (out_.error)
+            fault_ = Fault{Fault::Kind::Input, out_.error, {}};
+        else
+            line_ = PlaneHandOver(out_);
+    }
+    showCaptions();
+    showResults();
+}
+
+void FormPlane::showResults()
+{
+    const std::array<std::string, kPlaneResultCount> texts = PlaneResultTexts(out_, units_, language_);
+    for (std::size_t i = 0; i < kPlaneResultCount; ++i) {
+        results[i]->setText(qs(texts[i]));
+        results[i]->setCursorPosition(0);
+    }
+    showFault();
+}
+
+void FormPlane::showFault()
+{
+    // A path too long for the two lines still shows whole in the tip.
+    const QString message = faultMessage();
+    labelError->setText(message);
+    labelError->setToolTip(message);
+}
+
+QString FormPlane::faultMessage() const
+{
+    switch (fault_.kind) {
+    case Fault::Kind::None:
+        return {};
+    case Fault::Kind::Input:
+        return qs(StationErrorMessage(
+            fault_.station,
+            fault_.station.field == kNoStationField ? std::string()
+                                                    : PlaneFieldName(fault_.station.field, axes_, heightKind(), language_),
+            language_));
+    case Fault::Kind::MainWindow:
+        return qs(StationErrorMessage(
+            fault_.station,
+            fault_.station.field == kNoStationField ? std::string() : MainWindowFieldName(fault_.station.field, language_),
+            language_));
+    case Fault::Kind::System:
+        return qs(PlaneSystemErrorMessage(fault_.reason, language_));
+    case Fault::Kind::Geoid:
+        return qs(GeoidErrorMessage(fault_.reason, language_));
+    }
+    return {};
+}
+
+void FormPlane::toMainWindow()
+{
+    calculate();
+    if (line_) emit stationsHandedOver(*line_);
+}
+
+void FormPlane::fromMainWindow(const StationTexts& main, const UnitState& mainUnits)
+{
+    settleUnits();
+    Frames frames;
+    fault_ = {};
+    if (makeFrames(frames)) {
+        const PlaneInputsFromMain converted = ConvertMainStations(main, mainUnits, units_, frames.Stations());
+        if (!converted.error) {
+            for (std::size_t i = 0; i < kPlaneInputCount; ++i) {
+                inputs[i]->setText(qs(converted.texts[i]));
+                inputs[i]->setCursorPosition(0);
+            }
+            calculate();
+            return;
+        }
+        fault_ = Fault{Fault::Kind::MainWindow, converted.error, {}};
+    }
+    // Nothing to show for the inputs as they stand beside the message.
+    out_ = {};
+    line_.reset();
+    showCaptions();
+    showResults();
+}
+
+void FormPlane::chooseGeoidFile()
+{
+    if (geoidFileDialog_) return;
+    const PlaneCaptions c = PlaneCaptionsFor(axes_, heightKind(), units_, language_);
+    const QString folder = geoidFile_.isEmpty() ? QDir::homePath() : QFileInfo(geoidFile_).absolutePath();
+    auto* dialog = new QFileDialog(this, qs(c.geoidFileTitle), folder);
+    dialog->setObjectName("GeoidFileDialog");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters({qs(c.geoidFiles) + " (*.tif *.tiff *.gtx)", qs(c.allFiles) + " (*)"});
+    if (!geoidFile_.isEmpty()) dialog->selectFile(geoidFile_);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (geoidFileDialog_ == dialog) geoidFileDialog_ = nullptr;
+    });
+    connect(dialog, &QFileDialog::fileSelected, this, &FormPlane::useGeoidFile);
+    geoidFileDialog_ = dialog;
+    dialog->open();
+}
+
+void FormPlane::useGeoidFile(const QString& path)
+{
+    geoidFile_ = QFileInfo(path).absoluteFilePath();
+    showGeoidChoice();
+    {
+        const QSignalBlocker blocker(comboBoxGeoid);
+        comboBoxGeoid->setCurrentIndex(1);
+    }
+    calculate();
+}
+
+QString FormPlane::summaryText() const
+{
+    // The texts as shown, row by row: each station's system, inputs and
+    // results, the line, the height choices.
+    std::deque<std::string> texts;  // owns every caption and text until the summary is built
+    const auto box = [&texts](const QLabel* caption, const QString& text) {
+        texts.push_back(utf8(caption->text()));
+        const std::string_view captionText = texts.back();
+        texts.push_back(utf8(text));
+        return SummaryBox{captionText, texts.back()};
+    };
+    std::array<std::vector<SummaryBox>, 4> boxes;
+    for (std::size_t station = 0; station < kPlaneStations; ++station) {
+        boxes[station].push_back(box(systemCaptions[station], systemLists[station]->currentText()));
+        for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k) {
+            const std::size_t i = station * kPlaneInputsPerStation + k;
+            boxes[station].push_back(box(inputCaptions[i], inputs[i]->text()));
+        }
+        for (std::size_t k = 0; k < kPlaneStationResults; ++k) {
+            const std::size_t i = station * kPlaneStationResults + k;
+            boxes[station].push_back(box(resultCaptions[i], results[i]->text()));
+        }
+    }
+    for (std::size_t k = 0; k < kPlaneLineResults; ++k) {
+        const std::size_t i = kPlaneStations * kPlaneStationResults + k;
+        boxes[2].push_back(box(resultCaptions[i], results[i]->text()));
+    }
+    boxes[3].push_back(box(labelHeightKind, comboBoxHeights->currentText()));
+    boxes[3].push_back(box(labelGeoid, comboBoxGeoid->currentText()));
+
+    std::array<std::string, 4> rowTexts;
+    std::array<SummaryRow, 4> rows;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        rowTexts[row] = utf8(rowCaptions[row]->text());
+        rows[row] = {rowTexts[row], boxes[row]};
+    }
+    return qs(BuildBoxSummary(utf8(windowTitle()), rows));
+}
+
+void FormPlane::copyText() { QGuiApplication::clipboard()->setText(summaryText()); }
+
+}  // namespace vorkelan
