@@ -18,8 +18,10 @@
 #include "batch/csv_output.h"
 #include "batch/input_check.h"
 #include "platform/file_system.h"
+#include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 #include "window_text/csv_file_texts.h"
+#include "window_text/plane_texts.h"
 
 namespace vorkelan {
 namespace {
@@ -143,19 +145,43 @@ CsvFileFlow::CsvFileFlow(QWidget& window, std::function<TUiLanguage()> language,
 
 CsvFileFlow::~CsvFileFlow() = default;
 
+namespace {
+
+// The choice as section CsvFile keeps it, in the order of kCsvFileKeys.
+CsvFileTexts TextsOf(const CsvFileFlow::Choice& choice)
+{
+    return {std::string(CsvCalculationKey(choice.calculation)),
+            choice.angleFormat,
+            choice.unit,
+            choice.raw ? "1" : "0",
+            choice.planeSystem,
+            std::string(choice.heights == projection::HeightKind::AboveGeoid ? kPlaneHeightsGeoid
+                                                                              : kPlaneHeightsEllipsoidal),
+            std::string(choice.useGeoidFile ? kPlaneGeoidFile : kPlaneGeoidDefault),
+            choice.geoidFile};
+}
+
+}  // namespace
+
 void CsvFileFlow::LoadSettings(const LoadedSettings& loaded)
 {
     if (loaded.iniFileName.empty()) return;
-    const CsvFileTexts texts = ReadCsvFileTexts(
-        loaded.iniFileName, {std::string(CsvCalculationKey(choice.calculation)), choice.angleFormat, choice.unit,
-                             choice.raw ? "1" : "0"});
-    choice = {CsvCalculationFromKey(texts[0]), texts[1], texts[2], texts[3] == "1"};
+    const CsvFileTexts texts = ReadCsvFileTexts(loaded.iniFileName, TextsOf(choice));
+    choice = {CsvCalculationFromKey(texts[0]),
+              texts[1],
+              texts[2],
+              texts[3] == "1",
+              texts[4],
+              texts[5] == kPlaneHeightsGeoid ? projection::HeightKind::AboveGeoid : projection::HeightKind::Ellipsoidal,
+              texts[6] == kPlaneGeoidFile && !texts[7].empty(),
+              texts[7]};
 }
 
 void CsvFileFlow::SaveSettings(SavedSettings& settings) const
 {
-    settings.CsvFile = CsvFileTexts{std::string(CsvCalculationKey(choice.calculation)), choice.angleFormat,
-                                    choice.unit, choice.raw ? "1" : "0"};
+    CsvFileTexts texts = TextsOf(choice);
+    for (std::string& text : texts) text = FirstLine(qs(text));
+    settings.CsvFile = std::move(texts);
 }
 
 bool CsvFileFlow::isBusy() const { return step_ || run_; }
@@ -195,8 +221,7 @@ void CsvFileFlow::takeInput(const QString& inputPath)
     // names columns no calculation reads.
     const batch::InputCheck check = batch::CheckInputFile(filePathBytes(inputPath), batch::InputEncoding::Auto);
     std::string failure = check.failure;
-    if (failure.empty() && check.header.present &&
-        !(check.header.calculation && CsvRunOffers(*check.header.calculation)))
+    if (failure.empty() && check.header.present && !check.header.calculation)
         failure = batch::UnknownHeaderMessage(check.header, batch::QuoteForMessage(filePathBytes(inputPath)));
     if (!failure.empty()) {
         makeBox(CsvFailureText(failure, language_()), QMessageBox::Warning)->open();
@@ -213,14 +238,19 @@ batch::BatchJob CsvFileFlow::offeredJob()
     job.angleFormat = choice.angleFormat.empty() ? lists.angleFormat : choice.angleFormat;
     job.unit = choice.unit.empty() ? lists.unit : choice.unit;
     job.output = choice.raw ? batch::OutputMode::Raw : batch::OutputMode::Texts;
+    job.planeSystem = choice.planeSystem.empty() ? std::string(kDefaultPlaneSystem) : choice.planeSystem;
+    job.heights = choice.heights;
+    if (choice.useGeoidFile) job.geoidFile = choice.geoidFile;
     return job;
 }
 
 void CsvFileFlow::chooseRun(const QString& inputPath, const batch::InputHeader& header)
 {
-    auto* dialog = new CsvRunDialog(inputPath, header, offeredJob(), language_(), &window_);
+    auto* dialog = new CsvRunDialog(inputPath, header, offeredJob(), qs(choice.geoidFile), language_(), &window_);
     connect(dialog, &QDialog::accepted, this, [this, dialog, inputPath] {
         const batch::BatchJob job = dialog->job();
+        // A grid file chosen is kept for the next run, used or not.
+        choice.geoidFile = utf8(dialog->geoidFile());
         QMetaObject::invokeMethod(this, [this, inputPath, job] { chooseResults(inputPath, job); },
                                   Qt::QueuedConnection);
     });
@@ -294,7 +324,14 @@ void CsvFileFlow::confirmResults(const QString& inputPath, const QString& result
 void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job)
 {
     if (run_) return;
-    choice = {job.calculation, job.angleFormat, job.unit, job.output == batch::OutputMode::Raw};
+    choice.calculation = job.calculation;
+    choice.angleFormat = job.angleFormat;
+    choice.unit = job.unit;
+    choice.raw = job.output == batch::OutputMode::Raw;
+    choice.planeSystem = job.planeSystem;
+    choice.heights = job.heights;
+    choice.useGeoidFile = !job.geoidFile.empty();
+    if (choice.useGeoidFile) choice.geoidFile = job.geoidFile;
     batch::BatchFileRequest request;
     request.inputPath = filePathBytes(inputPath);
     request.outputPath = filePathBytes(resultsPath);

@@ -2,8 +2,9 @@
 //  1. a file dialog for the input (or a .csv file dropped on the window);
 //  2. the input checked at once (a regular file, readable, not UTF-16, and
 //     what its header names), before anything else is asked;
-//  3. the run dialog (app/csv_run_dialog.h): the calculation, the angle
-//     format, the length unit and plain numbers;
+//  3. the run dialog (app/csv_run_dialog.h): the calculation, the
+//     coordinate system, the heights and the geoid, the angle format, the
+//     length unit and plain numbers;
 //  4. a save dialog for the results, which shows what was chosen; the input
 //     named there is refused before any question, and an existing file is
 //     written over only once the user agrees;
@@ -101,10 +102,17 @@ public:
     // What the run dialog offers first: the choices of the last run, which
     // the settings file keeps between runs of the program (section CsvFile).
     // Empty list texts: none chosen yet, the main window's are offered.
+    // The coordinate system is empty until a run chose one (the default
+    // system is offered then); the geoid grid file is kept also while
+    // EGM96 is chosen, for the geoid list to offer.
     struct Choice {
         CalculationKind calculation = CalculationKind::Inverse;
         std::string angleFormat, unit;
         bool raw = false;
+        std::string planeSystem;
+        projection::HeightKind heights = projection::HeightKind::Ellipsoidal;
+        bool useGeoidFile = false;
+        std::string geoidFile;
     };
     Choice choice;
     void LoadSettings(const LoadedSettings& loaded) override;

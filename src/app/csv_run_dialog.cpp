@@ -3,39 +3,75 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/entry_list.h"
+#include "app/station_choice.h"
 #include "app/widget_helpers.h"
-#include "calc/calculation_kind.h"
+#include "batch/csv_output.h"
+#include "projection/geoid.h"
+#include "projection/plane_projection.h"
+#include "projection/plane_system.h"
+#include "projection/projection_error.h"
 #include "text/units.h"
 #include "window_text/csv_file_texts.h"
+#include "window_text/plane_texts.h"
 
 namespace vorkelan {
+namespace {
+
+using projection::HeightKind;
+
+// A row caption of the dialog: the word and a colon, as its other rows have.
+QString rowCaption(std::string_view word) { return qs(word) + ':'; }
+
+}  // namespace
 
 CsvRunDialog::CsvRunDialog(const QString& inputPath, const batch::InputHeader& header,
-                           const batch::BatchJob& offered, TUiLanguage language, QWidget* parent)
-    : QDialog(parent), offered_(offered)
+                           const batch::BatchJob& offered, const QString& geoidFile, TUiLanguage language,
+                           QWidget* parent)
+    : QDialog(parent),
+      offered_(offered),
+      header_(header),
+      inputPath_(inputPath),
+      language_(language),
+      geoidFile_(geoidFile)
 {
     setObjectName("CsvRunDialog");
     const CsvFileCaptions& c = CsvFileCaptionsFor(language);
+    const StationChoiceWords& words = StationChoiceWordsFor(language);
     setWindowTitle(qs(c.title));
 
     labelInput = new QLabel(QFileInfo(inputPath).fileName(), this);
     labelInput->setToolTip(inputPath);
 
+    // Each calculation's page: the coordinate-system list of one on plane
+    // coordinates, which offers the system chosen last, else nothing.
+    const std::string system = offered.planeSystem.empty() ? std::string(kDefaultPlaneSystem) : offered.planeSystem;
     comboBoxCalculation = new QComboBox(this);
     comboBoxCalculation->setObjectName("ComboBoxCalculation");
     kindOptions = new QStackedWidget(this);
     kindOptions->setObjectName("KindOptions");
     for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
         const auto kind = static_cast<CalculationKind>(i);
-        if (!CsvRunOffers(kind)) continue;
         comboBoxCalculation->addItem(qs(CsvCalculationName(kind, language)), static_cast<int>(kind));
-        kindOptions->addWidget(new QWidget(kindOptions));
+        if (!UsesPlaneSystem(kind)) {
+            kindOptions->addWidget(new QWidget(kindOptions));
+            continue;
+        }
+        QComboBox* list = makeEntryList(kindOptions, "ComboBoxSystem", QRect(), planeSystemEntries(),
+                                        kDefaultPlaneSystem, [this] { showColumns(); });
+        setEntryListText(list, system);
+        systemLists_[i] = list;
+        kindOptions->addWidget(list);
     }
     const CalculationKind shown = header.calculation.value_or(offered.calculation);
     comboBoxCalculation->setCurrentIndex(comboBoxCalculation->findData(static_cast<int>(shown)));
@@ -46,6 +82,24 @@ CsvRunDialog::CsvRunDialog(const QString& inputPath, const batch::InputHeader& h
     labelHeader = new QLabel(qs(c.setByHeader), this);
     labelHeader->setObjectName("LabelHeader");
     labelHeader->setVisible(header.calculation.has_value());
+    labelSystem = new QLabel(rowCaption(words.system), this);
+
+    // Heights, and the geoid they are above.
+    comboBoxHeights = new QComboBox(this);
+    comboBoxHeights->setObjectName("ComboBoxHeights");
+    for (const std::string_view kind : words.heightKinds) comboBoxHeights->addItem(qs(kind));
+    comboBoxHeights->setCurrentIndex(offered.heights == HeightKind::AboveGeoid ? 1 : 0);
+    comboBoxGeoid = new QComboBox(this);
+    comboBoxGeoid->setObjectName("ComboBoxGeoid");
+    comboBoxGeoid->addItem(qs(words.defaultGeoid));
+    showGeoidFileEntry(comboBoxGeoid, geoidFile_);
+    comboBoxGeoid->setCurrentIndex(!offered.geoidFile.empty() && !geoidFile_.isEmpty() ? 1 : 0);
+    // Buttons keep their English texts in both languages, as the windows' do.
+    buttonGeoidFile = new QPushButton(QStringLiteral("Geoid file…"), this);
+    buttonGeoidFile->setObjectName("ButtonGeoidFile");
+    buttonGeoidFile->setAutoDefault(false);
+    connect(comboBoxHeights, &QComboBox::currentIndexChanged, this, &CsvRunDialog::showGeoidChoice);
+    connect(buttonGeoidFile, &QPushButton::clicked, this, &CsvRunDialog::chooseGeoidFile);
 
     // The lists offer the entries the main window's lists do; a remembered
     // text in another letter case selects its entry, as there.
@@ -65,45 +119,144 @@ CsvRunDialog::CsvRunDialog(const QString& inputPath, const batch::InputHeader& h
     comboBoxDeg->setDisabled(checkBoxRaw->isChecked());
     connect(checkBoxRaw, &QCheckBox::toggled, comboBoxDeg, &QWidget::setDisabled);
 
+    // Why OK did not take the choice, in red under the lists.
+    labelError = new QLabel(this);
+    labelError->setObjectName("LabelError");
+    labelError->setWordWrap(true);
+    labelError->setTextFormat(Qt::PlainText);
+    QPalette errorColours = labelError->palette();
+    errorColours.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    labelError->setPalette(errorColours);
+    labelError->hide();
+
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CsvRunDialog::acceptChoice);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* form = new QFormLayout;
+    auto* geoidRow = new QHBoxLayout;
+    geoidRow->addWidget(comboBoxGeoid, 1);
+    geoidRow->addWidget(buttonGeoidFile);
+    auto* form = form_ = new QFormLayout;
     form->addRow(qs(c.input), labelInput);
     form->addRow(qs(c.calculation), comboBoxCalculation);
     form->addRow(qs(c.columns), labelColumns);
     form->addRow(QString(), labelHeader);
-    form->addRow(kindOptions);
+    form->addRow(labelSystem, kindOptions);
+    form->addRow(rowCaption(words.heightKind), comboBoxHeights);
+    form->addRow(rowCaption(words.geoid), geoidRow);
     form->addRow(qs(c.angleFormat), comboBoxDeg);
     form->addRow(qs(c.unit), comboBoxUnit);
     form->addRow(QString(), checkBoxRaw);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(labelError);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(comboBoxCalculation, &QComboBox::currentIndexChanged, this, &CsvRunDialog::showCalculation);
     showCalculation();
+    showGeoidChoice();
+}
+
+CalculationKind CsvRunDialog::calculation() const
+{
+    return static_cast<CalculationKind>(comboBoxCalculation->currentData().toInt());
 }
 
 void CsvRunDialog::showCalculation()
 {
-    const auto kind = static_cast<CalculationKind>(comboBoxCalculation->currentData().toInt());
-    labelColumns->setText(qs(InputColumnsText(kind)));
     kindOptions->setCurrentIndex(comboBoxCalculation->currentIndex());
-    // An empty page takes no room.
-    kindOptions->setVisible(!kindOptions->currentWidget()->children().isEmpty());
+    // The system chosen on one calculation's page stays chosen on another's.
+    QComboBox* list = systemList(calculation());
+    if (list && shownSystemList_ && list != shownSystemList_) setEntryListText(list, utf8(shownSystemList_->currentText()));
+    if (list) shownSystemList_ = list;
+    // The row shows only for a calculation with options.
+    form_->setRowVisible(kindOptions, list != nullptr);
+    showColumns();
+}
+
+void CsvRunDialog::showColumns()
+{
+    // Plane coordinates are named in the order the system writes them; a
+    // text that names no system yet leaves the first order.
+    projection::AxisOrder axes = projection::AxisOrder::NorthEast;
+    if (const QComboBox* list = systemList(calculation())) {
+        try {
+            axes = projection::FindPlaneSystem(utf8(list->currentText())).axisOrder;
+        } catch (const projection::SetupError&) {
+        }
+    }
+    labelColumns->setText(qs(InputColumnsText(calculation(), axes)));
+}
+
+void CsvRunDialog::showGeoidChoice()
+{
+    // The geoid matters only for heights above it.
+    const bool aboveGeoid = comboBoxHeights->currentIndex() == 1;
+    comboBoxGeoid->setEnabled(aboveGeoid);
+    buttonGeoidFile->setEnabled(aboveGeoid);
+}
+
+void CsvRunDialog::chooseGeoidFile()
+{
+    if (geoidFileDialog_) return;
+    QFileDialog* dialog = newGeoidFileDialog(this, geoidFile_, language_);
+    connect(dialog, &QFileDialog::fileSelected, this, &CsvRunDialog::useGeoidFile);
+    geoidFileDialog_ = dialog;
+    dialog->open();
+}
+
+void CsvRunDialog::useGeoidFile(const QString& path)
+{
+    geoidFile_ = QFileInfo(path).absoluteFilePath();
+    showGeoidFileEntry(comboBoxGeoid, geoidFile_);
+    comboBoxGeoid->setCurrentIndex(1);
 }
 
 batch::BatchJob CsvRunDialog::job() const
 {
     batch::BatchJob job = offered_;
-    job.calculation = static_cast<CalculationKind>(comboBoxCalculation->currentData().toInt());
+    job.calculation = calculation();
+    if (const QComboBox* list = systemList(job.calculation)) job.planeSystem = utf8(list->currentText());
+    job.heights = comboBoxHeights->currentIndex() == 1 ? HeightKind::AboveGeoid : HeightKind::Ellipsoidal;
+    job.geoidFile.clear();
+    if (job.heights == HeightKind::AboveGeoid && comboBoxGeoid->currentIndex() == 1) job.geoidFile = utf8(geoidFile_);
     job.angleFormat = utf8(comboBoxDeg->currentText());
     job.unit = utf8(comboBoxUnit->currentText());
     job.output = checkBoxRaw->isChecked() ? batch::OutputMode::Raw : batch::OutputMode::Texts;
     return job;
+}
+
+void CsvRunDialog::acceptChoice()
+{
+    const batch::BatchJob chosen = job();
+    std::string why;
+    projection::AxisOrder axes = projection::AxisOrder::NorthEast;
+    // The system and the grid are opened as the run will open them.
+    try {
+        if (UsesPlaneSystem(chosen.calculation)) {
+            const projection::PlaneProjection plane(projection::FindPlaneSystem(chosen.planeSystem));
+            axes = plane.System().axisOrder;
+        }
+    } catch (const projection::SetupError& e) {
+        why = PlaneSystemErrorMessage(e.what(), language_);
+    }
+    if (why.empty() && chosen.heights == HeightKind::AboveGeoid) {
+        try {
+            const projection::GeoidGrid grid(chosen.geoidFile.empty()
+                                                  ? projection::DefaultGeoidModel()
+                                                  : projection::GeoidModelFromFile(chosen.geoidFile));
+        } catch (const projection::SetupError& e) {
+            why = GeoidErrorMessage(e.what(), language_);
+        }
+    }
+    if (why.empty()) {
+        const std::string inputName = batch::QuoteForMessage(QFile::encodeName(inputPath_).toStdString());
+        why = batch::HeaderMismatch(header_, chosen.calculation, axes, inputName).value_or("");
+    }
+    labelError->setText(qs(why));
+    labelError->setVisible(!why.empty());
+    if (why.empty()) accept();
 }
 
 }  // namespace vorkelan

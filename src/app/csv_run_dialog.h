@@ -6,32 +6,44 @@
 //    the order of its column table (a kind added there appears here by
 //    itself), with the columns its records hold. A header of the input that
 //    names one calculation's columns chooses it, and the list is then fixed.
-//  - Beneath it, a page of options for each calculation (none of today's
-//    has any): a calculation that needs a coordinate system or a height
-//    kind puts its controls on its own page, and writes them into the job.
+//  - Beneath it, a page of options for each calculation, shown in the row of
+//    the coordinate system: a calculation on plane coordinates has the
+//    coordinate-system list there (jp1 … jp19, then UTM; any other system may
+//    be typed); the others have none, and the row does not show.
+//  - For every calculation, since each reads heights: whether they are
+//    ellipsoidal or above the geoid, and the geoid (EGM96, or a grid file
+//    chosen once).
 //  - The angle format and the length unit of the results, the main window's
 //    lists' entries, and "plain numbers" (the command line's --raw: metres
 //    and decimal degrees), which leaves the angle format without use.
-// OK takes the choice (job()); the flow goes on to the save dialog.
+// OK takes the choice (job()) when the coordinate system and the geoid can be
+// used and the input's header, if it has one, names the columns the
+// calculation reads (x,y or easting,northing as the system writes them);
+// else the dialog says why under its lists and stays. The flow goes on to
+// the save dialog.
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <array>
 
 #include "batch/batch_job.h"
 #include "batch/input_check.h"
+#include "calc/calculation_kind.h"
 #include "text/ui_language.h"
 
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QFileDialog;
+class QFormLayout;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 namespace vorkelan {
-
-// The calculations the dialog offers: those on latitudes and longitudes (the
-// others need a coordinate system, which it does not ask for yet).
-constexpr bool CsvRunOffers(CalculationKind kind) { return !UsesPlaneSystem(kind); }
 
 class CsvRunDialog : public QDialog {
     Q_OBJECT
@@ -39,22 +51,51 @@ class CsvRunDialog : public QDialog {
 public:
     // offered: the choice shown first (its calculation unless the header
     // names one); the fields the dialog does not show are kept as given.
+    // geoidFile: the grid file chosen before, offered beside EGM96 whether
+    // offered uses it or not; empty for none.
     CsvRunDialog(const QString& inputPath, const batch::InputHeader& header, const batch::BatchJob& offered,
-                 TUiLanguage language, QWidget* parent);
+                 const QString& geoidFile, TUiLanguage language, QWidget* parent);
 
     // The job as chosen.
     batch::BatchJob job() const;
+    // The grid file chosen last, here or before; empty for none.
+    const QString& geoidFile() const { return geoidFile_; }
 
-    QLabel *labelInput, *labelColumns, *labelHeader;
-    QComboBox *comboBoxCalculation, *comboBoxDeg, *comboBoxUnit;
+    // The coordinate-system list of a calculation on plane coordinates; null
+    // for the others.
+    QComboBox* systemList(CalculationKind kind) const { return systemLists_[static_cast<std::size_t>(kind)]; }
+
+    // The dialog that chooses the geoid grid file (open while it shows), and
+    // what its choice does: the file becomes the geoid list's second entry
+    // and is chosen there.
+    void chooseGeoidFile();
+    QFileDialog* geoidFileDialog() const { return geoidFileDialog_; }
+    void useGeoidFile(const QString& path);
+
+    QLabel *labelInput, *labelColumns, *labelHeader, *labelSystem, *labelError;
+    QComboBox *comboBoxCalculation, *comboBoxHeights, *comboBoxGeoid, *comboBoxDeg, *comboBoxUnit;
     QStackedWidget* kindOptions;  // a page for each calculation, in the list's order
+    QPushButton* buttonGeoidFile;
     QCheckBox* checkBoxRaw;
     QDialogButtonBox* buttons;
 
 private:
+    CalculationKind calculation() const;
     void showCalculation();
+    void showColumns();
+    void showGeoidChoice();
+    // OK: accepts, or says why the choice cannot run.
+    void acceptChoice();
 
     batch::BatchJob offered_;
+    batch::InputHeader header_;
+    QString inputPath_;
+    TUiLanguage language_;
+    QString geoidFile_;
+    QFormLayout* form_ = nullptr;
+    std::array<QComboBox*, kCalculationKindCount> systemLists_{};
+    QComboBox* shownSystemList_ = nullptr;
+    QPointer<QFileDialog> geoidFileDialog_;
 };
 
 }  // namespace vorkelan

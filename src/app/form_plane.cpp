@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/entry_list.h"
+#include "app/station_choice.h"
 #include "app/widget_helpers.h"
 #include "projection/plane_projection.h"
 #include "projection/plane_system.h"
@@ -81,17 +81,8 @@ const char* const kSystemListNames[kPlaneStations] = {"ComboBoxSystem1", "ComboB
 // The main window's default stations in jp9 (JGD2011 / Japan Plane
 // Rectangular CS IX), to 0.1 mm, with ellipsoidal heights of 0: To main
 // window first shows the main window's own default line.
-constexpr const char* kDefaultSystem = "jp9";
 const char* const kDefaultInputs[kPlaneInputCount] = {"-37870.5126", "-7957.6032", "0",
                                                       "-32167.2211", "-2048.2151", "0"};
-
-// The systems the lists offer, in their order.
-std::span<const std::string_view> SystemEntries()
-{
-    static const std::vector<std::string> names = projection::ListedPlaneSystemNames();
-    static const std::vector<std::string_view> entries(names.begin(), names.end());
-    return entries;
-}
 
 PlaneAxes AxesOf(const projection::PlaneSystem& system) { return {system.axisOrder, system.metresPerUnit}; }
 
@@ -146,7 +137,7 @@ FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
         const int* rowY = kStationRowY[station];
         systemLists[station] = makeEntryList(this, kSystemListNames[station],
                                              QRect(kColumnX[0], rowY[0] - 1, kBoxWidth, kListHeight),
-                                             SystemEntries(), kDefaultSystem, [this] { calculate(); });
+                                             planeSystemEntries(), kDefaultPlaneSystem, [this] { calculate(); });
         systemCaptions[station] = BoxCaption(this, kColumnX[0], rowY[0], kBoxWidth);
         for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k) {
             const std::size_t index = station * kPlaneInputsPerStation + k;
@@ -358,19 +349,8 @@ void FormPlane::showCaptions()
 
 void FormPlane::showGeoidChoice()
 {
-    // The file's entry stands second in the list once a file was chosen;
-    // its name shows, its path in the tip.
-    const QSignalBlocker blocker(comboBoxGeoid);
-    if (geoidFile_.isEmpty()) {
-        if (comboBoxGeoid->count() > 1) comboBoxGeoid->removeItem(1);
-    } else {
-        const QString name = QFileInfo(geoidFile_).fileName();
-        if (comboBoxGeoid->count() > 1)
-            comboBoxGeoid->setItemText(1, name);
-        else
-            comboBoxGeoid->addItem(name);
-        comboBoxGeoid->setItemData(1, geoidFile_, Qt::ToolTipRole);
-    }
+    // The file's entry stands second in the list once a file was chosen.
+    showGeoidFileEntry(comboBoxGeoid, geoidFile_);
     // The geoid matters only for heights above it.
     const bool aboveGeoid = heightKind() == HeightKind::AboveGeoid;
     comboBoxGeoid->setEnabled(aboveGeoid);
@@ -512,15 +492,7 @@ void FormPlane::fromMainWindow(const StationTexts& main, const UnitState& mainUn
 void FormPlane::chooseGeoidFile()
 {
     if (geoidFileDialog_) return;
-    const PlaneCaptions c = PlaneCaptionsFor(axes_, heightKind(), units_, language_);
-    const QString folder = geoidFile_.isEmpty() ? QDir::homePath() : QFileInfo(geoidFile_).absolutePath();
-    auto* dialog = new QFileDialog(this, qs(c.geoidFileTitle), folder);
-    dialog->setObjectName("GeoidFileDialog");
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({qs(c.geoidFiles) + " (*.tif *.tiff *.gtx)", qs(c.allFiles) + " (*)"});
-    if (!geoidFile_.isEmpty()) dialog->selectFile(geoidFile_);
+    QFileDialog* dialog = newGeoidFileDialog(this, geoidFile_, language_);
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (geoidFileDialog_ == dialog) geoidFileDialog_ = nullptr;
     });

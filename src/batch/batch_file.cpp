@@ -9,7 +9,9 @@
 
 #include "batch/csv_output.h"
 #include "batch/input_check.h"
+#include "batch/station_setup.h"
 #include "platform/file_system.h"
+#include "projection/projection_error.h"
 
 namespace vorkelan::batch {
 namespace {
@@ -108,7 +110,17 @@ BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& e
     // anything is written.
     const InputCheck check = CheckInput(in.fd, in.name, request.job.inputEncoding);
     if (!check.failure.empty()) return Failed(check.failure);
-    if (const auto mismatch = HeaderMismatch(check.header, request.job.calculation, in.name)) return Failed(*mismatch);
+    // The coordinate system and the geoid grid, which also tell the axis
+    // order the header must name.
+    StationSetup setup;
+    try {
+        setup = ResolveStationSetup(request.job.calculation, request.job.planeSystem, request.job.heights,
+                                    request.job.geoidFile);
+    } catch (const projection::SetupError& e) {
+        return Failed(e.what());
+    }
+    if (const auto mismatch = HeaderMismatch(check.header, request.job.calculation, setup.Axes(), in.name))
+        return Failed(*mismatch);
     struct stat input {};
     if (::lseek(in.fd, 0, SEEK_SET) != 0 || ::fstat(in.fd, &input) != 0)
         return Failed("cannot read " + in.name + ": " + std::strerror(errno));

@@ -84,10 +84,14 @@ InputCheck CheckInput(int fd, const std::string& inputName, InputEncoding encodi
 }
 
 std::optional<std::string> HeaderMismatch(const InputHeader& header, CalculationKind calculation,
-                                          const std::string& inputName)
+                                          projection::AxisOrder axes, const std::string& inputName)
 {
-    if (!header.present || header.calculation == calculation) return std::nullopt;
-    return HeaderColumns(header, inputName) + "; the calculation reads " + InputColumnsText(calculation);
+    if (!header.present) return std::nullopt;
+    // The same kind in the other axis order names other columns: x,y are
+    // northing and easting, not easting and northing.
+    const std::string reads = InputColumnsText(calculation, axes);
+    if (header.calculation == calculation && InputColumnsText(calculation, header.axes) == reads) return std::nullopt;
+    return HeaderColumns(header, inputName) + "; the calculation reads " + reads;
 }
 
 std::string UnknownHeaderMessage(const InputHeader& header, const std::string& inputName)

@@ -53,12 +53,14 @@ InputCheck CheckInputFile(const std::string& path, InputEncoding encoding);
 // puts fd back where it was when the run is to read it.
 InputCheck CheckInput(int fd, const std::string& inputName, InputEncoding encoding);
 
-// Why a header does not fit the calculation, or nothing when it does (or
-// there is none):
+// Why a header does not fit the calculation, whose plane coordinates are in
+// the axis order axes, or nothing when it does (or there is none):
 //   the header of "f.csv" names the columns "lat1,lon1,h1,lat2,lon2,h2"; the
 //   calculation reads lat1,lon1,h1,azimuth,distance,h2
+//   the header of "f.csv" names the columns "x,y,h"; the calculation reads
+//   easting,northing,h
 std::optional<std::string> HeaderMismatch(const InputHeader& header, CalculationKind calculation,
-                                          const std::string& inputName);
+                                          projection::AxisOrder axes, const std::string& inputName);
 
 // For a header that names no calculation:
 //   the header of "f.csv" names the columns "lat1,lon1,h1,x,y,z", which no

@@ -49,15 +49,20 @@ inline constexpr ForwardKeys kForwardSpaceKeys = {
 
 // Section CsvFile, after Forward: what the window's CSV file run offers
 // first, as the last run chose it. The calculation, named as the command
-// line names it ("inverse", "forward" or "forward-space"); then, after it,
-// so that files holding only the calculation load as they are, the texts of
-// the angle format and the length unit (empty until a run chose them: the
-// main window's are offered then) and "1" for plain numbers (the command
-// line's --raw), else "0".
+// line names it ("inverse", "forward", "forward-space", "stations",
+// "convert-to" or "convert-from"); then, after it, so that files holding
+// only the calculation load as they are, the texts of the angle format and
+// the length unit (empty until a run chose them: the main window's are
+// offered then) and "1" for plain numbers (the command line's --raw), else
+// "0"; then, after those, so that files of the earlier keys load as they
+// are, the coordinate system (a name as the list shows it; empty until a
+// run chose one), which heights the records hold and the geoid (the values
+// of section Plane's Heights and Geoid) and the grid file chosen last (a
+// path; kept also while EGM96 is chosen).
 inline constexpr std::string_view kSectionCsvFile = "CsvFile";
-inline constexpr std::size_t kCsvFileTextCount = 4;
-inline constexpr std::array<std::string_view, kCsvFileTextCount> kCsvFileKeys = {"Calculation", "AzFormat",
-                                                                               "LengthUnit", "Raw"};
+inline constexpr std::size_t kCsvFileTextCount = 8;
+inline constexpr std::array<std::string_view, kCsvFileTextCount> kCsvFileKeys = {
+    "Calculation", "AzFormat", "LengthUnit", "Raw", "System", "Heights", "Geoid", "GeoidFile"};
 
 // Section Plane, after CsvFile: the plane coordinates window. Each
 // station's coordinate system (a name as the list shows it: "jp9",
@@ -71,7 +76,8 @@ using PlaneKeys = std::array<std::string_view, kPlaneTextCount>;
 inline constexpr PlaneKeys kPlaneKeys = {
     "System1", "First1", "Second1", "Alt1", "System2", "First2", "Second2", "Alt2",
     "Heights", "Geoid",  "GeoidFile", "AzFormat", "LengthUnit"};
-// The values of Heights and Geoid; another value counts as the first.
+// The values of Heights and Geoid, here and in section CsvFile; another
+// value counts as the first.
 inline constexpr std::string_view kPlaneHeightsEllipsoidal = "ellipsoidal";
 inline constexpr std::string_view kPlaneHeightsGeoid = "geoid";
 inline constexpr std::string_view kPlaneGeoidDefault = "egm96";

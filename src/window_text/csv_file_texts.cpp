@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "batch/progress.h"
+#include "projection/geoid.h"
 #include "text/ascii.h"
 #include "text/units.h"
 
@@ -107,10 +108,21 @@ std::string CsvRunSettingsText(const batch::BatchJob& job, TUiLanguage language)
     const std::string_view format = kAngleFormatTexts[static_cast<std::size_t>(settled.units.AngleFormatIndex)];
     const std::string_view unit = kLengthUnits[static_cast<std::size_t>(settled.units.LengthUnitIndex)].listText;
     const bool raw = job.output == batch::OutputMode::Raw;
-    if (language == TUiLanguage::Japanese)
-        return (raw ? std::string(kJapanese.raw) : "方位書式 " + std::string(format)) + "、距離単位 " + std::string(unit);
-    return (raw ? std::string(kEnglish.raw) : "Azimuth format " + std::string(format)) + ", distance unit " +
-           std::string(unit);
+    const bool japanese = language == TUiLanguage::Japanese;
+    std::string text = japanese ? (raw ? std::string(kJapanese.raw) : "方位書式 " + std::string(format)) +
+                                      "、距離単位 " + std::string(unit)
+                                : (raw ? std::string(kEnglish.raw) : "Azimuth format " + std::string(format)) +
+                                      ", distance unit " + std::string(unit);
+    // What the stations are given in, where that is more than latitude,
+    // longitude and ellipsoidal height.
+    if (UsesPlaneSystem(job.calculation)) text += (japanese ? "、座標系 " : ", coordinate system ") + job.planeSystem;
+    if (job.heights == projection::HeightKind::AboveGeoid) {
+        std::string_view file = job.geoidFile;
+        if (file.empty()) file = projection::kDefaultGeoidFile;
+        const std::string name(file.substr(file.rfind('/') + 1));
+        text += japanese ? "、標高 (ジオイド " + name + ")" : ", heights above the geoid " + name;
+    }
+    return text;
 }
 
 std::string CsvResultsFilter(const batch::BatchJob& job, TUiLanguage language)

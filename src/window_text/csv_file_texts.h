@@ -55,9 +55,13 @@ struct CsvFileCaptions {
 const CsvFileCaptions& CsvFileCaptionsFor(TUiLanguage language);
 
 // What a run computes with, as the save dialog, the progress dialog and the
-// summary show it, the list texts in their own letter case:
+// summary show it, the list texts in their own letter case, followed by the
+// coordinate system of a calculation on plane coordinates and the geoid's
+// file name where heights are above it:
 //   Azimuth format dd mm ss.ssss, distance unit meter
 //   Plain numbers (metres and decimal degrees), distance unit feet
+//   Azimuth format dd mm ss.ssss, distance unit meter, coordinate system jp9,
+//   heights above the geoid egm96_15.gtx
 std::string CsvRunSettingsText(const batch::BatchJob& job, TUiLanguage language);
 
 // The save dialog's one file type, the calculation and what it computes with:

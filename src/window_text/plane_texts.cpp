@@ -18,17 +18,13 @@ using projection::HeightKind;
 struct PlaneWords {
     std::string_view title;
     std::string_view line, heights;
-    std::string_view system;
+    StationChoiceWords choices;
     // The coordinates of the two axis orders: x, y, then easting, northing.
     std::array<std::string_view, 4> coordinates;
     // The altitude typed, in HeightKind order.
     std::array<std::string_view, 2> altitudes;
     std::string_view ellipsoidalHeight, geoidHeight, convergence, scaleFactor;
     std::string_view gridDistance, gridBearing, lineScaleFactor;
-    std::string_view heightKind, geoid;
-    std::array<std::string_view, 2> heightKinds;
-    std::string_view defaultGeoid;
-    std::string_view geoidFileTitle, geoidFiles, allFiles;
     // Error messages name a field as "<station> <field>" in English and
     // "<station>の<field>" in Japanese; the main window's with a lead-in.
     std::string_view fieldJoin, mainWindow;
@@ -37,30 +33,24 @@ struct PlaneWords {
 constexpr PlaneWords kEnglishWords{
     "Plane coordinates",
     "Line", "Heights",
-    "Coordinate system",
+    {"Coordinate system", "Heights are", "Geoid model", {"ellipsoidal", "above the geoid"}, "EGM96 (global)",
+     "Geoid grid file", "Geoid grids", "All files"},
     {"X", "Y", "Easting", "Northing"},
     {"Ellipsoidal ht.", "Orthometric ht."},
     "Ellipsoidal ht.", "Geoid height", "Convergence", "Scale factor",
     "Grid distance", "Grid bearing", "Line scale factor",
-    "Heights are", "Geoid model",
-    {"ellipsoidal", "above the geoid"},
-    "EGM96 (global)",
-    "Geoid grid file", "Geoid grids", "All files",
     " ", "the main window's ",
 };
 
 constexpr PlaneWords kJapaneseWords{
     "平面直角座標",
     "測線", "高さ",
-    "座標系",
+    {"座標系", "入力する高さ", "ジオイドモデル", {"楕円体高", "標高"}, "EGM96 (全球)", "ジオイドのグリッドファイル",
+     "ジオイドグリッド", "すべてのファイル"},
     {"X座標", "Y座標", "E座標", "N座標"},
     {"楕円体高", "標 高"},
     "楕円体高", "ジオイド高", "真北方向角", "縮尺係数",
     "平面距離", "方向角", "平均縮尺係数",
-    "入力する高さ", "ジオイドモデル",
-    {"楕円体高", "標高"},
-    "EGM96 (全球)",
-    "ジオイドのグリッドファイル", "ジオイドグリッド", "すべてのファイル",
     "の", "メイン画面の",
 };
 
@@ -135,6 +125,8 @@ std::string_view StationCaption(std::size_t station, TUiLanguage language)
 
 }  // namespace
 
+const StationChoiceWords& StationChoiceWordsFor(TUiLanguage language) { return WordsFor(language).choices; }
+
 PlaneCaptions PlaneCaptionsFor(const std::array<PlaneAxes, kPlaneStations>& axes, HeightKind heights,
                                const UnitState& units, TUiLanguage language)
 {
@@ -152,7 +144,7 @@ PlaneCaptions PlaneCaptionsFor(const std::array<PlaneAxes, kPlaneStations>& axes
     out.destination = main.LabelSecondSt;
     out.line = words.line;
     out.heights = words.heights;
-    out.system = words.system;
+    out.system = words.choices.system;
     for (std::size_t i = 0; i < kPlaneStations; ++i) {
         const std::string_view suffix = CoordinateSuffix(axes[i].metresPerUnit);
         const auto names = CoordinateNames(words, axes[i].order);
@@ -167,15 +159,16 @@ PlaneCaptions PlaneCaptionsFor(const std::array<PlaneAxes, kPlaneStations>& axes
                           std::string(words.scaleFactor)};
     out.lineResults = {std::string(words.gridDistance) + lengthSuffix, std::string(words.gridBearing),
                        std::string(words.lineScaleFactor)};
-    out.heightKind = words.heightKind;
-    out.geoid = words.geoid;
-    out.heightKinds = {std::string(words.heightKinds[0]), std::string(words.heightKinds[1])};
-    out.defaultGeoid = words.defaultGeoid;
+    const StationChoiceWords& choices = words.choices;
+    out.heightKind = choices.heightKind;
+    out.geoid = choices.geoid;
+    out.heightKinds = {std::string(choices.heightKinds[0]), std::string(choices.heightKinds[1])};
+    out.defaultGeoid = choices.defaultGeoid;
     out.LabelDegForm = main.LabelDegForm;
     out.LabelDistUnit = main.LabelDistUnit;
-    out.geoidFileTitle = words.geoidFileTitle;
-    out.geoidFiles = words.geoidFiles;
-    out.allFiles = words.allFiles;
+    out.geoidFileTitle = choices.geoidFileTitle;
+    out.geoidFiles = choices.geoidFiles;
+    out.allFiles = choices.allFiles;
     return out;
 }
 

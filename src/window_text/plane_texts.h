@@ -42,6 +42,24 @@ inline constexpr std::size_t kPlaneStationResults = 6;
 inline constexpr std::size_t kPlaneLineResults = 3;
 inline constexpr std::size_t kPlaneResultCount = kPlaneStations * kPlaneStationResults + kPlaneLineResults;
 
+// The coordinate system offered first where none was chosen: the one of
+// the main window's default stations.
+inline constexpr std::string_view kDefaultPlaneSystem = "jp9";
+
+// The words of the choices that say what stations are given in, shared by
+// the plane coordinates window and the CSV file run's dialog: the coordinate
+// system, which heights are typed (the entries in HeightKind order), the
+// geoid (the entry for EGM96 first), and the dialog that chooses a geoid
+// grid file, its title and its two file types.
+struct StationChoiceWords {
+    std::string_view system;
+    std::string_view heightKind, geoid;
+    std::array<std::string_view, 2> heightKinds;
+    std::string_view defaultGeoid;
+    std::string_view geoidFileTitle, geoidFiles, allFiles;
+};
+const StationChoiceWords& StationChoiceWordsFor(TUiLanguage language);
+
 // What a station's coordinate captions depend on: its system's axis order
 // and the unit its coordinates are written in (metres per unit).
 struct PlaneAxes {

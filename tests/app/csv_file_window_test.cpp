@@ -31,6 +31,7 @@
 #include <chrono>
 #include <vector>
 
+#include "../core/gtx_grid.h"
 #include "app/csv_file_flow.h"
 #include "app/widget_helpers.h"
 #include "window_text/csv_file_texts.h"
@@ -69,15 +70,20 @@ Cli runCli(const QStringList& args)
             p.readAllStandardError()};
 }
 
-// The job of a run as the run dialog gives it.
+// The job of a run as the run dialog gives it. geoid: none for ellipsoidal
+// heights, "egm96", or the path of a grid file.
 batch::BatchJob jobOf(CalculationKind calculation, const QString& angleFormat = "dd mm ss.ssss",
-                      const QString& unit = "meter", bool raw = false)
+                      const QString& unit = "meter", bool raw = false, const QString& system = "jp9",
+                      const QString& geoid = "")
 {
     batch::BatchJob job;
     job.calculation = calculation;
     job.angleFormat = angleFormat.toStdString();
     job.unit = unit.toStdString();
     job.output = raw ? batch::OutputMode::Raw : batch::OutputMode::Texts;
+    job.planeSystem = system.toStdString();
+    job.heights = geoid.isEmpty() ? projection::HeightKind::Ellipsoidal : projection::HeightKind::AboveGeoid;
+    if (geoid != "egm96") job.geoidFile = geoid.toStdString();
     return job;
 }
 
@@ -86,17 +92,29 @@ batch::BatchJob jobOf(CalculationKind calculation, const QString& angleFormat = 
 QStringList cliOptions(const batch::BatchJob& job)
 {
     QStringList options{"--angle-format", qs(job.angleFormat), "--unit", qs(job.unit), "--bom"};
+    const QString system = qs(job.planeSystem);
     switch (job.calculation) {
     case CalculationKind::ForwardOnEllipsoid: options << "--forward"; break;
     case CalculationKind::ForwardInSpace: options << "--forward-space"; break;
     case CalculationKind::Inverse: break;
-    // Not offered by the file run: these need a coordinate system.
-    case CalculationKind::InverseFromPlane:
-    case CalculationKind::ConvertToPlane:
-    case CalculationKind::ConvertFromPlane: break;
+    case CalculationKind::InverseFromPlane: options << "--stations" << system; break;
+    case CalculationKind::ConvertToPlane: options << "--convert" << "--to" << system; break;
+    case CalculationKind::ConvertFromPlane: options << "--convert" << "--from" << system; break;
     }
+    if (job.heights == projection::HeightKind::AboveGeoid) options << "--heights" << "geoid";
+    if (!job.geoidFile.empty()) options << "--geoid" << qs(job.geoidFile);
     if (job.output == batch::OutputMode::Raw) options << "--raw";
     return options;
+}
+
+// A geoid grid over 35° to 37° N, 139° to 141° E (tests/core/gtx_grid.h).
+QString writeSlopedGeoid(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    const std::string bytes = testing::slopedGtxGrid();
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
 }
 
 // A file of station pairs, each a little apart from the one before: for the
@@ -229,27 +247,48 @@ private slots:
         QTest::addColumn<TUiLanguage>("language");
         QTest::addColumn<int>("computed");
         QTest::addColumn<int>("withErrors");
+        QTest::addColumn<QString>("system");  // for the calculations on plane coordinates
+        QTest::addColumn<QString>("geoid");   // none for ellipsoidal heights, "egm96", or "file"
         const auto inverse = CalculationKind::Inverse, along = CalculationKind::ForwardOnEllipsoid,
-                   space = CalculationKind::ForwardInSpace;
+                   space = CalculationKind::ForwardInSpace, stations = CalculationKind::InverseFromPlane,
+                   toPlane = CalculationKind::ConvertToPlane, fromPlane = CalculationKind::ConvertFromPlane;
         const auto english = TUiLanguage::English, japanese = TUiLanguage::Japanese;
         QTest::newRow("inverse") << "pairs.csv" << false << inverse << "dd mm ss.ssss" << "meter" << false << english
-                                 << 3 << 1;
+                                 << 3 << 1 << "" << "";
         QTest::newRow("inverse, errors, Japanese")
-            << "errors.csv" << false << inverse << "dd.dddddddd" << "feet" << false << japanese << 1 << 6;
+            << "errors.csv" << false << inverse << "dd.dddddddd" << "feet" << false << japanese << 1 << 6 << "" << "";
         // The unit the main window showed (kilometer) read 8213.5 as
         // kilometres; the run's own unit reads it.
         QTest::newRow("forward along the ellipsoid, Japanese")
-            << "forward.csv" << false << along << "dd.dddddddd" << "centimeter" << false << japanese << 2 << 1;
+            << "forward.csv" << false << along << "dd.dddddddd" << "centimeter" << false << japanese << 2 << 1 << "" << "";
         QTest::newRow("forward in space") << "forward-space.csv" << false << space << "ddmm.mmmmmm" << "mile"
-                                          << false << english << 2 << 1;
+                                          << false << english << 2 << 1 << "" << "";
         QTest::newRow("CP932 input") << "cp932.csv" << false << inverse << "dd mm ss.ssss" << "meter" << false
-                                     << english << 3 << 0;
+                                     << english << 3 << 0 << "" << "";
         QTest::newRow("plain numbers") << "pairs.csv" << false << inverse << "dd mm ss.ssss" << "kilometer" << true
-                                       << english << 3 << 1;
+                                       << english << 3 << 1 << "" << "";
         QTest::newRow("no header: chosen in the dialog, plain numbers, Japanese")
-            << "forward.csv" << true << along << "dd mm ss.ssss" << "feet" << true << japanese << 2 << 1;
+            << "forward.csv" << true << along << "dd mm ss.ssss" << "feet" << true << japanese << 2 << 1 << "" << "";
         QTest::newRow("no header: chosen in the dialog")
-            << "forward-space.csv" << true << space << "dd.dddddddd" << "meter" << false << english << 2 << 1;
+            << "forward-space.csv" << true << space << "dd.dddddddd" << "meter" << false << english << 2 << 1 << "" << "";
+        QTest::newRow("to plane coordinates")
+            << "points.csv" << false << toPlane << "dd mm ss.ssss" << "meter" << false << english << 3 << 1 << "jp9"
+            << "";
+        QTest::newRow("from plane coordinates above EGM96, Japanese")
+            << "plane-points.csv" << false << fromPlane << "dd.dddddddd" << "feet" << false << japanese << 2 << 1
+            << "jp9" << "egm96";
+        QTest::newRow("stations in a plane above a grid file")
+            << "plane-pairs.csv" << false << stations << "dd mm ss.ssss" << "kilometer" << false << english << 2 << 1
+            << "jp9" << "file";
+        QTest::newRow("distance and azimuths above EGM96, plain numbers")
+            << "pairs.csv" << false << inverse << "dd mm ss.ssss" << "meter" << true << english << 3 << 1 << ""
+            << "egm96";
+        QTest::newRow("no header: forward above a grid file, chosen in the dialog")
+            << "forward.csv" << true << along << "dd mm ss.ssss" << "meter" << false << english << 2 << 1 << ""
+            << "file";
+        QTest::newRow("no header: from UTM coordinates, chosen in the dialog")
+            << "plane-points.csv" << true << fromPlane << "ddmm.mmmmmm" << "meter" << false << english << 2 << 1
+            << "utm54n" << "";
     }
     void menuRunWritesWhatTheCommandLineWrites()
     {
@@ -262,7 +301,10 @@ private slots:
         QFETCH(TUiLanguage, language);
         QFETCH(int, computed);
         QFETCH(int, withErrors);
+        QFETCH(QString, system);
+        QFETCH(QString, geoid);
         const QString input = copyIn(file);
+        const QString grid = geoid == "file" ? writeSlopedGeoid(path("sloped.gtx")) : geoid;
         if (dropHeader) {
             const QByteArray bytes = fileBytes(input);
             QFile f(input);
@@ -290,11 +332,8 @@ private slots:
         QCOMPARE(choose->comboBoxDeg->currentText(), QString("ddmm.mmmmmm"));
         QCOMPARE(choose->comboBoxUnit->currentText(), QString("kilometer"));
         QVERIFY(!choose->checkBoxRaw->isChecked());
-        // Every calculation on latitudes and longitudes is offered; a header
-        // chooses one and fixes it.
-        int offered = 0;
-        for (std::size_t k = 0; k < kInputColumns.size(); ++k) offered += CsvRunOffers(static_cast<CalculationKind>(k));
-        QCOMPARE(choose->comboBoxCalculation->count(), offered);
+        // Every calculation is offered; a header chooses one and fixes it.
+        QCOMPARE(choose->comboBoxCalculation->count(), static_cast<int>(kInputColumns.size()));
         QCOMPARE(choose->comboBoxCalculation->isEnabled(), dropHeader);
         QCOMPARE(choose->labelHeader->isVisibleTo(choose), !dropHeader);
         if (dropHeader) {
@@ -302,13 +341,45 @@ private slots:
             choose->comboBoxCalculation->setCurrentIndex(static_cast<int>(calculation));
         }
         QCOMPARE(choose->comboBoxCalculation->currentText(), qs(CsvCalculationName(calculation, language)));
-        QCOMPARE(choose->labelColumns->text(), qs(InputColumnsText(calculation)));
+        // A calculation on plane coordinates asks for its system, offering
+        // the default one first; its columns follow the system's axes.
+        QCOMPARE(choose->labelSystem->isVisibleTo(choose), !system.isEmpty());
+        if (!system.isEmpty()) {
+            QComboBox* systems = choose->systemList(calculation);
+            QVERIFY(systems && systems->isVisibleTo(choose) && systems->isEditable());
+            QCOMPARE(systems->currentText(), QString("jp9"));
+            QCOMPARE(systems->itemText(0), QString("jp1"));
+            QCOMPARE(systems->itemText(19), QString("utm1n"));
+            systems->lineEdit()->selectAll();
+            QTest::keyClicks(systems->lineEdit(), system);
+            QCOMPARE(systems->currentText(), system);
+        }
+        const auto axes = system.isEmpty() ? projection::AxisOrder::NorthEast
+                                           : projection::FindPlaneSystem(system.toStdString()).axisOrder;
+        QCOMPARE(choose->labelColumns->text(), qs(InputColumnsText(calculation, axes)));
+        // Heights, and the geoid above which they are: EGM96, or a grid
+        // file chosen in a dialog of its own.
+        QVERIFY(!choose->comboBoxGeoid->isEnabled());
+        if (!geoid.isEmpty()) {
+            choose->comboBoxHeights->setCurrentIndex(1);
+            QVERIFY(choose->comboBoxGeoid->isEnabled());
+            QCOMPARE(choose->comboBoxGeoid->count(), 1);
+        }
+        if (geoid == "file") {
+            choose->buttonGeoidFile->click();
+            QFileDialog* grids = choose->geoidFileDialog();
+            QVERIFY(grids && grids->isVisible());
+            grids->selectFile(grid);
+            acceptDialog(grids);
+            QCOMPARE(choose->comboBoxGeoid->currentText(), QString("sloped.gtx"));
+        }
         choose->comboBoxDeg->setCurrentText(angleFormat);
         choose->comboBoxUnit->setCurrentText(unit);
         choose->checkBoxRaw->setChecked(raw);
         QCOMPARE(choose->comboBoxDeg->isEnabled(), !raw);
-        const batch::BatchJob job = jobOf(calculation, angleFormat, unit, raw);
+        const batch::BatchJob job = jobOf(calculation, angleFormat, unit, raw, system.isEmpty() ? "jp9" : system, grid);
         choose->buttons->button(QDialogButtonBox::Ok)->click();
+        QVERIFY2(choose->labelError->text().isEmpty(), qPrintable(choose->labelError->text()));
 
         QTRY_VERIFY(flow().fileDialog() && flow().fileDialog()->acceptMode() == QFileDialog::AcceptSave);
         QFileDialog* save = flow().fileDialog();
@@ -326,6 +397,9 @@ private slots:
         QCOMPARE(qs(flow().choice.angleFormat), angleFormat);
         QCOMPARE(qs(flow().choice.unit), unit);
         QCOMPARE(flow().choice.raw, raw);
+        QCOMPARE(flow().choice.heights, job.heights);
+        QCOMPARE(flow().choice.geoidFile, job.geoidFile);
+        if (!system.isEmpty()) QCOMPARE(qs(flow().choice.planeSystem), system);
 
         // What was computed and how, the counts, and the command line's
         // messages, the first few of them.
@@ -386,6 +460,104 @@ private slots:
         QCOMPARE(choose->comboBoxUnit->currentText(), QString("feet"));
         QVERIFY(choose->checkBoxRaw->isChecked());
         QVERIFY(!choose->comboBoxDeg->isEnabled());
+        choose->buttons->button(QDialogButtonBox::Cancel)->click();
+        QTRY_VERIFY(!flow().isBusy());
+
+        // The system, the heights and the grid file too, on every page of a
+        // calculation on plane coordinates; a grid file chosen once is
+        // offered beside EGM96 also after a run above EGM96.
+        const QString grid = writeSlopedGeoid(path("sloped.gtx"));
+        flow().run(input, path("out.csv"),
+                   jobOf(CalculationKind::ConvertToPlane, "dd mm ss.ssss", "meter", false, "utm54n", grid));
+        QVERIFY(waitForRun());
+        flow().messageBox()->close();
+        flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse, "dd mm ss.ssss", "meter", false, "utm54n", "egm96"));
+        QVERIFY(waitForRun());
+        flow().messageBox()->close();
+        flow().takeInput(input);
+        choose = flow().runDialog();
+        QVERIFY(choose);
+        QCOMPARE(choose->comboBoxCalculation->currentIndex(), static_cast<int>(CalculationKind::Inverse));
+        QVERIFY(!choose->labelSystem->isVisibleTo(choose));
+        QCOMPARE(choose->comboBoxHeights->currentIndex(), 1);
+        QCOMPARE(choose->comboBoxGeoid->currentIndex(), 0);
+        QCOMPARE(choose->comboBoxGeoid->itemText(1), QString("sloped.gtx"));
+        QCOMPARE(choose->comboBoxGeoid->itemData(1, Qt::ToolTipRole).toString(), grid);
+        for (const CalculationKind kind : {CalculationKind::InverseFromPlane, CalculationKind::ConvertFromPlane}) {
+            choose->comboBoxCalculation->setCurrentIndex(static_cast<int>(kind));
+            QVERIFY(choose->labelSystem->isVisibleTo(choose));
+            QCOMPARE(choose->systemList(kind)->currentText(), QString("utm54n"));
+        }
+        // A system typed on one page stays chosen on the next.
+        choose->systemList(CalculationKind::ConvertFromPlane)->setEditText("EPSG:6677");
+        choose->comboBoxCalculation->setCurrentIndex(static_cast<int>(CalculationKind::ConvertToPlane));
+        QCOMPARE(choose->systemList(CalculationKind::ConvertToPlane)->currentText(), QString("EPSG:6677"));
+        QCOMPARE(choose->job().planeSystem, std::string("EPSG:6677"));
+        QCOMPARE(choose->job().geoidFile, std::string());
+    }
+
+    // OK takes no choice that cannot run: a coordinate system or a geoid
+    // grid that cannot be used, or a header whose plane coordinates are in
+    // the other axis order than the system's, is said under the lists, in
+    // the dialog's language where it has words of its own, and the dialog
+    // stays for another choice.
+    void runDialogSaysWhyAChoiceCannotRun()
+    {
+        const QString grid = path("not-a-grid.gtx");
+        QFile text(grid);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("a text, not a grid\n");
+        text.close();
+        const struct {
+            QByteArray content;
+            QString system;
+            QString geoid;
+            TUiLanguage language;
+            QString message;
+        } cases[] = {
+            {"easting,northing,h\n500000,4000000,0\n", "jp9", "", TUiLanguage::English,
+             "the header of \"" + path("in.csv") + "\" names the columns \"easting,northing,h\"; the calculation "
+             "reads x,y,h"},
+            {"x1,y1,h1,x2,y2,h2\n0,0,0,1,1,0\n", "utm54n", "", TUiLanguage::English,
+             "the calculation reads easting1,northing1,h1,easting2,northing2,h2"},
+            {"x,y,h\n0,0,0\n", "jp20", "", TUiLanguage::Japanese, u8"座標系を使えません: unknown coordinate system \"jp20\""},
+            {"x,y,h\n0,0,0\n", "EPSG:32654", "", TUiLanguage::English, "lies on the WGS 84 ellipsoid, not on GRS80"},
+            {"lat,lon,h\n36,140,0\n", "jp9", grid, TUiLanguage::Japanese,
+             u8"ジオイドを読めません: the geoid grid file " + grid + " cannot be read"},
+        };
+        for (const auto& c : cases) {
+            QFile f(path("in.csv"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.content);
+            f.close();
+            f_->State().UiLanguage = c.language;
+            flow().takeInput(path("in.csv"));
+            CsvRunDialog* choose = flow().runDialog();
+            QVERIFY(choose);
+            const auto kind = static_cast<CalculationKind>(choose->comboBoxCalculation->currentData().toInt());
+            choose->systemList(kind)->setEditText(c.system);
+            if (!c.geoid.isEmpty()) {
+                choose->comboBoxHeights->setCurrentIndex(1);
+                choose->useGeoidFile(c.geoid);
+            }
+            choose->buttons->button(QDialogButtonBox::Ok)->click();
+            QVERIFY2(choose->labelError->text().contains(c.message), qPrintable(choose->labelError->text()));
+            QVERIFY(choose->labelError->isVisibleTo(choose));
+            QCOMPARE(flow().runDialog(), choose);
+            QVERIFY(choose->isVisible());
+            choose->buttons->button(QDialogButtonBox::Cancel)->click();
+            QTRY_VERIFY(!flow().isBusy());
+        }
+        // Another choice goes on to the results.
+        flow().takeInput(path("in.csv"));
+        CsvRunDialog* choose = flow().runDialog();
+        choose->comboBoxHeights->setCurrentIndex(1);
+        choose->useGeoidFile(grid);
+        choose->buttons->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(choose->labelError->text().contains("cannot be read"));
+        choose->comboBoxGeoid->setCurrentIndex(0);
+        choose->buttons->button(QDialogButtonBox::Ok)->click();
+        QTRY_VERIFY(flow().fileDialog() && flow().fileDialog()->acceptMode() == QFileDialog::AcceptSave);
     }
 
     // The input is looked at before anything is asked: an input that cannot
@@ -404,6 +576,9 @@ private slots:
             << QByteArray("# sights\nLat1, lon1,h1,azimuth,distance,h2\n35,139,0,10,500,0\n") << "DIR/in.csv" << along
             << "";
         QTest::newRow("no header: the last run's") << QByteArray("35,139,0,10,500,0\n") << "DIR/in.csv" << space << "";
+        QTest::newRow("header of plane coordinates, easting first")
+            << QByteArray("Easting,Northing,H\n500000,4000000,0\n") << "DIR/in.csv"
+            << static_cast<int>(CalculationKind::ConvertFromPlane) << "";
         QTest::newRow("header of no calculation")
             << QByteArray("lat1,lon1,h1,x,y,z\n35,139,0,1,2,3\n") << "DIR/in.csv" << -1
             << "the header of \"DIR/in.csv\" names the columns \"lat1,lon1,h1,x,y,z\", which no calculation reads";

@@ -140,7 +140,9 @@ private slots:
                              "[Font]", "Char_set", "Font_Name", "Font_Size", "[Forward]"};
         for (const ForwardKeys* keys : {&kForwardEllipsoidKeys, &kForwardSpaceKeys})
             for (std::string_view name : *keys) expected << QString::fromUtf8(name.data(), name.size());
-        expected << "[CsvFile]" << "Calculation" << "AzFormat" << "LengthUnit" << "Raw" << "[Plane]";
+        expected << "[CsvFile]";
+        for (std::string_view name : kCsvFileKeys) expected << QString::fromUtf8(name.data(), name.size());
+        expected << "[Plane]";
         for (std::string_view name : kPlaneKeys) expected << QString::fromUtf8(name.data(), name.size());
         QCOMPARE(namesInFile(ini_), expected);
         QCOMPARE(key("Option", "Version"), version);
@@ -248,21 +250,30 @@ private slots:
     // The choice of the last CSV file run comes back at the next start; a
     // calculation text that names none gives the main window's own, and a
     // file of an earlier version, which kept only the calculation, offers
-    // the main window's lists.
+    // the main window's lists, the default system and ellipsoidal heights.
     void csvFileChoiceRoundTrip()
     {
         start();
-        forms_.FormMain->CsvFile->choice = {CalculationKind::ForwardInSpace, "ddmm.mmmmmm", "feet", true};
+        forms_.FormMain->CsvFile->choice = {CalculationKind::ConvertFromPlane, "ddmm.mmmmmm", "feet", true, "utm54n",
+                                            projection::HeightKind::AboveGeoid, true, "/srv/grids/geoid.gtx"};
         stop();
-        QCOMPARE(key("CsvFile", "Calculation"), std::string("forward-space"));
+        QCOMPARE(key("CsvFile", "Calculation"), std::string("convert-from"));
         QCOMPARE(key("CsvFile", "AzFormat"), std::string("ddmm.mmmmmm"));
         QCOMPARE(key("CsvFile", "LengthUnit"), std::string("feet"));
         QCOMPARE(key("CsvFile", "Raw"), std::string("1"));
+        QCOMPARE(key("CsvFile", "System"), std::string("utm54n"));
+        QCOMPARE(key("CsvFile", "Heights"), std::string("geoid"));
+        QCOMPARE(key("CsvFile", "Geoid"), std::string("file"));
+        QCOMPARE(key("CsvFile", "GeoidFile"), std::string("/srv/grids/geoid.gtx"));
         const CsvFileFlow::Choice& back = start().CsvFile->choice;
-        QCOMPARE(back.calculation, CalculationKind::ForwardInSpace);
+        QCOMPARE(back.calculation, CalculationKind::ConvertFromPlane);
         QCOMPARE(back.angleFormat, std::string("ddmm.mmmmmm"));
         QCOMPARE(back.unit, std::string("feet"));
         QVERIFY(back.raw);
+        QCOMPARE(back.planeSystem, std::string("utm54n"));
+        QCOMPARE(back.heights, projection::HeightKind::AboveGeoid);
+        QVERIFY(back.useGeoidFile);
+        QCOMPARE(back.geoidFile, std::string("/srv/grids/geoid.gtx"));
         stop();
         put("CsvFile", "Calculation", "sideways");
         QCOMPARE(start().CsvFile->choice.calculation, CalculationKind::Inverse);
@@ -275,6 +286,9 @@ private slots:
         QCOMPARE(earlier.angleFormat, std::string());
         QCOMPARE(earlier.unit, std::string());
         QVERIFY(!earlier.raw);
+        QCOMPARE(earlier.planeSystem, std::string());
+        QCOMPARE(earlier.heights, projection::HeightKind::Ellipsoidal);
+        QVERIFY(!earlier.useGeoidFile);
     }
 
     void fontKeys_data()

@@ -262,38 +262,59 @@ TEST(BatchFile, RefusalsAndFailures)
 }
 
 // A header decides what the records hold: one that names other columns
-// than the calculation reads (another calculation's, or none's) fails the
-// run before anything is written, and an earlier output stays as it was. A
-// header of the calculation's own columns, in any letter case, runs.
+// than the calculation reads (another calculation's, or none's, or plane
+// coordinates in the other axis order than the system's) fails the run
+// before anything is written, and an earlier output stays as it was; so does
+// a coordinate system or a geoid grid that cannot be used. A header of the
+// calculation's own columns, in any letter case, runs.
 TEST(BatchFile, HeaderOfOtherColumnsStopsTheRun)
 {
+    ScratchDir folder;
+    const std::string input = folder / "in.csv";
+    const std::string pair = "35,139,0,36,140,0";
     const struct {
         const char* header;
         CalculationKind calculation;
-        const char* reads;  // the columns named in the failure; null: the run completes
+        const char* reads;  // the columns named in the failure; null: no such failure
+        std::string system = "jp9";
+        std::string record = "35,139,0,36,140,0";
+        projection::HeightKind heights = projection::HeightKind::Ellipsoidal;
+        std::string setupFailure = {};  // how the failure of a system or a grid starts
     } cases[] = {
         {"lat1,lon1,h1,lat2,lon2,h2", CalculationKind::ForwardOnEllipsoid, "lat1,lon1,h1,azimuth,distance,h2"},
         {"lat1,lon1,h1,azimuth,zenith,distance", CalculationKind::Inverse, "lat1,lon1,h1,lat2,lon2,h2"},
         {"lat1,lon1,h1,azimuth,distance,h2", CalculationKind::ForwardInSpace, "lat1,lon1,h1,azimuth,zenith,distance"},
         {"lat1,lon1,h1,lat2,lon2", CalculationKind::Inverse, "lat1,lon1,h1,lat2,lon2,h2"},
         {"LAT1,Lon1,h1, azimuth ,distance,H2", CalculationKind::ForwardOnEllipsoid, nullptr},
+        {"x,y,h", CalculationKind::ConvertFromPlane, "easting,northing,h", "utm54n", "500000,4000000,0"},
+        {"Easting, northing ,h", CalculationKind::ConvertFromPlane, nullptr, "utm54n", "500000,4000000,0"},
+        {"lat,lon,h", CalculationKind::ConvertToPlane, nullptr, "utm54n", "36,141,0"},
+        {"x,y,h", CalculationKind::ConvertFromPlane, nullptr, "jp20", "0,0,0", projection::HeightKind::Ellipsoidal,
+         "unknown coordinate system \"jp20\""},
+        {"lat1,lon1,h1,lat2,lon2,h2", CalculationKind::Inverse, nullptr, "", pair, projection::HeightKind::AboveGeoid,
+         "the geoid grid file " + (folder / "missing.gtx") + " cannot be read"},
     };
-    ScratchDir folder;
-    const std::string input = folder / "in.csv";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header);
-        std::ofstream(input, std::ios::binary | std::ios::trunc) << c.header << "\n35,139,0,36,140,0\n";
+        std::ofstream(input, std::ios::binary | std::ios::trunc) << c.header << "\n" << c.record << "\n";
         std::ofstream(folder / "out.csv", std::ios::trunc) << "earlier\n";
         Recorder events;
-        const BatchFileResult result = RunBatchFile(request(input, folder / "out.csv", c.calculation), events);
-        if (!c.reads) {
+        BatchFileRequest r = request(input, folder / "out.csv", c.calculation);
+        r.job.planeSystem = c.system;
+        r.job.heights = c.heights;
+        if (c.heights == projection::HeightKind::AboveGeoid) r.job.geoidFile = folder / "missing.gtx";
+        const BatchFileResult result = RunBatchFile(r, events);
+        if (!c.reads && c.setupFailure.empty()) {
             EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Completed);
             EXPECT_EQ(result.recordsComputed, 1);
             continue;
         }
         EXPECT_EQ(result.outcome, BatchFileResult::Outcome::Failed);
-        EXPECT_EQ(result.failure, "the header of \"" + input + "\" names the columns \"" + std::string(c.header) +
-                                      "\"; the calculation reads " + c.reads);
+        if (c.reads)
+            EXPECT_EQ(result.failure, "the header of \"" + input + "\" names the columns \"" + std::string(c.header) +
+                                          "\"; the calculation reads " + c.reads);
+        else
+            EXPECT_EQ(result.failure.rfind(c.setupFailure, 0), 0u) << result.failure;
         EXPECT_EQ(events.inputBytes, -1);  // refused before the run started
         EXPECT_EQ(readBytes(folder / "out.csv"), "earlier\n");
         EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"in.csv", "out.csv"}));

@@ -20,12 +20,18 @@ using vorkelan::testing::ScratchDir;
 constexpr auto kInverse = CalculationKind::Inverse;
 constexpr auto kAlong = CalculationKind::ForwardOnEllipsoid;
 constexpr auto kSpace = CalculationKind::ForwardInSpace;
+constexpr auto kStations = CalculationKind::InverseFromPlane;
+constexpr auto kToPlane = CalculationKind::ConvertToPlane;
+constexpr auto kFromPlane = CalculationKind::ConvertFromPlane;
+constexpr auto kNorthEast = projection::AxisOrder::NorthEast;
+constexpr auto kEastNorth = projection::AxisOrder::EastNorth;
 
 struct HeaderCase {
     const char* name;
     std::string content;
     bool present;
     std::optional<CalculationKind> calculation;
+    projection::AxisOrder axes = kNorthEast;
 };
 
 TEST(InputCheck, TheHeaderNamesTheCalculation)
@@ -38,6 +44,13 @@ TEST(InputCheck, TheHeaderNamesTheCalculation)
         {"blanks and letter case aside", " LAT1 , Lon1,H1, Lat2 ,lon2,h2\n", true, kInverse},
         {"quoted fields", "\"lat1\",\"lon1\",h1,lat2,lon2,h2\n", true, kInverse},
         // A header all the same: the run would skip it. It names no calculation.
+        {"stations in a plane", "x1,y1,h1,x2,y2,h2\n", true, kStations},
+        {"stations in a plane, easting first", "Easting1,northing1,h1,easting2,northing2,h2\n", true, kStations,
+         kEastNorth},
+        {"to a plane", "lat,lon,h\n", true, kToPlane},
+        {"from a plane", "x,y,h\n", true, kFromPlane},
+        {"from a plane, easting first", "easting,northing,h\n", true, kFromPlane, kEastNorth},
+        {"axis orders mixed", "x,northing,h\n", true, std::nullopt},
         {"other columns", "lat1,lon1,h1,x,y,z\n", true, std::nullopt},
         {"a column too many", "lat1,lon1,h1,lat2,lon2,h2,note\n", true, std::nullopt},
         {"a column too few", "lat1,lon1,h1,azimuth,distance\n", true, std::nullopt},
@@ -54,24 +67,33 @@ TEST(InputCheck, TheHeaderNamesTheCalculation)
         EXPECT_EQ(check.failure, "");
         EXPECT_EQ(check.header.present, c.present);
         EXPECT_EQ(check.header.calculation, c.calculation);
+        EXPECT_EQ(check.header.axes, c.axes);
     }
 }
 
-// Each calculation takes a header of its own columns, and refuses the
+// Each calculation takes a header of its own columns, with plane
+// coordinates in the axis order of the system chosen, and refuses the
 // others' and one of columns no calculation reads, saying which is which.
 TEST(InputCheck, HeaderMismatch)
 {
     InputHeader inverse{true, "lat1,lon1,h1,lat2,lon2,h2", kInverse};
     InputHeader other{true, "lat1,lon1,h1,x,y,z", std::nullopt};
+    InputHeader plane{true, "x,y,h", kFromPlane};
+    InputHeader geographic{true, "lat,lon,h", kToPlane};
     const std::string name = "\"f.csv\"";
-    EXPECT_EQ(HeaderMismatch(inverse, kInverse, name), std::nullopt);
-    EXPECT_EQ(HeaderMismatch(InputHeader{}, kSpace, name), std::nullopt);
-    EXPECT_EQ(HeaderMismatch(inverse, kAlong, name),
+    EXPECT_EQ(HeaderMismatch(inverse, kInverse, kNorthEast, name), std::nullopt);
+    EXPECT_EQ(HeaderMismatch(InputHeader{}, kSpace, kNorthEast, name), std::nullopt);
+    EXPECT_EQ(HeaderMismatch(plane, kFromPlane, kNorthEast, name), std::nullopt);
+    // Latitudes and longitudes are the same columns in either order.
+    EXPECT_EQ(HeaderMismatch(geographic, kToPlane, kEastNorth, name), std::nullopt);
+    EXPECT_EQ(HeaderMismatch(inverse, kAlong, kNorthEast, name),
               "the header of \"f.csv\" names the columns \"lat1,lon1,h1,lat2,lon2,h2\"; "
               "the calculation reads lat1,lon1,h1,azimuth,distance,h2");
-    EXPECT_EQ(HeaderMismatch(other, kInverse, name),
+    EXPECT_EQ(HeaderMismatch(other, kInverse, kNorthEast, name),
               "the header of \"f.csv\" names the columns \"lat1,lon1,h1,x,y,z\"; "
               "the calculation reads lat1,lon1,h1,lat2,lon2,h2");
+    EXPECT_EQ(HeaderMismatch(plane, kFromPlane, kEastNorth, name),
+              "the header of \"f.csv\" names the columns \"x,y,h\"; the calculation reads easting,northing,h");
     EXPECT_EQ(UnknownHeaderMessage(other, name),
               "the header of \"f.csv\" names the columns \"lat1,lon1,h1,x,y,z\", which no calculation reads");
 }

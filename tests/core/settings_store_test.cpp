@@ -112,14 +112,14 @@ TEST(SaveSettings, LaterWindowsGetSectionsOfTheirOwnAfterTheOthers)
     writeBytes(path, older);
     const ForwardTexts defaults{"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
     EXPECT_EQ(ReadForwardTexts(path, kForwardEllipsoidKeys, defaults), defaults);
-    const CsvFileTexts csvDefaults{"inverse", "", "", "0"};
+    const CsvFileTexts csvDefaults{"inverse", "", "", "0", "", "ellipsoidal", "egm96", ""};
     EXPECT_EQ(ReadCsvFileTexts(path, csvDefaults), csvDefaults);
 
     SavedSettings s = firstRunSettings();
     const ForwardTexts onEllipsoid{"35 39 31.04", "139 44 43.6", "0", "45", "8213.5161", "", "dd.dddddddd", "feet"};
     const ForwardTexts inSpace{"-1", "2", "3.5", "4", "90 00 01", "6", "ddmm.mmmmmm", "mile"};
     s.Forward = {{&kForwardEllipsoidKeys, onEllipsoid}, {&kForwardSpaceKeys, inSpace}};
-    const CsvFileTexts csvFile{"forward-space", "dd.dddddddd", "kilometer", "1"};
+    const CsvFileTexts csvFile{"forward-space", "dd.dddddddd", "kilometer", "1", "jp9", "geoid", "file", "/g/n.gtx"};
     s.CsvFile = csvFile;
     ASSERT_TRUE(SaveSettingsToFile(path, s));
     const std::string saved = readBytes(path);
@@ -130,7 +130,8 @@ TEST(SaveSettings, LaterWindowsGetSectionsOfTheirOwnAfterTheOthers)
     for (const auto& [keys, texts] : {std::pair{&kForwardEllipsoidKeys, &onEllipsoid}, {&kForwardSpaceKeys, &inSpace}})
         for (std::size_t i = 0; i < kForwardTextCount; ++i)
             added += std::string((*keys)[i]) + "=" + (*texts)[i] + "\r\n";
-    added += "[CsvFile]\r\nCalculation=forward-space\r\nAzFormat=dd.dddddddd\r\nLengthUnit=kilometer\r\nRaw=1\r\n";
+    added += "[CsvFile]\r\nCalculation=forward-space\r\nAzFormat=dd.dddddddd\r\nLengthUnit=kilometer\r\nRaw=1\r\n"
+             "System=jp9\r\nHeights=geoid\r\nGeoid=file\r\nGeoidFile=/g/n.gtx\r\n";
     std::string addedUtf16;
     for (char c : added) addedUtf16 += {c, '\0'};  // ASCII
     EXPECT_EQ(saved.substr(older.size()), addedUtf16);
@@ -138,9 +139,9 @@ TEST(SaveSettings, LaterWindowsGetSectionsOfTheirOwnAfterTheOthers)
     EXPECT_EQ(ReadCsvFileTexts(path, csvDefaults), csvFile);
 }
 
-// A file whose section CsvFile holds only the calculation, as an earlier
-// version wrote it, keeps it and gains the keys after it; the keys it lacks
-// keep their defaults when read.
+// A file whose section CsvFile holds the keys of an earlier version (only
+// the calculation, or the four keys up to Raw) keeps them and gains the keys
+// after them; the keys it lacks keep their defaults when read.
 TEST(SaveSettings, CsvFileKeysAfterTheCalculation)
 {
     ScratchDir dir;
@@ -150,14 +151,19 @@ TEST(SaveSettings, CsvFileKeysAfterTheCalculation)
         for (char c : ascii) out += {c, '\0'};
         return out;
     };
+    const CsvFileTexts defaults{"inverse", "", "", "0", "", "ellipsoidal", "egm96", ""};
     writeBytes(path, utf16("[CsvFile]\r\nCalculation=forward\r\n"));
-    EXPECT_EQ(ReadCsvFileTexts(path, {"inverse", "", "", "0"}), (CsvFileTexts{"forward", "", "", "0"}));
+    EXPECT_EQ(ReadCsvFileTexts(path, defaults), (CsvFileTexts{"forward", "", "", "0", "", "ellipsoidal", "egm96", ""}));
+    writeBytes(path, utf16("[CsvFile]\r\nCalculation=forward\r\nAzFormat=dd mm ss.ssss\r\nLengthUnit=feet\r\nRaw=1\r\n"));
+    EXPECT_EQ(ReadCsvFileTexts(path, defaults),
+              (CsvFileTexts{"forward", "dd mm ss.ssss", "feet", "1", "", "ellipsoidal", "egm96", ""}));
 
     SavedSettings s = firstRunSettings();
-    s.CsvFile = CsvFileTexts{"forward", "dd mm ss.ssss", "feet", "0"};
+    s.CsvFile = CsvFileTexts{"stations", "dd mm ss.ssss", "feet", "0", "utm54n", "geoid", "egm96", ""};
     ASSERT_TRUE(SaveSettingsToFile(path, s));
     const std::string section =
-        utf16("[CsvFile]\r\nCalculation=forward\r\nAzFormat=dd mm ss.ssss\r\nLengthUnit=feet\r\nRaw=0\r\n");
+        utf16("[CsvFile]\r\nCalculation=stations\r\nAzFormat=dd mm ss.ssss\r\nLengthUnit=feet\r\nRaw=0\r\n"
+              "System=utm54n\r\nHeights=geoid\r\nGeoid=egm96\r\nGeoidFile=\r\n");
     EXPECT_EQ(readBytes(path).substr(0, section.size()), section);
 }
 
