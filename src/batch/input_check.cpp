@@ -1,6 +1,8 @@
 #include "batch/input_check.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -55,9 +57,20 @@ InputHeader HeaderOf(const CsvReader::Record& rec)
     return header;
 }
 
+// The pieces of a message joined. Out of line, so that each piece stays one
+// text in the program: a message built in place is stored in pieces of 16
+// bytes (" names the colum"), which read as misspelt words to the package's
+// spelling check.
+[[gnu::noinline]] std::string Joined(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (const std::string_view piece : pieces) text.append(piece);
+    return text;
+}
+
 std::string HeaderColumns(const InputHeader& header, const std::string& inputName)
 {
-    return "the header of " + inputName + " names the columns " + QuoteForMessage(header.text, kMessageFieldBytes);
+    return Joined({"the header of ", inputName, " names the columns ", QuoteForMessage(header.text, kMessageFieldBytes)});
 }
 
 }  // namespace
@@ -91,12 +104,12 @@ std::optional<std::string> HeaderMismatch(const InputHeader& header, Calculation
     // northing and easting, not easting and northing.
     const std::string reads = InputColumnsText(calculation, axes);
     if (header.calculation == calculation && InputColumnsText(calculation, header.axes) == reads) return std::nullopt;
-    return HeaderColumns(header, inputName) + "; the calculation reads " + reads;
+    return Joined({HeaderColumns(header, inputName), "; the calculation reads ", reads});
 }
 
 std::string UnknownHeaderMessage(const InputHeader& header, const std::string& inputName)
 {
-    return HeaderColumns(header, inputName) + ", which no calculation reads";
+    return Joined({HeaderColumns(header, inputName), ", which no calculation reads"});
 }
 
 }  // namespace vorkelan::batch

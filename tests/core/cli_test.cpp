@@ -125,6 +125,15 @@ std::string csvField(std::string_view text)
     return q + "\"";
 }
 
+// The lines of an output, without their line ends.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream s(text);
+    for (std::string line; std::getline(s, line);) lines.push_back(line);
+    return lines;
+}
+
 struct Pair {
     std::string lat1, lon1, h1, lat2, lon2, h2;
 };
@@ -344,14 +353,11 @@ TEST(Cli, RefusedTextsAreNamedWithTheReason)
         const CliRun run = runCli(c.mode, good.at(mode) + "\n" + c.record + "\n");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "vorkelan-cli: line 2: " + c.messages + "\n");
-        std::istringstream lines(run.out);
-        std::string header, computed, refused;
-        std::getline(lines, header);
-        std::getline(lines, computed);
-        std::getline(lines, refused);
-        EXPECT_FALSE(computed.ends_with(",,")) << computed;
+        const std::vector<std::string> lines = linesOf(run.out);  // the header, the computed and the refused record
+        ASSERT_EQ(lines.size(), 3u) << run.out;
+        EXPECT_FALSE(lines[1].ends_with(",,")) << lines[1];
         const auto commas = [](const std::string& t) { return std::count(t.begin(), t.end(), ','); };
-        EXPECT_EQ(refused, c.record + std::string(commas(header) - commas(c.record), ','));
+        EXPECT_EQ(lines[2], c.record + std::string(commas(lines[0]) - commas(c.record), ','));
         if (c.mode.empty()) {
             EXPECT_EQ(run.out, kHeader + expectedLine(good.at(""), kPlain) + c.record + ",,,,,,,,,\n");
         }
@@ -1134,12 +1140,7 @@ TEST(CliForward, RecordErrorsNameTheColumnAndTheReason)
         const CliRun run = runCli({c.mode}, good + "\n" + c.record + "\n" + good + "\n");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, std::string("vorkelan-cli: line 2: ") + c.message + "\n");
-        const std::vector<std::string> lines = [&] {
-            std::vector<std::string> l;
-            std::istringstream s(run.out);
-            for (std::string line; std::getline(s, line);) l.push_back(line);
-            return l;
-        }();
+        const std::vector<std::string> lines = linesOf(run.out);
         ASSERT_EQ(lines.size(), 4u) << run.out;
         EXPECT_EQ(lines[1], lines[3]);
         EXPECT_TRUE(lines[2].ends_with(",,,")) << lines[2];
@@ -1371,11 +1372,9 @@ TEST(CliStations, StationsOutsideTheGeoidGridAreNamed)
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err.rfind(std::string("vorkelan-cli: line 2: ") + c.point, 0), 0u) << run.err;
         EXPECT_TRUE(run.err.ends_with("lies outside the geoid grid tiny.gtx\n")) << run.err;
-        std::istringstream lines(run.out);
-        std::string header, inside, outside;
-        std::getline(lines, header);
-        std::getline(lines, inside);
-        std::getline(lines, outside);
+        const std::vector<std::string> lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), 3u) << run.out;
+        const std::string &header = lines[0], &inside = lines[1], &outside = lines[2];
         EXPECT_TRUE(inside.ends_with(",tiny.gtx")) << inside;
         EXPECT_TRUE(outside.ends_with(",,")) << outside;
         EXPECT_EQ(std::count(outside.begin(), outside.end(), ','), std::count(header.begin(), header.end(), ','));
