@@ -275,6 +275,12 @@ TEST(Calculation, TextsThatCannotMeanWhatTheySayAreRefused)
         const CalcOutput out = Calculate(in, state);
         expectAllEmpty(out, state);
     }
+    // Stations already read or converted: a latitude beyond ±90° names no
+    // point there either.
+    CalcState state;
+    CalcOutput out = Calculate(defaultInputs(), state);
+    Calculate(StationValues{35, 139, 0, -90.5, 139, 0}, out.settled.units, out, CalcWanted{true, &state.report});
+    expectAllEmpty(out, state);
 }
 
 // What the refusals leave alone: latitudes of exactly ±90°, longitudes of
