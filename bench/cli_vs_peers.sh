@@ -50,28 +50,9 @@ commands=(
     "$geodsolve -i -e 6378137 0.0033528106811836675 --input-file $work/pairs.txt"
 )
 
-# Elapsed seconds of one run, output thrown away.
-elapsed() {
-    local start end
-    start=$(date +%s.%N)
-    $1 > /dev/null
-    end=$(date +%s.%N)
-    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
-
-declare -a best
-for _ in 1 2 3; do
-    for i in "${!commands[@]}"; do
-        t=$(elapsed "${commands[$i]}")
-        if [[ -z ${best[$i]:-} ]] || awk -v a="$t" -v b="${best[$i]}" 'BEGIN { exit !(a < b) }'; then best[$i]=$t; fi
-    done
-done
-
-echo "pairs: $pairs, processors: $processors (elapsed seconds, best of 3)"
-for i in "${!commands[@]}"; do
-    awk -v name="${names[$i]}" -v t="${best[$i]}" -v n="$pairs" \
-        'BEGIN { printf "  %-28s %7.3f s  %6.3f us/pair\n", name, t, t / n * 1e6 }'
-done
+. "$here/bench/best_of_three.sh"
+best_of_three
+print_best pair "$pairs"
 awk -v one="${best[0]}" -v all="${best[1]}" -v geod="${best[2]}" -v gs="${best[3]}" 'BEGIN {
     printf "vorkelan-cli --jobs 1:        %.2f x faster than geod -I, %.2f x faster than GeodSolve -i\n", geod / one, gs / one
     printf "vorkelan-cli, all processors: %.2f x faster than geod -I, %.2f x faster than GeodSolve -i\n", geod / all, gs / all

@@ -57,28 +57,9 @@ commands=(
     "$tmproj -s -l 139.83333333333333 -k 0.9999 -e 6378137 0.0033528106811836675 --input-file $work/points.txt"
 )
 
-# Elapsed seconds of one run, output thrown away.
-elapsed() {
-    local start end
-    start=$(date +%s.%N)
-    $1 > /dev/null
-    end=$(date +%s.%N)
-    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
-
-declare -a best
-for _ in 1 2 3; do
-    for i in "${!commands[@]}"; do
-        t=$(elapsed "${commands[$i]}")
-        if [[ -z ${best[$i]:-} ]] || awk -v a="$t" -v b="${best[$i]}" 'BEGIN { exit !(a < b) }'; then best[$i]=$t; fi
-    done
-done
-
-echo "points: $points, processors: $processors (elapsed seconds, best of 3)"
-for i in "${!commands[@]}"; do
-    awk -v name="${names[$i]}" -v t="${best[$i]}" -v n="$points" \
-        'BEGIN { printf "  %-32s %7.3f s  %6.3f us/point\n", name, t, t / n * 1e6 }'
-done
+. "$here/bench/best_of_three.sh"
+best_of_three
+print_best point "$points"
 awk -v one="${best[0]}" -v all="${best[1]}" -v cs="${best[2]}" -v exact="${best[3]}" -v series="${best[4]}" 'BEGIN {
     printf "vorkelan-cli --jobs 1:        %.2f x faster than cs2cs, %.2f x than TransverseMercatorProj, %.2f x than its -s\n", cs / one, exact / one, series / one
     printf "vorkelan-cli, all processors: %.2f x faster than cs2cs, %.2f x than TransverseMercatorProj, %.2f x than its -s\n", cs / all, exact / all, series / all
