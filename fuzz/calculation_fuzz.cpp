@@ -288,19 +288,18 @@ void checkStations(const CalcInput& input)
     const StationFrame frame{&zoneIx(), nullptr};
     const StationTextsIn first{t.Lat1, t.Lon1, t.Alt1};
 
-    StationOutput to, toUsed;
-    ConvertToPlane(first, units, frame, to);
-    ConvertToPlane({"36", "139 50", "12.5"}, units, frame, toUsed);
-    ConvertToPlane(first, units, frame, toUsed);
-    checkSameStation(to, toUsed);
-    checkStation(to, true);
-
-    StationOutput from, fromUsed;
-    ConvertFromPlane(first, units, frame, from);
-    ConvertFromPlane({"-36807.6349", "-9017.5451", "3.5"}, units, frame, fromUsed);
-    ConvertFromPlane(first, units, frame, fromUsed);
-    checkSameStation(from, fromUsed);
-    checkStation(from, true);
+    // Into a fresh output, and into one an earlier station has filled.
+    const auto convert = [&](auto conversion, const StationTextsIn& earlier) {
+        StationOutput fresh, used;
+        conversion(first, units, frame, fresh, true);
+        conversion(earlier, units, frame, used, true);
+        conversion(first, units, frame, used, true);
+        checkSameStation(fresh, used);
+        checkStation(fresh, true);
+        return fresh;
+    };
+    convert(ConvertToPlane, {"36", "139 50", "12.5"});
+    const StationOutput from = convert(ConvertFromPlane, {"-36807.6349", "-9017.5451", "3.5"});
     if (!from.error) {
         const projection::GridPoint back = zoneIx().Forward(from.lat.value, from.lon.value);
         const double apart = std::hypot(back.northingM - from.grid.northingM, back.eastingM - from.grid.eastingM);

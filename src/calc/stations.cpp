@@ -179,15 +179,29 @@ bool SetHeights(double latDeg, double lonDeg, double given, const StationFrame& 
     return true;
 }
 
+// A station given by latitude, longitude and height, as read; nothing when a
+// field cannot be read (the error is then in read).
+struct GivenStation {
+    double lat, lon, height;
+};
+
+std::optional<GivenStation> ReadGeographic(const StationTextsIn& texts, FieldReader& read)
+{
+    const double lat = read.Latitude(texts.first, 0);
+    const double lon = read.Longitude(texts.second, 1);
+    const double height = read.Height(texts.height, 2);
+    if (read.Error()) return std::nullopt;
+    return GivenStation{lat, lon, height};
+}
+
 // Converts one station given by latitude and longitude (and height) into
 // out; false with the error in read when it cannot be.
 bool ToPlane(const StationTextsIn& texts, const StationFrame& frame, FieldReader& read, FieldWriter& write,
              StationOutput& out)
 {
-    const double lat = read.Latitude(texts.first, 0);
-    const double lon = read.Longitude(texts.second, 1);
-    const double height = read.Height(texts.height, 2);
-    if (read.Error()) return false;
+    const std::optional<GivenStation> given = ReadGeographic(texts, read);
+    if (!given) return false;
+    const auto [lat, lon, height] = *given;
     projection::ProjectedPoint p;
     try {
         p = frame.plane->ForwardWithFactors(lat, lon);
@@ -229,10 +243,9 @@ bool FromPlane(const StationTextsIn& texts, const StationFrame& frame, FieldRead
 bool Geographic(const StationTextsIn& texts, const StationFrame& frame, FieldReader& read, FieldWriter& write,
                 StationOutput& out)
 {
-    const double lat = read.Latitude(texts.first, 0);
-    const double lon = read.Longitude(texts.second, 1);
-    const double height = read.Height(texts.height, 2);
-    if (read.Error()) return false;
+    const std::optional<GivenStation> given = ReadGeographic(texts, read);
+    if (!given) return false;
+    const auto [lat, lon, height] = *given;
     FieldWriter::GivenPosition(out, lat, lon);
     return SetHeights(lat, lon, height, frame, read, write, out);
 }

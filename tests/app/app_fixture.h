@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "app/form_main.h"
 #include "app/form_report.h"
@@ -70,6 +71,25 @@ inline CalcOutput coreResultFor(const TFormMain& f, QStringList* report = nullpt
     if (report)
         for (const std::string& line : state.report.Lines()) report->push_back(QString::fromStdString(line));
     return out;
+}
+
+// The first text in window that does not fit where it is shown, empty when
+// every one fits: a label's text within the label (but for skip, a message
+// that may run on), a box's text within its frame (boxes), a button's text
+// with room for its frame on either side.
+inline QString overflowIn(const QWidget& window, const std::vector<const QLineEdit*>& boxes,
+                          const QLabel* skip = nullptr)
+{
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label != skip && label->fontMetrics().horizontalAdvance(label->text()) > label->width())
+            return label->objectName() + ": " + label->text();
+    for (const QLineEdit* edit : boxes)
+        if (edit->fontMetrics().horizontalAdvance(edit->text()) > edit->width() - 8)
+            return edit->objectName() + ": " + edit->text();
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->fontMetrics().horizontalAdvance(button->text()) + 12 > button->width())
+            return button->objectName() + ": " + button->text();
+    return {};
 }
 
 inline QStringList memoLines(const TFormReport& r)

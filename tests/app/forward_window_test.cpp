@@ -340,20 +340,12 @@ private slots:
                 for (int unit = 0; unit < w.comboBoxUnit->count(); ++unit) {
                     w.comboBoxUnit->setCurrentIndex(unit);
                     QVERIFY(!w.results[0]->text().isEmpty());
-                    for (const QLabel* label : w.findChildren<QLabel*>())
-                        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
-                                 qPrintable(label->objectName() + ": " + label->text()));
                     std::vector<const QLineEdit*> boxes(w.inputs.begin(), w.inputs.end());
                     boxes.insert(boxes.end(), w.results.begin(), w.results.end());
-                    for (const QLineEdit* edit : boxes)
-                        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->width() - 8,
-                                 qPrintable(edit->objectName() + ": " + edit->text()));
+                    const QString overflow = overflowIn(w, boxes);
+                    QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
                 }
             }
-            // A button's text leaves room for its frame on either side.
-            for (const QPushButton* button : w.findChildren<QPushButton*>())
-                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 12 <= button->width(),
-                         qPrintable(button->text()));
             for (int fault = 1; fault <= int(ForwardFault::CannotCompute); ++fault)
                 for (int field = 1; field <= int(ForwardField::ZenithDistance); ++field) {
                     const QString message = QString::fromStdString(ForwardErrorMessage(

@@ -623,23 +623,15 @@ private slots:
                         w.comboBoxUnit->setCurrentIndex(unit);
                         QVERIFY2(w.labelError->text().isEmpty(), qPrintable(w.labelError->text()));
                         QVERIFY(!w.results[0]->text().isEmpty());
-                        for (const QLabel* label : w.findChildren<QLabel*>())
-                            QVERIFY2(label == w.labelError ||
-                                         label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
-                                     qPrintable(label->objectName() + ": " + label->text()));
                         std::vector<const QLineEdit*> boxes(w.inputs.begin(), w.inputs.end());
                         boxes.insert(boxes.end(), w.results.begin(), w.results.end());
-                        for (const QLineEdit* edit : boxes)
-                            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->width() - 8,
-                                     qPrintable(edit->objectName() + ": " + edit->text()));
+                        const QString overflow = overflowIn(w, boxes, w.labelError);
+                        QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
                     }
                 }
             }
         }
         QCOMPARE(w.inputCaptions[3]->text(), QString(u8"E座標(US ft)"));
-        for (const QPushButton* button : w.findChildren<QPushButton*>())
-            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 12 <= button->width(),
-                     qPrintable(button->text()));
     }
 
     // The summary repeats the rows as shown, CR LF after every line.
