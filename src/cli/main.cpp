@@ -24,6 +24,7 @@
 #include <string_view>
 #include <utility>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -117,7 +118,8 @@ constexpr std::string_view kUsage =
     "                    output (\"-\": standard output), replacing it in one step\n"
     "                    once the run is complete: until then, and when the run\n"
     "                    fails or is killed, OUTPUT stays as it was; the safe way\n"
-    "                    to write a file\n"
+    "                    to write a file (a device or a pipe is written as\n"
+    "                    standard output is)\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -376,17 +378,29 @@ int Run(int argc, char** argv)
         inputName = in.name;
     }
 
-    const bool toFile = opt.output && *opt.output != "-";
-    std::optional<ProgressLine> progress = ProgressFor(fd, !toFile);
+    // A device or a pipe named as the output (/dev/null, a FIFO) has no
+    // contents to replace in one step: it is written as standard output is.
+    int outFd = STDOUT_FILENO;
+    bool toFile = opt.output && *opt.output != "-";
+    struct stat target {};
+    if (toFile && ::stat(opt.output->c_str(), &target) == 0 &&
+        (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode) || S_ISSOCK(target.st_mode))) {
+        outFd = ::open(opt.output->c_str(), O_WRONLY | O_CLOEXEC);
+        if (outFd < 0)
+            return Fail("cannot write " + QuoteForMessage(*opt.output) + ": " + std::strerror(errno));
+        toFile = false;
+    }
+    std::optional<ProgressLine> progress = ProgressFor(fd, outFd == STDOUT_FILENO && !toFile);
     TerminalEvents events(progress ? &*progress : nullptr);
     int status;
     if (toFile) {
         status = RunBatchJobToFile(opt.job, fd, inputName, *opt.output, events).status;
     } else {
-        OutputBuffer out(STDOUT_FILENO);
+        OutputBuffer out(outFd);
         status = RunBatchJob(opt.job, fd, inputName, events, out).status;
     }
     if (fd != STDIN_FILENO) ::close(fd);
+    if (outFd != STDOUT_FILENO) ::close(outFd);
     return status;
 }
 

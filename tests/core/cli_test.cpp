@@ -646,6 +646,12 @@ TEST(Cli, OutputFile)
     }
     const CliRun toStandardOutput = runCli({"-o", "-", input});
     EXPECT_EQ(toStandardOutput.out, plain.out);
+    // A device has nothing to replace: it is written to as it is.
+    const CliRun discarded = runCli({"-o", "/dev/null", input});
+    EXPECT_EQ(discarded.status, plain.status);
+    EXPECT_EQ(discarded.out, "");
+    EXPECT_EQ(discarded.err, plain.err);
+    EXPECT_EQ(runCli({"-o", "/dev/stdout", input}).out, plain.out);
 
     ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0777), 0);
     const struct {
