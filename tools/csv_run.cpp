@@ -75,10 +75,10 @@ int main(int argc, char** argv)
     job.unit = parser.value(unit).toStdString();
     job.output = parser.isSet(raw) ? batch::OutputMode::Raw : batch::OutputMode::Texts;
 
-    TStartup startup;
+    Startup startup;
     startup.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
     startup.Arguments = {paths[2].toStdString()};
-    TForms forms = CreateForms(startup);
+    Forms forms = CreateForms(startup);
     TFormMain& form = *forms.FormMain;
     form.show();
 

@@ -171,10 +171,10 @@ int main(int argc, char** argv)
     }
     const QString image = paths[0];
 
-    TStartup startup;
+    Startup startup;
     startup.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
     startup.Arguments = {paths[1].toStdString()};
-    TForms forms = CreateForms(startup);
+    Forms forms = CreateForms(startup);
     TFormMain& form = *forms.FormMain;
     form.show();
     form.activateWindow();

@@ -43,9 +43,9 @@ QString ResultTextOf(const TFormMain& form, LCID localeId)
     return QString::fromStdString(BuildResultText(ResultTextSourceOf(form), UiLanguageFromLcid(localeId)));
 }
 
-TPrintHost PrintHostOf(TFormMain& form)
+PrintHost PrintHostOf(TFormMain& form)
 {
-    TPrintHost host;
+    PrintHost host;
     host.Window = &form;
     host.PrintDialog1 = &form.PrintDialog1;
     host.ShowHint = [&form] { return form.ShowHint(); };

@@ -25,7 +25,7 @@ ResultTextSource ResultTextSourceOf(const TFormMain& form);
 QString ResultTextOf(const TFormMain& form, LCID localeId);
 
 // The main window as printing and capture see it.
-TPrintHost PrintHostOf(TFormMain& form);
+PrintHost PrintHostOf(TFormMain& form);
 
 // Runs a print or capture command; a printer that fails is reported in an
 // error box over window, after the command has put back what it changed.

@@ -149,16 +149,16 @@ CsvFileFlow::ListTexts SettleListsForRun(TFormMain& form)
 
 }  // namespace
 
-TStartup StartupOfThisProcess()
+Startup StartupOfThisProcess()
 {
-    TStartup startup;
+    Startup startup;
     startup.ProgramPath = utf8(QCoreApplication::applicationFilePath());
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) startup.Arguments.push_back(utf8(args[i]));
     return startup;
 }
 
-TFormMain::TFormMain(TStartup startup, QWidget* parent)
+TFormMain::TFormMain(Startup startup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       startup_(std::move(startup))
@@ -597,9 +597,9 @@ void TFormMain::Printform1Click()
     RunPrintCommand(this, [this] { CaptureForm(PrintHostOf(*this), false); });
 }
 
-TForms CreateForms(TStartup startup)
+Forms CreateForms(Startup startup)
 {
-    TForms forms;
+    Forms forms;
     forms.FormMain = std::make_unique<TFormMain>(std::move(startup));
     forms.FormReport = std::make_unique<TFormReport>();
     forms.FormMain->FormReport = forms.FormReport.get();

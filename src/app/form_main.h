@@ -4,7 +4,7 @@
 // position in the client area, and above that area the menu bar. The window
 // only copies texts between its widgets and the core calculation
 // (calc/calculation.h); everything it must remember between clicks lives in
-// one TMainState.
+// one MainState.
 #pragma once
 
 #include <QWidget>
@@ -42,7 +42,7 @@ struct StationHandOver;
 
 // What outlives one click: handed to the core on each calculation, so a test
 // can replay a sequence of clicks.
-struct TMainState {
+struct MainState {
     CalcState Calc;   // report text of the latest calculation
     UnitState Units;  // angle format and length unit in force
     TUiLanguage UiLanguage = TUiLanguage::English;
@@ -57,19 +57,19 @@ struct TMainState {
 };
 
 // How the program was started: the settings file is found from these.
-struct TStartup {
+struct Startup {
     std::string ProgramPath;             // full path of the running program
     std::vector<std::string> Arguments;  // command-line arguments after the program
 };
 
 // The start-up arguments of the running process.
-TStartup StartupOfThisProcess();
+Startup StartupOfThisProcess();
 
 class TFormMain : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFormMain(TStartup startup = StartupOfThisProcess(), QWidget* parent = nullptr);
+    explicit TFormMain(Startup startup = StartupOfThisProcess(), QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // The report window, the two forward windows and the plane coordinates
@@ -84,8 +84,8 @@ public:
     // added. The part lives at least as long as the window.
     void AddSettingsSection(SettingsSection& section);
 
-    TMainState& State() { return state_; }
-    const TMainState& State() const { return state_; }
+    MainState& State() { return state_; }
+    const MainState& State() const { return state_; }
 
     // Tool-tip hints of the window's controls (on from the start). The window
     // capture switches them off while it takes the image.
@@ -171,7 +171,7 @@ public:
     // Printer selection dialog; made by the printing code when first needed.
     QPrintDialog* PrintDialog1 = nullptr;
     // Confirms the printer of a print job in PrintDialog1's place; empty,
-    // the dialog asks the user (TPrintHost::confirmPrinter).
+    // the dialog asks the user (PrintHost::confirmPrinter).
     std::function<bool(QPrinter& printer)> confirmPrinter;
     // The runs of CSV files, with their dialogs; the choices of the last run
     // are kept with the settings.
@@ -202,8 +202,8 @@ private:
     // controls: taken for the CSV file run. False leaves it to the control.
     bool takeCsvDrop(QEvent* e);
 
-    TStartup startup_;
-    TMainState state_;
+    Startup startup_;
+    MainState state_;
     bool showHint_ = true;
     std::vector<SettingsSection*> settingsSections_;
 };
@@ -211,7 +211,7 @@ private:
 // The windows as the program starts them: the main window first, then the
 // report window, the two forward windows and the plane coordinates window,
 // hidden.
-struct TForms {
+struct Forms {
     // Declared first: they outlive the main window.
     std::unique_ptr<TFormReport> FormReport;
     std::unique_ptr<FormForward> FormForwardOnEllipsoid;
@@ -219,6 +219,6 @@ struct TForms {
     std::unique_ptr<FormPlane> FormPlaneCoordinates;
     std::unique_ptr<TFormMain> FormMain;
 };
-TForms CreateForms(TStartup startup = StartupOfThisProcess());
+Forms CreateForms(Startup startup = StartupOfThisProcess());
 
 }  // namespace vorkelan

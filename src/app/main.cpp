@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     // desktop shows the calculator's own icon and name for them.
     QGuiApplication::setDesktopFileName(QStringLiteral("vorkelan"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vorkelan")));
-    vorkelan::TForms forms = vorkelan::CreateForms();
+    vorkelan::Forms forms = vorkelan::CreateForms();
     vorkelan::TFormMain& formMain = *forms.FormMain;
     formMain.show();
     formMain.activateWindow();

@@ -32,9 +32,9 @@ struct PrinterHolder {
     QFont canvasFont;
 };
 
-class TPrintDialog final : private PrinterHolder, public QPrintDialog {
+class PrintDialog final : private PrinterHolder, public QPrintDialog {
 public:
-    explicit TPrintDialog(QWidget* parent) : PrinterHolder(), QPrintDialog(&heldPrinter, parent)
+    explicit PrintDialog(QWidget* parent) : PrinterHolder(), QPrintDialog(&heldPrinter, parent)
     {
         // The jobs print everything they are given: no page ranges or selection.
         setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
@@ -43,19 +43,19 @@ public:
     QFont& CanvasFont() { return canvasFont; }
 };
 
-TPrintDialog& printDialog(const TPrintHost& host)
+PrintDialog& printDialog(const PrintHost& host)
 {
-    if (!*host.PrintDialog1) *host.PrintDialog1 = new TPrintDialog(host.Window);
-    auto* dialog = dynamic_cast<TPrintDialog*>(*host.PrintDialog1);
+    if (!*host.PrintDialog1) *host.PrintDialog1 = new PrintDialog(host.Window);
+    auto* dialog = dynamic_cast<PrintDialog*>(*host.PrintDialog1);
     if (!dialog) throw PrintFailure("The print dialog was made without its printer.");
     return *dialog;
 }
 
 // Shows PrintDialog1, or asks confirmPrinter in its place; true when a
 // printer was confirmed.
-bool executePrintDialog(const TPrintHost& host)
+bool executePrintDialog(const PrintHost& host)
 {
-    TPrintDialog& dialog = printDialog(host);
+    PrintDialog& dialog = printDialog(host);
     if (host.confirmPrinter) return host.confirmPrinter(*dialog.QPrintDialog::printer());
     return dialog.exec() == QDialog::Accepted;
 }
@@ -111,9 +111,9 @@ void printImage(QPrinter& printer, const QImage& bitmap)
 
 }  // namespace
 
-QPrinter& PrinterOf(const TPrintHost& host) { return *printDialog(host).QPrintDialog::printer(); }
+QPrinter& PrinterOf(const PrintHost& host) { return *printDialog(host).QPrintDialog::printer(); }
 
-QFont& PrinterCanvasFont(const TPrintHost& host) { return printDialog(host).CanvasFont(); }
+QFont& PrinterCanvasFont(const PrintHost& host) { return printDialog(host).CanvasFont(); }
 
 QPoint GetPrinterOffset(const QPrinter& printer)
 {
@@ -125,7 +125,7 @@ QPoint GetPrinterOffset(const QPrinter& printer)
     return (paintable.topLeft() - paper.topLeft()).toPoint();
 }
 
-void PrintText(const TPrintHost& host, const QString& text)
+void PrintText(const PrintHost& host, const QString& text)
 {
     if (text.isEmpty()) return;
     if (!executePrintDialog(host)) return;
@@ -193,7 +193,7 @@ void StretchDrawDIB(QPainter& surface, const PrintRect& rect, const QImage& bitm
                       bitmap.rect());
 }
 
-void CaptureForm(const TPrintHost& host, bool copyOnly)
+void CaptureForm(const PrintHost& host, bool copyOnly)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool busy = true;

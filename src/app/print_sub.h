@@ -31,7 +31,7 @@ inline constexpr const char* kTextJobTitle = "Vorkelan";
 inline constexpr const char* kImageJobTitle = "Vorkelan_Image";
 
 // What printing and capture need from the main window.
-struct TPrintHost {
+struct PrintHost {
     QWidget* Window = nullptr;  // typeface for text, parent of the dialog, window to capture
     // The window's printer selection dialog, made here on first use (a child
     // of Window, with the printer it selects).
@@ -56,14 +56,14 @@ public:
 // average character widths, long runs wrapped) in the main window's typeface,
 // once the printer was confirmed (see confirmPrinter). An empty text does
 // nothing, not even ask. Throws PrintFailure.
-void PrintText(const TPrintHost& host, const QString& text);
+void PrintText(const PrintHost& host, const QString& text);
 
 // Captures the main window onto the clipboard; unless copyOnly, then asks
 // for the printer and prints the image, or says "Capture error!!" when no image
 // could be had. Shows the busy cursor while it waits for and takes the
 // image (not while a dialog asks the user) and keeps tool-tips off until it
 // ends; both are put back also on failure. Throws PrintFailure.
-void CaptureForm(const TPrintHost& host, bool copyOnly);
+void CaptureForm(const PrintHost& host, bool copyOnly);
 
 // Takes an image of window as the window itself draws it (its inside without
 // the frame, also where it lies off the screen or under another window),
@@ -83,7 +83,7 @@ QPoint GetPrinterOffset(const QPrinter& printer);
 // The printer behind the window's PrintDialog1, and the font of its drawing
 // surface that every text job starts from (the job replaces its typeface by
 // the main window's and puts it back afterwards). Both made on first use.
-QPrinter& PrinterOf(const TPrintHost& host);
-QFont& PrinterCanvasFont(const TPrintHost& host);
+QPrinter& PrinterOf(const PrintHost& host);
+QFont& PrinterCanvasFont(const PrintHost& host);
 
 }  // namespace vorkelan

@@ -21,9 +21,9 @@
 namespace vorkelan::test {
 
 // The settings file named on the command line, inside dir.
-inline TStartup startupIn(const QTemporaryDir& dir, const QString& iniName = "vorkelan.ini")
+inline Startup startupIn(const QTemporaryDir& dir, const QString& iniName = "vorkelan.ini")
 {
-    TStartup s;
+    Startup s;
     s.ProgramPath = (dir.path() + "/vorkelan").toStdString();
     s.Arguments = {(dir.path() + "/" + iniName).toStdString()};
     return s;

@@ -170,7 +170,7 @@ class CsvFileWindowTest : public QObject {
 
     std::optional<QTemporaryDir> dir_;       // the CSV files
     std::optional<QTemporaryDir> settings_;  // the settings file
-    TForms forms_;
+    Forms forms_;
     TFormMain* f_ = nullptr;
     UrlCatcher urls_;
 

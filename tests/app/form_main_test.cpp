@@ -18,7 +18,7 @@ class FormMainTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    TForms forms_;
+    Forms forms_;
     TFormMain* f_ = nullptr;
 
 private slots:

@@ -71,7 +71,7 @@ class ForwardWindowTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    TForms forms_;
+    Forms forms_;
     TFormMain* main_ = nullptr;
 
     FormForward& window(CalculationKind mode)

@@ -119,7 +119,7 @@ class PlaneWindowTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    TForms forms_;
+    Forms forms_;
     TFormMain* main_ = nullptr;
     FormPlane* plane_ = nullptr;
     QString smallGeoid_;

@@ -26,7 +26,7 @@ private:
     QWidget window_;  // stands in for the main window
     QPrintDialog* dialog_ = nullptr;
     bool showHint_ = true;
-    TPrintHost host_;
+    PrintHost host_;
 
     // What the print dialog saw when it was asked.
     int asked_ = 0;
@@ -143,7 +143,7 @@ private slots:
         QWidget empty;
         empty.resize(0, 0);
         bool hints = true;
-        TPrintHost host = host_;
+        PrintHost host = host_;
         host.Window = &empty;
         host.ShowHint = [&] { return hints; };
         host.SetShowHint = [&](bool on) { hints = on; };

@@ -46,7 +46,7 @@ class PrintMenuTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    TForms forms_;
+    Forms forms_;
     TFormMain* f_ = nullptr;
 
     // The window after start-up, with captions of one language and the

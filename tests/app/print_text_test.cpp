@@ -24,7 +24,7 @@ private:
     QTemporaryDir dir_;
     QWidget window_;  // stands in for the main window: its typeface is used
     QPrintDialog* dialog_ = nullptr;
-    TPrintHost host_;
+    PrintHost host_;
     int asked_ = 0;
 
     QString pdfPath(const char* name) const { return dir_.filePath(QString::fromLatin1(name) + ".pdf"); }

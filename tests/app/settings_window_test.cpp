@@ -52,7 +52,7 @@ class SettingsWindowTest : public QObject {
     Q_OBJECT
 
     std::optional<QTemporaryDir> dir_;
-    TForms forms_;
+    Forms forms_;
     QString ini_;
 
     // Both windows started with the settings file ini_; activates the main
@@ -489,7 +489,7 @@ private slots:
         QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
         const QByteArray oldAppData = qgetenv("APPDATA");
         qputenv("APPDATA", blocker.toUtf8());
-        TStartup startup = startupIn(*dir_);
+        Startup startup = startupIn(*dir_);
         startup.Arguments = {(dir_->path() + "/missing/vorkelan.ini").toStdString()};
 
         QString shown;

@@ -80,7 +80,7 @@ private slots:
     void centredByItsFrameFromTheStart()
     {
         QTemporaryDir dir;
-        TForms forms = CreateForms(startupIn(dir));
+        Forms forms = CreateForms(startupIn(dir));
         TFormMain& f = *forms.FormMain;
         f.winId();
         struct FirstExposure : QObject {
@@ -118,7 +118,7 @@ private slots:
     void forwardWindowsOpenSideBySide()
     {
         QTemporaryDir dir;
-        TForms forms = CreateForms(startupIn(dir));
+        Forms forms = CreateForms(startupIn(dir));
         TFormMain& f = *forms.FormMain;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
