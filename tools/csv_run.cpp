@@ -87,15 +87,15 @@ int main(int argc, char** argv)
     CsvFileFlow& flow = *form.CsvFile;
     QObject::connect(&flow, &CsvFileFlow::runFinished, &form, [&] {
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        QMessageBox* box = flow.messageBox();
-        if (box && box->icon() != QMessageBox::Critical && flow.openFolderButton()) status = 0;
+        QMessageBox* box = flow.MessageBox();
+        if (box && box->icon() != QMessageBox::Critical && flow.OpenFolderButton()) status = 0;
         std::printf("%s\nrun: %.3f s, process CPU: %.3f s\n", box ? qPrintable(box->text()) : "cancelled", seconds,
                     CpuSeconds());
         form.close();
     });
     QTimer::singleShot(0, &form, [&] {
         clock.start();
-        flow.run(paths[0], paths[1], job);
+        flow.Run(paths[0], paths[1], job);
     });
     app.exec();
     return status;

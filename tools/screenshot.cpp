@@ -114,12 +114,12 @@ void ScheduleProgressShot(TFormMain& form, const QString& input, const QString& 
         const QFileInfo in(input);
         const std::string name = SuggestedResultsName(in.fileName().toStdString());
         const QString results = in.absolutePath() + "/" + QString::fromStdString(name);
-        flow.run(input, results, batch::BatchJob{});
-        CsvProgressDialog* dialog = flow.progressDialog();
+        flow.Run(input, results, batch::BatchJob{});
+        CsvProgressDialog* dialog = flow.ProgressDialog();
         auto shot = std::make_shared<QMetaObject::Connection>();
-        *shot = QObject::connect(flow.currentRun(), &CsvFileRun::progressed, dialog,
+        *shot = QObject::connect(flow.CurrentRun(), &CsvFileRun::progressed, dialog,
                                  [dialog, path, shot, &status](int step) {
-                                     if (step < kProgressShotStep || dialog->elapsedSeconds() < kProgressShotSeconds)
+                                     if (step < kProgressShotStep || dialog->ElapsedSeconds() < kProgressShotSeconds)
                                          return;
                                      QObject::disconnect(*shot);
                                      Save(*dialog, path, status);
@@ -134,8 +134,8 @@ void ScheduleRunDialogShot(TFormMain& form, const QString& input, const QString&
 {
     QTimer::singleShot(kSettleMs, &form, [&form, input, path, &status] {
         form.FormActivate();  // in case no activation reached the window
-        form.CsvFile->takeInput(input);
-        CsvRunDialog* dialog = form.CsvFile->runDialog();
+        form.CsvFile->TakeInput(input);
+        CsvRunDialog* dialog = form.CsvFile->RunDialog();
         if (!dialog) {
             std::fprintf(stderr, "vorkelan-screenshot: %s was refused\n", qPrintable(input));
             form.close();

@@ -21,7 +21,7 @@ constexpr int kLicenceRows = 12;
 
 }  // namespace
 
-QString licenceText()
+QString LicenceText()
 {
     QFile file(QStringLiteral(":/LICENSE"));
     return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
@@ -30,14 +30,14 @@ QString licenceText()
 AboutBox::AboutBox(const AboutTexts& texts, QWidget* parent) : QDialog(parent)
 {
     setObjectName("AboutBox");
-    setWindowTitle(qs(texts.title));
+    setWindowTitle(Qs(texts.title));
 
-    heading = new QLabel(qs(texts.heading), this);
+    heading = new QLabel(Qs(texts.heading), this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    body = new QLabel(qs(texts.body), this);
-    licence = new QPlainTextEdit(licenceText(), this);
+    body = new QLabel(Qs(texts.body), this);
+    licence = new QPlainTextEdit(LicenceText(), this);
     licence->setReadOnly(true);
     licence->setLineWrapMode(QPlainTextEdit::NoWrap);
     licence->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -24,6 +24,6 @@ public:
 };
 
 // The licence as it stands in LICENSE.
-QString licenceText();
+QString LicenceText();
 
 }  // namespace vorkelan

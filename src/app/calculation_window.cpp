@@ -11,14 +11,14 @@ CalculationWindow::CalculationWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setFont(designFont());
+    setFont(DesignFont());
     // Closing only hides the window; it lives as long as the main window
     // and never keeps the program running once that has closed.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-void CalculationWindow::computeOnReturnIn(QWidget* box) { box->installEventFilter(this); }
+void CalculationWindow::ComputeOnReturnIn(QWidget* box) { box->installEventFilter(this); }
 
 bool CalculationWindow::eventFilter(QObject* watched, QEvent* e)
 {
@@ -26,7 +26,7 @@ bool CalculationWindow::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            calculate();
+            Compute();
             return true;
         }
     }
@@ -42,7 +42,7 @@ void CalculationWindow::keyPressEvent(QKeyEvent* e)
 void CalculationWindow::changeEvent(QEvent* e)
 {
     // The size fixed at creation holds also against maximising.
-    if (e->type() == QEvent::WindowStateChange) keepFixedSize(*this);
+    if (e->type() == QEvent::WindowStateChange) KeepFixedSize(*this);
     QWidget::changeEvent(e);
 }
 

@@ -15,13 +15,13 @@ class CalculationWindow : public QWidget {
 
 public:
     // Computes from the window's inputs and shows the results or the error.
-    virtual void calculate() = 0;
+    virtual void Compute() = 0;
 
 protected:
     explicit CalculationWindow(QWidget* parent = nullptr);
 
     // The boxes in which Return and Enter compute.
-    void computeOnReturnIn(QWidget* box);
+    void ComputeOnReturnIn(QWidget* box);
 
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;

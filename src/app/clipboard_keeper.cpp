@@ -23,7 +23,7 @@ namespace {
 // the build works it out from the folders it installs the two programs to.
 constexpr const char* kClipboardHelperFromProgram = VORKELAN_HELPER_DIR;
 
-bool sendAll(int fd, const QByteArray& bytes)
+bool SendAll(int fd, const QByteArray& bytes)
 {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
@@ -37,7 +37,7 @@ bool sendAll(int fd, const QByteArray& bytes)
 }
 
 // Waits at most timeoutMs for the helper's "ready" line.
-bool readyWithin(int fd, int timeoutMs)
+bool ReadyWithin(int fd, int timeoutMs)
 {
     std::string answer;
     for (;;) {
@@ -56,7 +56,7 @@ bool readyWithin(int fd, int timeoutMs)
 
 }  // namespace
 
-QString clipboardHelperPath(const QString& programFolder)
+QString ClipboardHelperPath(const QString& programFolder)
 {
     for (const QString& folder :
          {programFolder, programFolder + QLatin1Char('/') + QLatin1String(kClipboardHelperFromProgram)}) {
@@ -66,7 +66,7 @@ QString clipboardHelperPath(const QString& programFolder)
     return {};
 }
 
-std::optional<QByteArray> clipboardHelperInput(const QMimeData& data)
+std::optional<QByteArray> ClipboardHelperInput(const QMimeData& data)
 {
     if (data.hasImage()) {
         QByteArray png;
@@ -79,17 +79,17 @@ std::optional<QByteArray> clipboardHelperInput(const QMimeData& data)
     return std::nullopt;
 }
 
-std::optional<pid_t> keepClipboardAfterExit(const QString& programFolder)
+std::optional<pid_t> KeepClipboardAfterExit(const QString& programFolder)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->ownsClipboard()) return std::nullopt;
     // A clipboard manager takes the data over when the application ends.
-    if (clipboardManagerRunning()) return std::nullopt;
+    if (ClipboardManagerRunning()) return std::nullopt;
     const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-    const std::optional<QByteArray> input = data ? clipboardHelperInput(*data) : std::nullopt;
+    const std::optional<QByteArray> input = data ? ClipboardHelperInput(*data) : std::nullopt;
     if (!input) return std::nullopt;
-    const QByteArray helper = clipboardHelperPath(programFolder).toLocal8Bit();
+    const QByteArray helper = ClipboardHelperPath(programFolder).toLocal8Bit();
     if (helper.isEmpty()) return std::nullopt;
 
     // One socket serves as the helper's standard input and output; writing to
@@ -109,8 +109,8 @@ std::optional<pid_t> keepClipboardAfterExit(const QString& programFolder)
     }
     ::close(sockets[1]);
     bool ready = false;
-    if (pid > 0 && sendAll(sockets[0], *input) && ::shutdown(sockets[0], SHUT_WR) == 0)
-        ready = readyWithin(sockets[0], kClipboardHelperWaitMs);
+    if (pid > 0 && SendAll(sockets[0], *input) && ::shutdown(sockets[0], SHUT_WR) == 0)
+        ready = ReadyWithin(sockets[0], kClipboardHelperWaitMs);
     ::close(sockets[0]);
     if (pid <= 0 || !ready) return std::nullopt;
     return pid;

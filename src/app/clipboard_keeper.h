@@ -29,17 +29,17 @@ inline constexpr const char* kClipboardHelperName = "vorkelan-clipboard";
 inline constexpr int kClipboardHelperWaitMs = 5000;
 
 // The helper program found from the calculator's folder, or empty.
-QString clipboardHelperPath(const QString& programFolder);
+QString ClipboardHelperPath(const QString& programFolder);
 
 // What the helper reads on its standard input: a line "text" with UTF-8
 // text after it, or "image" with a PNG image; nothing for data that is
 // neither.
-std::optional<QByteArray> clipboardHelperInput(const QMimeData& data);
+std::optional<QByteArray> ClipboardHelperInput(const QMimeData& data);
 
 // Run as the application is about to end: when this program owns the X11
 // clipboard and no clipboard manager runs, starts the helper with the
 // clipboard's data and waits until it owns the clipboard. The helper's
 // process id, or nothing when none was started or it did not get ready.
-std::optional<pid_t> keepClipboardAfterExit(const QString& programFolder);
+std::optional<pid_t> KeepClipboardAfterExit(const QString& programFolder);
 
 }  // namespace vorkelan

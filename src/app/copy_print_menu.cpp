@@ -12,29 +12,29 @@
 namespace vorkelan {
 namespace {
 
-std::string textOf(const QLabel* label) { return label->text().toStdString(); }
-std::string textOf(const QLineEdit* box) { return box->text().toStdString(); }
+std::string TextOf(const QLabel* label) { return label->text().toStdString(); }
+std::string TextOf(const QLineEdit* box) { return box->text().toStdString(); }
 
 }  // namespace
 
 ResultTextSource ResultTextSourceOf(const TFormMain& f)
 {
     ResultTextSource w;
-    w.LabelFirstSt = textOf(f.LabelFirstSt);
-    w.LabelSecondSt = textOf(f.LabelSecondSt);
-    w.LabelLat = textOf(f.LabelLat);
-    w.LabelLon = textOf(f.LabelLon);
-    w.LabelAlt = textOf(f.LabelAlt);
-    w.LabelLen = textOf(f.LabelLen);
-    w.LabelElliDist = textOf(f.LabelElliDist);
-    w.LabelM2MDist = textOf(f.LabelM2MDist);
-    w.LabelDiff = textOf(f.LabelDiff);
-    w.LabelForwardAzi = textOf(f.LabelForwardAzi);
-    w.LabelBackAzi = textOf(f.LabelBackAzi);
-    w.stations = {textOf(f.EditLat1), textOf(f.EditLon1), textOf(f.EditAlt1),
-                  textOf(f.EditLat2), textOf(f.EditLon2), textOf(f.EditAlt2)};
+    w.LabelFirstSt = TextOf(f.LabelFirstSt);
+    w.LabelSecondSt = TextOf(f.LabelSecondSt);
+    w.LabelLat = TextOf(f.LabelLat);
+    w.LabelLon = TextOf(f.LabelLon);
+    w.LabelAlt = TextOf(f.LabelAlt);
+    w.LabelLen = TextOf(f.LabelLen);
+    w.LabelElliDist = TextOf(f.LabelElliDist);
+    w.LabelM2MDist = TextOf(f.LabelM2MDist);
+    w.LabelDiff = TextOf(f.LabelDiff);
+    w.LabelForwardAzi = TextOf(f.LabelForwardAzi);
+    w.LabelBackAzi = TextOf(f.LabelBackAzi);
+    w.stations = {TextOf(f.EditLat1), TextOf(f.EditLon1), TextOf(f.EditAlt1),
+                  TextOf(f.EditLat2), TextOf(f.EditLon2), TextOf(f.EditAlt2)};
     const std::array<QLineEdit*, kResultCount> boxes = f.ResultBoxes();
-    for (std::size_t i = 0; i < kResultCount; ++i) w.results[i] = textOf(boxes[i]);
+    for (std::size_t i = 0; i < kResultCount; ++i) w.results[i] = TextOf(boxes[i]);
     return w;
 }
 

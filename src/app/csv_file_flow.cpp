@@ -39,7 +39,7 @@ constexpr int kFileNameChars = 38;
 // margins, take about this many widths of the letter n.
 constexpr int kFileTypeRoomChars = 40;
 
-int letterWidths(const QWidget& widget, int count)
+int LetterWidths(const QWidget& widget, int count)
 {
     return widget.fontMetrics().horizontalAdvance(QLatin1Char('n')) * count;
 }
@@ -48,9 +48,9 @@ int letterWidths(const QWidget& widget, int count)
 constexpr const char* kCancelButton = "Cancel";
 constexpr const char* kOpenFolderButton = "Open folder";
 
-QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
-std::string filePathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string FilePathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 
@@ -61,16 +61,16 @@ CsvProgressDialog::CsvProgressDialog(const batch::BatchJob& job, const QString& 
 {
     setObjectName("CsvProgressDialog");
     const CsvFileCaptions& c = CsvFileCaptionsFor(language);
-    setWindowTitle(qs(c.title));
+    setWindowTitle(Qs(c.title));
 
-    labelCalculation = new QLabel(qs(CsvCalculationName(job.calculation, language)), this);
+    labelCalculation = new QLabel(Qs(CsvCalculationName(job.calculation, language)), this);
     QFont bold = labelCalculation->font();
     bold.setBold(true);
     labelCalculation->setFont(bold);
-    labelSettings = new QLabel(qs(CsvRunSettingsText(job, language)), this);
-    const int nameWidth = letterWidths(*this, kFileNameChars);
+    labelSettings = new QLabel(Qs(CsvRunSettingsText(job, language)), this);
+    const int nameWidth = LetterWidths(*this, kFileNameChars);
     auto fileLabel = [this, nameWidth](const QString& path) {
-        auto* label = new QLabel(fontMetrics().elidedText(fileNameOf(path), Qt::ElideMiddle, nameWidth), this);
+        auto* label = new QLabel(fontMetrics().elidedText(FileNameOf(path), Qt::ElideMiddle, nameWidth), this);
         label->setToolTip(QDir::toNativeSeparators(path));
         return label;
     };
@@ -85,8 +85,8 @@ CsvProgressDialog::CsvProgressDialog(const batch::BatchJob& job, const QString& 
     connect(buttonCancel, &QPushButton::clicked, this, &CsvProgressDialog::reject);
 
     auto* files = new QFormLayout;
-    files->addRow(qs(c.input), labelInput);
-    files->addRow(qs(c.results), labelResults);
+    files->addRow(Qs(c.input), labelInput);
+    files->addRow(Qs(c.results), labelResults);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(buttonCancel);
@@ -98,44 +98,44 @@ CsvProgressDialog::CsvProgressDialog(const batch::BatchJob& job, const QString& 
     layout->addWidget(labelProgress);
     layout->addLayout(buttons);
     // The dialog keeps the size its contents ask for; the bar sets its width.
-    progressBar->setMinimumWidth(letterWidths(*this, kBarWidthChars));
+    progressBar->setMinimumWidth(LetterWidths(*this, kBarWidthChars));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     redraw_ = new QTimer(this);
     redraw_->setInterval(kRedrawMs);
-    connect(redraw_, &QTimer::timeout, this, &CsvProgressDialog::showProgressText);
+    connect(redraw_, &QTimer::timeout, this, &CsvProgressDialog::ShowProgressText);
     redraw_->start();
     clock_.start();
-    showProgressText();
+    ShowProgressText();
 }
 
-void CsvProgressDialog::setProgress(int step, qint64 records)
+void CsvProgressDialog::SetProgress(int step, qint64 records)
 {
     progressBar->setValue(step);
     records_ = records;
 }
 
-void CsvProgressDialog::showCancelling()
+void CsvProgressDialog::ShowCancelling()
 {
     cancelling_ = true;
     buttonCancel->setEnabled(false);
-    showProgressText();
+    ShowProgressText();
 }
 
-double CsvProgressDialog::elapsedSeconds() const { return static_cast<double>(clock_.elapsed()) / 1000; }
+double CsvProgressDialog::ElapsedSeconds() const { return static_cast<double>(clock_.elapsed()) / 1000; }
 
 void CsvProgressDialog::reject()
 {
     // The dialog closes when the run has stopped, not before.
     if (cancelling_) return;
-    showCancelling();
+    ShowCancelling();
     emit cancelRequested();
 }
 
-void CsvProgressDialog::showProgressText()
+void CsvProgressDialog::ShowProgressText()
 {
     const CsvFileCaptions& c = CsvFileCaptionsFor(language_);
-    labelProgress->setText(cancelling_ ? qs(c.cancelling) : qs(CsvProgressText(records_, elapsedSeconds(), language_)));
+    labelProgress->setText(cancelling_ ? Qs(c.cancelling) : Qs(CsvProgressText(records_, ElapsedSeconds(), language_)));
 }
 
 CsvFileFlow::CsvFileFlow(QWidget& window, std::function<TUiLanguage()> language, std::function<ListTexts()> lists)
@@ -180,13 +180,13 @@ void CsvFileFlow::LoadSettings(const LoadedSettings& loaded)
 void CsvFileFlow::SaveSettings(SavedSettings& settings) const
 {
     CsvFileTexts texts = TextsOf(choice);
-    for (std::string& text : texts) text = FirstLine(qs(text));
+    for (std::string& text : texts) text = FirstLine(Qs(text));
     settings.CsvFile = std::move(texts);
 }
 
-bool CsvFileFlow::isBusy() const { return step_ || run_; }
+bool CsvFileFlow::IsBusy() const { return step_ || run_; }
 
-void CsvFileFlow::openStep(QDialog* dialog)
+void CsvFileFlow::OpenStep(QDialog* dialog)
 {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog] {
@@ -196,41 +196,41 @@ void CsvFileFlow::openStep(QDialog* dialog)
     dialog->open();
 }
 
-void CsvFileFlow::chooseInput()
+void CsvFileFlow::ChooseInput()
 {
-    if (isBusy()) return;
+    if (IsBusy()) return;
     const CsvFileCaptions& c = CsvFileCaptionsFor(language_());
-    auto* dialog = new QFileDialog(&window_, qs(c.openTitle), lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
+    auto* dialog = new QFileDialog(&window_, Qs(c.openTitle), lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
     dialog->setObjectName("CsvInputDialog");
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({qs(c.csvFiles) + " (*.csv)", qs(c.allFiles) + " (*)"});
+    dialog->setNameFilters({Qs(c.csvFiles) + " (*.csv)", Qs(c.allFiles) + " (*)"});
     // The next step comes once this dialog has gone.
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         lastFolder_ = QFileInfo(path).absolutePath();
-        QMetaObject::invokeMethod(this, [this, path] { takeInput(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, path] { TakeInput(path); }, Qt::QueuedConnection);
     });
-    openStep(dialog);
+    OpenStep(dialog);
 }
 
-void CsvFileFlow::takeInput(const QString& inputPath)
+void CsvFileFlow::TakeInput(const QString& inputPath)
 {
-    if (isBusy()) return;
+    if (IsBusy()) return;
     // Everything that would refuse the input later is said now, before a
     // question about the results: what cannot be read, and a header that
     // names columns no calculation reads.
-    const batch::InputCheck check = batch::CheckInputFile(filePathBytes(inputPath), batch::InputEncoding::Auto);
+    const batch::InputCheck check = batch::CheckInputFile(FilePathBytes(inputPath), batch::InputEncoding::Auto);
     std::string failure = check.failure;
     if (failure.empty() && check.header.present && !check.header.calculation)
-        failure = batch::UnknownHeaderMessage(check.header, batch::QuoteForMessage(filePathBytes(inputPath)));
+        failure = batch::UnknownHeaderMessage(check.header, batch::QuoteForMessage(FilePathBytes(inputPath)));
     if (!failure.empty()) {
-        makeBox(CsvFailureText(failure, language_()), QMessageBox::Warning)->open();
+        MakeBox(CsvFailureText(failure, language_()), QMessageBox::Warning)->open();
         return;
     }
-    chooseRun(inputPath, check.header);
+    ChooseRun(inputPath, check.header);
 }
 
-batch::BatchJob CsvFileFlow::offeredJob()
+batch::BatchJob CsvFileFlow::OfferedJob()
 {
     const ListTexts lists = lists_();
     batch::BatchJob job;
@@ -244,71 +244,71 @@ batch::BatchJob CsvFileFlow::offeredJob()
     return job;
 }
 
-void CsvFileFlow::chooseRun(const QString& inputPath, const batch::InputHeader& header)
+void CsvFileFlow::ChooseRun(const QString& inputPath, const batch::InputHeader& header)
 {
-    auto* dialog = new CsvRunDialog(inputPath, header, offeredJob(), qs(choice.geoidFile), language_(), &window_);
+    auto* dialog = new CsvRunDialog(inputPath, header, OfferedJob(), Qs(choice.geoidFile), language_(), &window_);
     connect(dialog, &QDialog::accepted, this, [this, dialog, inputPath] {
-        const batch::BatchJob job = dialog->job();
+        const batch::BatchJob job = dialog->Job();
         // A grid file chosen is kept for the next run, used or not.
-        choice.geoidFile = utf8(dialog->geoidFile());
-        QMetaObject::invokeMethod(this, [this, inputPath, job] { chooseResults(inputPath, job); },
+        choice.geoidFile = Utf8(dialog->GeoidFile());
+        QMetaObject::invokeMethod(this, [this, inputPath, job] { ChooseResults(inputPath, job); },
                                   Qt::QueuedConnection);
     });
-    openStep(dialog);
+    OpenStep(dialog);
 }
 
-void CsvFileFlow::chooseResults(const QString& inputPath, const batch::BatchJob& job)
+void CsvFileFlow::ChooseResults(const QString& inputPath, const batch::BatchJob& job)
 {
-    if (isBusy()) return;
+    if (IsBusy()) return;
     const TUiLanguage language = language_();
     const CsvFileCaptions& c = CsvFileCaptionsFor(language);
     const QFileInfo input(inputPath);
-    auto* dialog = new QFileDialog(&window_, qs(c.saveTitle), input.absolutePath());
+    auto* dialog = new QFileDialog(&window_, Qs(c.saveTitle), input.absolutePath());
     dialog->setObjectName("CsvResultsDialog");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix("csv");
     // The one kind of file is the run as chosen: the calculation, the format
     // and the unit show where the results are named.
-    const QString fileType = qs(CsvResultsFilter(job, language));
+    const QString fileType = Qs(CsvResultsFilter(job, language));
     dialog->setNameFilters({fileType});
-    dialog->setLabelText(QFileDialog::FileType, qs(c.calculation));
+    dialog->setLabelText(QFileDialog::FileType, Qs(c.calculation));
     // Wide enough for the file type to show whole.
-    const int wanted = dialog->fontMetrics().horizontalAdvance(fileType) + letterWidths(*dialog, kFileTypeRoomChars);
+    const int wanted = dialog->fontMetrics().horizontalAdvance(fileType) + LetterWidths(*dialog, kFileTypeRoomChars);
     if (dialog->width() < wanted) dialog->resize(wanted, dialog->height());
     // The flow asks before it writes over a file, after it has made sure
     // the file is not the input.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->selectFile(qs(SuggestedResultsName(utf8(input.fileName()))));
+    dialog->selectFile(Qs(SuggestedResultsName(Utf8(input.fileName()))));
     connect(dialog, &QFileDialog::fileSelected, this, [this, inputPath, job](const QString& results) {
         QMetaObject::invokeMethod(
-            this, [this, inputPath, results, job] { confirmResults(inputPath, results, job); },
+            this, [this, inputPath, results, job] { ConfirmResults(inputPath, results, job); },
             Qt::QueuedConnection);
     });
-    openStep(dialog);
+    OpenStep(dialog);
 }
 
-void CsvFileFlow::confirmResults(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job)
+void CsvFileFlow::ConfirmResults(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job)
 {
-    if (isBusy()) return;
-    const std::string name = utf8(fileNameOf(resultsPath));
+    if (IsBusy()) return;
+    const std::string name = Utf8(FileNameOf(resultsPath));
     // Back to the save dialog, for another name.
     const auto chooseAgain = [this, inputPath, job] {
-        QMetaObject::invokeMethod(this, [this, inputPath, job] { chooseResults(inputPath, job); },
+        QMetaObject::invokeMethod(this, [this, inputPath, job] { ChooseResults(inputPath, job); },
                                   Qt::QueuedConnection);
     };
-    if (IsSameFile(filePathBytes(inputPath), filePathBytes(resultsPath))) {
-        QMessageBox* box = makeBox(CsvResultsAreInputText(name, language_()), QMessageBox::Warning);
+    if (IsSameFile(FilePathBytes(inputPath), FilePathBytes(resultsPath))) {
+        QMessageBox* box = MakeBox(CsvResultsAreInputText(name, language_()), QMessageBox::Warning);
         connect(box, &QDialog::finished, this, chooseAgain);
-        openStep(box);
+        OpenStep(box);
         return;
     }
     if (!QFileInfo::exists(resultsPath)) {
-        run(inputPath, resultsPath, job);
+        Run(inputPath, resultsPath, job);
         return;
     }
     QMessageBox* box =
-        makeBox(CsvReplaceQuestion(name, language_()), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        MakeBox(CsvReplaceQuestion(name, language_()), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::No);
     connect(box, &QMessageBox::finished, this, [this, box, inputPath, resultsPath, job, chooseAgain] {
         if (box->clickedButton() != box->button(QMessageBox::Yes)) {
@@ -316,12 +316,12 @@ void CsvFileFlow::confirmResults(const QString& inputPath, const QString& result
             return;
         }
         QMetaObject::invokeMethod(
-            this, [this, inputPath, resultsPath, job] { run(inputPath, resultsPath, job); }, Qt::QueuedConnection);
+            this, [this, inputPath, resultsPath, job] { Run(inputPath, resultsPath, job); }, Qt::QueuedConnection);
     });
-    openStep(box);
+    OpenStep(box);
 }
 
-void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job)
+void CsvFileFlow::Run(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job)
 {
     if (run_) return;
     choice.calculation = job.calculation;
@@ -333,40 +333,40 @@ void CsvFileFlow::run(const QString& inputPath, const QString& resultsPath, cons
     choice.useGeoidFile = !job.geoidFile.empty();
     if (choice.useGeoidFile) choice.geoidFile = job.geoidFile;
     batch::BatchFileRequest request;
-    request.inputPath = filePathBytes(inputPath);
-    request.outputPath = filePathBytes(resultsPath);
+    request.inputPath = FilePathBytes(inputPath);
+    request.outputPath = FilePathBytes(resultsPath);
     request.job = job;
     // Spreadsheets open UTF-8 CSV with the right characters only after a
     // byte-order mark.
     request.job.byteOrderMark = true;
 
     run_ = new CsvFileRun(std::move(request), this);
-    progress_ = new CsvProgressDialog(run_->request().job, inputPath, resultsPath, language_(), &window_);
-    connect(run_, &CsvFileRun::progressed, progress_, &CsvProgressDialog::setProgress);
-    connect(progress_, &CsvProgressDialog::cancelRequested, run_, &CsvFileRun::cancel);
-    connect(run_, &CsvFileRun::finished, this, &CsvFileFlow::finishRun);
+    progress_ = new CsvProgressDialog(run_->Request().job, inputPath, resultsPath, language_(), &window_);
+    connect(run_, &CsvFileRun::progressed, progress_, &CsvProgressDialog::SetProgress);
+    connect(progress_, &CsvProgressDialog::cancelRequested, run_, &CsvFileRun::Cancel);
+    connect(run_, &CsvFileRun::finished, this, &CsvFileFlow::FinishRun);
     progress_->open();
-    run_->start();
+    run_->Start();
 }
 
-void CsvFileFlow::finishRun()
+void CsvFileFlow::FinishRun()
 {
     CsvFileRun* const run = run_;
     run_ = nullptr;
     double elapsed = 0;
     if (progress_) {
-        elapsed = progress_->elapsedSeconds();
+        elapsed = progress_->ElapsedSeconds();
         progress_->done(QDialog::Accepted);
         progress_->deleteLater();
         progress_ = nullptr;
     }
-    const CsvFileRun::Outcome& outcome = run->outcome();
+    const CsvFileRun::Outcome& outcome = run->FinalOutcome();
     switch (outcome.result.outcome) {
     case batch::BatchFileResult::Outcome::Completed:
-        showSummary(*run, elapsed);
+        ShowSummary(*run, elapsed);
         break;
     case batch::BatchFileResult::Outcome::Failed:
-        makeBox(CsvFailureText(outcome.result.failure, language_()), QMessageBox::Warning)->open();
+        MakeBox(CsvFailureText(outcome.result.failure, language_()), QMessageBox::Warning)->open();
         break;
     case batch::BatchFileResult::Outcome::Cancelled:
         break;  // as asked: nothing written, nothing to say
@@ -375,19 +375,19 @@ void CsvFileFlow::finishRun()
     emit runFinished();
 }
 
-void CsvFileFlow::showSummary(const CsvFileRun& run, double elapsedSeconds)
+void CsvFileFlow::ShowSummary(const CsvFileRun& run, double elapsedSeconds)
 {
-    const CsvFileRun::Outcome& outcome = run.outcome();
-    const QString resultsPath = QFile::decodeName(run.request().outputPath.c_str());
+    const CsvFileRun::Outcome& outcome = run.FinalOutcome();
+    const QString resultsPath = QFile::decodeName(run.Request().outputPath.c_str());
     CsvRunSummary summary;
-    summary.resultsName = utf8(fileNameOf(resultsPath));
-    summary.job = run.request().job;
+    summary.resultsName = Utf8(FileNameOf(resultsPath));
+    summary.job = run.Request().job;
     summary.recordsComputed = outcome.result.recordsComputed;
     summary.recordsWithErrors = outcome.result.recordsWithErrors;
     summary.elapsedSeconds = elapsedSeconds;
     summary.firstMessages = outcome.firstMessages;
     summary.messageCount = outcome.messageCount;
-    QMessageBox* box = makeBox(CsvSummaryText(summary, language_()),
+    QMessageBox* box = MakeBox(CsvSummaryText(summary, language_()),
                                summary.recordsWithErrors > 0 ? QMessageBox::Warning : QMessageBox::Information);
     QAbstractButton* openFolder = box->addButton(QString::fromLatin1(kOpenFolderButton), QMessageBox::ActionRole);
     box->setDefaultButton(QMessageBox::Ok);
@@ -397,32 +397,32 @@ void CsvFileFlow::showSummary(const CsvFileRun& run, double elapsedSeconds)
         // The desktop hands the folder to xdg-open; where there is none,
         // say so rather than do nothing.
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-            makeBox(CsvOpenFolderFailureText(utf8(folder), language_()), QMessageBox::Warning)->open();
+            MakeBox(CsvOpenFolderFailureText(Utf8(folder), language_()), QMessageBox::Warning)->open();
     });
     openFolder_ = openFolder;
     box->open();
 }
 
-QMessageBox* CsvFileFlow::makeBox(const std::string& text, QMessageBox::Icon icon,
+QMessageBox* CsvFileFlow::MakeBox(const std::string& text, QMessageBox::Icon icon,
                                   QMessageBox::StandardButtons buttons)
 {
     auto* box = new QMessageBox(&window_);
     box->setObjectName("CsvSummaryBox");
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(qs(CsvFileCaptionsFor(language_()).title));
+    box->setWindowTitle(Qs(CsvFileCaptionsFor(language_()).title));
     box->setIcon(icon);
     // The messages quote the file's fields as they stand: never markup.
     box->setTextFormat(Qt::PlainText);
-    box->setText(qs(text));
+    box->setText(Qs(text));
     box->setStandardButtons(buttons);
     messageBox_ = box;
     return box;
 }
 
-void CsvFileFlow::abandon()
+void CsvFileFlow::Abandon()
 {
     if (run_) {
-        run_->cancelAndWait();
+        run_->CancelAndWait();
         delete run_;
     }
     for (QDialog* dialog : std::initializer_list<QDialog*>{step_, progress_, messageBox_}) {

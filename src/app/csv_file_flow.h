@@ -15,7 +15,7 @@
 // the window), so the window keeps drawing and a test drives each one
 // through its widget: the file dialogs through selectFile and accept, the
 // run dialog's lists, the progress dialog's Cancel, the boxes' buttons.
-// takeInput() starts at step 2 and run() at step 5, for a test that needs
+// TakeInput() starts at step 2 and Run() at step 5, for a test that needs
 // no file dialog.
 #pragma once
 
@@ -59,10 +59,10 @@ public:
     // A step of the bar, out of CsvFileRun::kProgressSteps, and the records
     // written by then. The bar moves at once; the line under it is redrawn
     // a few times a second.
-    void setProgress(int step, qint64 records);
+    void SetProgress(int step, qint64 records);
     // Cancel was asked for: the button is off and the line says so.
-    void showCancelling();
-    double elapsedSeconds() const;
+    void ShowCancelling();
+    double ElapsedSeconds() const;
 
     QLabel *labelCalculation, *labelSettings, *labelInput, *labelResults, *labelProgress;
     QProgressBar* progressBar;
@@ -75,7 +75,7 @@ protected:
     void reject() override;
 
 private:
-    void showProgressText();
+    void ShowProgressText();
 
     TUiLanguage language_;
     QElapsedTimer clock_;
@@ -118,34 +118,34 @@ public:
     void LoadSettings(const LoadedSettings& loaded) override;
     void SaveSettings(SavedSettings& settings) const override;
 
-    // The file dialog for the input; takeInput follows.
-    void chooseInput();
+    // The file dialog for the input; TakeInput follows.
+    void ChooseInput();
     // Checks the input and opens the run dialog for it, or says why it
     // cannot be run. A file dropped on the window starts here.
-    void takeInput(const QString& inputPath);
+    void TakeInput(const QString& inputPath);
     // The save dialog for the results of inputPath, suggesting the input's
     // name with "-results", with the job shown as the one kind of file.
-    void chooseResults(const QString& inputPath, const batch::BatchJob& job);
+    void ChooseResults(const QString& inputPath, const batch::BatchJob& job);
     // The run, with its progress dialog, and then its summary. The results
     // start with a byte-order mark, whatever the job says.
-    void run(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job);
+    void Run(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job);
 
     // A step of the flow waits for the user (a file dialog, the run dialog,
     // a question) or a run is under way.
-    bool isBusy() const;
+    bool IsBusy() const;
     // For a window that closes: stops a run and waits for it (no file is
     // left behind), and closes the flow's dialogs.
-    void abandon();
+    void Abandon();
 
     // The dialogs while they show, for tests; null otherwise.
-    QFileDialog* fileDialog() const { return qobject_cast<QFileDialog*>(step_); }
-    CsvRunDialog* runDialog() const { return qobject_cast<CsvRunDialog*>(step_); }
-    CsvProgressDialog* progressDialog() const { return progress_; }
+    QFileDialog* FileDialog() const { return qobject_cast<QFileDialog*>(step_); }
+    CsvRunDialog* RunDialog() const { return qobject_cast<CsvRunDialog*>(step_); }
+    CsvProgressDialog* ProgressDialog() const { return progress_; }
     // The summary, a failure, the question before writing over a file or
     // the refusal of the input as the results.
-    QMessageBox* messageBox() const { return messageBox_; }
-    QAbstractButton* openFolderButton() const { return openFolder_; }
-    CsvFileRun* currentRun() const { return run_; }
+    QMessageBox* MessageBox() const { return messageBox_; }
+    QAbstractButton* OpenFolderButton() const { return openFolder_; }
+    CsvFileRun* CurrentRun() const { return run_; }
 
 signals:
     // A run is over: its summary or failure shows, or nothing when it was
@@ -155,14 +155,14 @@ signals:
 private:
     // The job the run dialog offers first: the last run's choice, else the
     // main window's lists.
-    batch::BatchJob offeredJob();
-    void chooseRun(const QString& inputPath, const batch::InputHeader& header);
-    void confirmResults(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job);
+    batch::BatchJob OfferedJob();
+    void ChooseRun(const QString& inputPath, const batch::InputHeader& header);
+    void ConfirmResults(const QString& inputPath, const QString& resultsPath, const batch::BatchJob& job);
     // Shows dialog as the step that waits for the user.
-    void openStep(QDialog* dialog);
-    void finishRun();
-    void showSummary(const CsvFileRun& run, double elapsedSeconds);
-    QMessageBox* makeBox(const std::string& text, QMessageBox::Icon icon,
+    void OpenStep(QDialog* dialog);
+    void FinishRun();
+    void ShowSummary(const CsvFileRun& run, double elapsedSeconds);
+    QMessageBox* MakeBox(const std::string& text, QMessageBox::Icon icon,
                          QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
     QWidget& window_;

@@ -25,7 +25,7 @@ public:
                              : kProgressSteps;
         if (step == lastStep_) return;
         lastStep_ = step;
-        post([step, records](CsvFileRun& run) { emit run.progressed(step, records); });
+        Post([step, records](CsvFileRun& run) { emit run.progressed(step, records); });
     }
 
     void RecordMessage(std::int64_t line, std::string_view text) override
@@ -40,7 +40,7 @@ public:
 private:
     // Runs call on the run's own thread, unless the run was abandoned by then.
     template <class Call>
-    void post(Call call)
+    void Post(Call call)
     {
         CsvFileRun* const run = &run_;
         QMetaObject::invokeMethod(
@@ -56,9 +56,9 @@ CsvFileRun::CsvFileRun(batch::BatchFileRequest request, QObject* parent) : QObje
 {
 }
 
-CsvFileRun::~CsvFileRun() { cancelAndWait(); }
+CsvFileRun::~CsvFileRun() { CancelAndWait(); }
 
-void CsvFileRun::start()
+void CsvFileRun::Start()
 {
     thread_ = std::jthread([this](std::stop_token stop) {
         Relay relay(*this);
@@ -85,9 +85,9 @@ void CsvFileRun::start()
     });
 }
 
-void CsvFileRun::cancel() { thread_.request_stop(); }
+void CsvFileRun::Cancel() { thread_.request_stop(); }
 
-void CsvFileRun::cancelAndWait()
+void CsvFileRun::CancelAndWait()
 {
     abandoned_ = true;
     thread_.request_stop();

@@ -49,21 +49,21 @@ public:
     ~CsvFileRun() override;
 
     // Starts the worker thread.
-    void start();
+    void Start();
     // Asks the run to stop; finished() follows within a fraction of a second,
     // with the outcome Cancelled unless the run had just ended anyway.
-    void cancel();
+    void Cancel();
     // Stops the run and waits for its thread to end. No finished() comes
     // after; for a window that is closing.
-    void cancelAndWait();
-    const Outcome& outcome() const { return outcome_; }
-    const batch::BatchFileRequest& request() const { return request_; }
+    void CancelAndWait();
+    const Outcome& FinalOutcome() const { return outcome_; }
+    const batch::BatchFileRequest& Request() const { return request_; }
 
 signals:
     // Another step of kProgressSteps of the input's bytes is done, with the
     // records written so far.
     void progressed(int step, qint64 records);
-    // The run is over; outcome() says how.
+    // The run is over; FinalOutcome() says how.
     void finished();
 
 private:

@@ -31,7 +31,7 @@ namespace {
 using projection::HeightKind;
 
 // A row caption of the dialog: the word and a colon, as its other rows have.
-QString rowCaption(std::string_view word) { return qs(word) + ':'; }
+QString RowCaption(std::string_view word) { return Qs(word) + ':'; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ CsvRunDialog::CsvRunDialog(const QString& inputPath, const batch::InputHeader& h
     setObjectName("CsvRunDialog");
     const CsvFileCaptions& c = CsvFileCaptionsFor(language);
     const StationChoiceWords& words = StationChoiceWordsFor(language);
-    setWindowTitle(qs(c.title));
+    setWindowTitle(Qs(c.title));
 
     labelInput = new QLabel(QFileInfo(inputPath).fileName(), this);
     labelInput->setToolTip(inputPath);
@@ -62,14 +62,14 @@ CsvRunDialog::CsvRunDialog(const QString& inputPath, const batch::InputHeader& h
     kindOptions->setObjectName("KindOptions");
     for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
         const auto kind = static_cast<CalculationKind>(i);
-        comboBoxCalculation->addItem(qs(CsvCalculationName(kind, language)), static_cast<int>(kind));
+        comboBoxCalculation->addItem(Qs(CsvCalculationName(kind, language)), static_cast<int>(kind));
         if (!UsesPlaneSystem(kind)) {
             kindOptions->addWidget(new QWidget(kindOptions));
             continue;
         }
-        QComboBox* list = makeEntryList(kindOptions, "ComboBoxSystem", QRect(), planeSystemEntries(),
-                                        kDefaultPlaneSystem, [this] { showColumns(); });
-        setEntryListText(list, system);
+        QComboBox* list = MakeEntryList(kindOptions, "ComboBoxSystem", QRect(), PlaneSystemEntries(),
+                                        kDefaultPlaneSystem, [this] { ShowColumns(); });
+        SetEntryListText(list, system);
         systemLists_[i] = list;
         kindOptions->addWidget(list);
     }
@@ -79,40 +79,40 @@ CsvRunDialog::CsvRunDialog(const QString& inputPath, const batch::InputHeader& h
     comboBoxCalculation->setEnabled(!header.calculation);
     labelColumns = new QLabel(this);
     labelColumns->setObjectName("LabelColumns");
-    labelHeader = new QLabel(qs(c.setByHeader), this);
+    labelHeader = new QLabel(Qs(c.setByHeader), this);
     labelHeader->setObjectName("LabelHeader");
     labelHeader->setVisible(header.calculation.has_value());
-    labelSystem = new QLabel(rowCaption(words.system), this);
+    labelSystem = new QLabel(RowCaption(words.system), this);
 
     // Heights, and the geoid they are above.
     comboBoxHeights = new QComboBox(this);
     comboBoxHeights->setObjectName("ComboBoxHeights");
-    for (const std::string_view kind : words.heightKinds) comboBoxHeights->addItem(qs(kind));
+    for (const std::string_view kind : words.heightKinds) comboBoxHeights->addItem(Qs(kind));
     comboBoxHeights->setCurrentIndex(offered.heights == HeightKind::AboveGeoid ? 1 : 0);
     comboBoxGeoid = new QComboBox(this);
     comboBoxGeoid->setObjectName("ComboBoxGeoid");
-    comboBoxGeoid->addItem(qs(words.defaultGeoid));
-    showGeoidFileEntry(comboBoxGeoid, geoidFile_);
+    comboBoxGeoid->addItem(Qs(words.defaultGeoid));
+    ShowGeoidFileEntry(comboBoxGeoid, geoidFile_);
     comboBoxGeoid->setCurrentIndex(!offered.geoidFile.empty() && !geoidFile_.isEmpty() ? 1 : 0);
     // Buttons keep their English texts in both languages, as the windows' do.
     buttonGeoidFile = new QPushButton(QStringLiteral("Geoid file…"), this);
     buttonGeoidFile->setObjectName("ButtonGeoidFile");
     buttonGeoidFile->setAutoDefault(false);
-    connect(comboBoxHeights, &QComboBox::currentIndexChanged, this, &CsvRunDialog::showGeoidChoice);
-    connect(buttonGeoidFile, &QPushButton::clicked, this, &CsvRunDialog::chooseGeoidFile);
+    connect(comboBoxHeights, &QComboBox::currentIndexChanged, this, &CsvRunDialog::ShowGeoidChoice);
+    connect(buttonGeoidFile, &QPushButton::clicked, this, &CsvRunDialog::ChooseGeoidFile);
 
     // The lists offer the entries the main window's lists do; a remembered
     // text in another letter case selects its entry, as there.
     const UnitSettlement settled = SettleUnits(offered.angleFormat, offered.unit);
     comboBoxDeg = new QComboBox(this);
     comboBoxDeg->setObjectName("ComboBoxDeg");
-    for (const std::string_view format : kAngleFormatTexts) comboBoxDeg->addItem(qs(format));
+    for (const std::string_view format : kAngleFormatTexts) comboBoxDeg->addItem(Qs(format));
     comboBoxDeg->setCurrentIndex(static_cast<int>(settled.units.AngleFormatIndex));
     comboBoxUnit = new QComboBox(this);
     comboBoxUnit->setObjectName("ComboBoxUnit");
-    for (const LengthUnitInfo& unit : kLengthUnits) comboBoxUnit->addItem(qs(unit.listText));
+    for (const LengthUnitInfo& unit : kLengthUnits) comboBoxUnit->addItem(Qs(unit.listText));
     comboBoxUnit->setCurrentIndex(static_cast<int>(settled.units.LengthUnitIndex));
-    checkBoxRaw = new QCheckBox(qs(c.raw), this);
+    checkBoxRaw = new QCheckBox(Qs(c.raw), this);
     checkBoxRaw->setObjectName("CheckBoxRaw");
     checkBoxRaw->setChecked(offered.output == batch::OutputMode::Raw);
     // Plain numbers are written in decimal degrees whatever the format.
@@ -130,22 +130,22 @@ CsvRunDialog::CsvRunDialog(const QString& inputPath, const batch::InputHeader& h
     labelError->hide();
 
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CsvRunDialog::acceptChoice);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CsvRunDialog::AcceptChoice);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* geoidRow = new QHBoxLayout;
     geoidRow->addWidget(comboBoxGeoid, 1);
     geoidRow->addWidget(buttonGeoidFile);
     auto* form = form_ = new QFormLayout;
-    form->addRow(qs(c.input), labelInput);
-    form->addRow(qs(c.calculation), comboBoxCalculation);
-    form->addRow(qs(c.columns), labelColumns);
+    form->addRow(Qs(c.input), labelInput);
+    form->addRow(Qs(c.calculation), comboBoxCalculation);
+    form->addRow(Qs(c.columns), labelColumns);
     form->addRow(QString(), labelHeader);
     form->addRow(labelSystem, kindOptions);
-    form->addRow(rowCaption(words.heightKind), comboBoxHeights);
-    form->addRow(rowCaption(words.geoid), geoidRow);
-    form->addRow(qs(c.angleFormat), comboBoxDeg);
-    form->addRow(qs(c.unit), comboBoxUnit);
+    form->addRow(RowCaption(words.heightKind), comboBoxHeights);
+    form->addRow(RowCaption(words.geoid), geoidRow);
+    form->addRow(Qs(c.angleFormat), comboBoxDeg);
+    form->addRow(Qs(c.unit), comboBoxUnit);
     form->addRow(QString(), checkBoxRaw);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -153,43 +153,43 @@ CsvRunDialog::CsvRunDialog(const QString& inputPath, const batch::InputHeader& h
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(comboBoxCalculation, &QComboBox::currentIndexChanged, this, &CsvRunDialog::showCalculation);
-    showCalculation();
-    showGeoidChoice();
+    connect(comboBoxCalculation, &QComboBox::currentIndexChanged, this, &CsvRunDialog::ShowCalculation);
+    ShowCalculation();
+    ShowGeoidChoice();
 }
 
-CalculationKind CsvRunDialog::calculation() const
+CalculationKind CsvRunDialog::Calculation() const
 {
     return static_cast<CalculationKind>(comboBoxCalculation->currentData().toInt());
 }
 
-void CsvRunDialog::showCalculation()
+void CsvRunDialog::ShowCalculation()
 {
     kindOptions->setCurrentIndex(comboBoxCalculation->currentIndex());
     // The system chosen on one calculation's page stays chosen on another's.
-    QComboBox* list = systemList(calculation());
-    if (list && shownSystemList_ && list != shownSystemList_) setEntryListText(list, utf8(shownSystemList_->currentText()));
+    QComboBox* list = SystemList(Calculation());
+    if (list && shownSystemList_ && list != shownSystemList_) SetEntryListText(list, Utf8(shownSystemList_->currentText()));
     if (list) shownSystemList_ = list;
     // The row shows only for a calculation with options.
     form_->setRowVisible(kindOptions, list != nullptr);
-    showColumns();
+    ShowColumns();
 }
 
-void CsvRunDialog::showColumns()
+void CsvRunDialog::ShowColumns()
 {
     // Plane coordinates are named in the order the system writes them; a
     // text that names no system yet leaves the first order.
     projection::AxisOrder axes = projection::AxisOrder::NorthEast;
-    if (const QComboBox* list = systemList(calculation())) {
+    if (const QComboBox* list = SystemList(Calculation())) {
         try {
-            axes = projection::FindPlaneSystem(utf8(list->currentText())).axisOrder;
+            axes = projection::FindPlaneSystem(Utf8(list->currentText())).axisOrder;
         } catch (const projection::SetupError&) {
         }
     }
-    labelColumns->setText(qs(InputColumnsText(calculation(), axes)));
+    labelColumns->setText(Qs(InputColumnsText(Calculation(), axes)));
 }
 
-void CsvRunDialog::showGeoidChoice()
+void CsvRunDialog::ShowGeoidChoice()
 {
     // The geoid matters only for heights above it.
     const bool aboveGeoid = comboBoxHeights->currentIndex() == 1;
@@ -197,39 +197,39 @@ void CsvRunDialog::showGeoidChoice()
     buttonGeoidFile->setEnabled(aboveGeoid);
 }
 
-void CsvRunDialog::chooseGeoidFile()
+void CsvRunDialog::ChooseGeoidFile()
 {
     if (geoidFileDialog_) return;
-    QFileDialog* dialog = newGeoidFileDialog(this, geoidFile_, language_);
-    connect(dialog, &QFileDialog::fileSelected, this, &CsvRunDialog::useGeoidFile);
+    QFileDialog* dialog = NewGeoidFileDialog(this, geoidFile_, language_);
+    connect(dialog, &QFileDialog::fileSelected, this, &CsvRunDialog::UseGeoidFile);
     geoidFileDialog_ = dialog;
     dialog->open();
 }
 
-void CsvRunDialog::useGeoidFile(const QString& path)
+void CsvRunDialog::UseGeoidFile(const QString& path)
 {
     geoidFile_ = QFileInfo(path).absoluteFilePath();
-    showGeoidFileEntry(comboBoxGeoid, geoidFile_);
+    ShowGeoidFileEntry(comboBoxGeoid, geoidFile_);
     comboBoxGeoid->setCurrentIndex(1);
 }
 
-batch::BatchJob CsvRunDialog::job() const
+batch::BatchJob CsvRunDialog::Job() const
 {
     batch::BatchJob job = offered_;
-    job.calculation = calculation();
-    if (const QComboBox* list = systemList(job.calculation)) job.planeSystem = utf8(list->currentText());
+    job.calculation = Calculation();
+    if (const QComboBox* list = SystemList(job.calculation)) job.planeSystem = Utf8(list->currentText());
     job.heights = comboBoxHeights->currentIndex() == 1 ? HeightKind::AboveGeoid : HeightKind::Ellipsoidal;
     job.geoidFile.clear();
-    if (job.heights == HeightKind::AboveGeoid && comboBoxGeoid->currentIndex() == 1) job.geoidFile = utf8(geoidFile_);
-    job.angleFormat = utf8(comboBoxDeg->currentText());
-    job.unit = utf8(comboBoxUnit->currentText());
+    if (job.heights == HeightKind::AboveGeoid && comboBoxGeoid->currentIndex() == 1) job.geoidFile = Utf8(geoidFile_);
+    job.angleFormat = Utf8(comboBoxDeg->currentText());
+    job.unit = Utf8(comboBoxUnit->currentText());
     job.output = checkBoxRaw->isChecked() ? batch::OutputMode::Raw : batch::OutputMode::Texts;
     return job;
 }
 
-void CsvRunDialog::acceptChoice()
+void CsvRunDialog::AcceptChoice()
 {
-    const batch::BatchJob chosen = job();
+    const batch::BatchJob chosen = Job();
     std::string why;
     projection::AxisOrder axes = projection::AxisOrder::NorthEast;
     // The system and the grid are opened as the run will open them.
@@ -254,7 +254,7 @@ void CsvRunDialog::acceptChoice()
         const std::string inputName = batch::QuoteForMessage(QFile::encodeName(inputPath_).toStdString());
         why = batch::HeaderMismatch(header_, chosen.calculation, axes, inputName).value_or("");
     }
-    labelError->setText(qs(why));
+    labelError->setText(Qs(why));
     labelError->setVisible(!why.empty());
     if (why.empty()) accept();
 }

@@ -16,7 +16,7 @@
 //  - The angle format and the length unit of the results, the main window's
 //    lists' entries, and "plain numbers" (the command line's --raw: metres
 //    and decimal degrees), which leaves the angle format without use.
-// OK takes the choice (job()) when the coordinate system and the geoid can be
+// OK takes the choice (Job()) when the coordinate system and the geoid can be
 // used and the input's header, if it has one, names the columns the
 // calculation reads (x,y or easting,northing as the system writes them);
 // else the dialog says why under its lists and stays. The flow goes on to
@@ -57,20 +57,20 @@ public:
                  const QString& geoidFile, TUiLanguage language, QWidget* parent);
 
     // The job as chosen.
-    batch::BatchJob job() const;
+    batch::BatchJob Job() const;
     // The grid file chosen last, here or before; empty for none.
-    const QString& geoidFile() const { return geoidFile_; }
+    const QString& GeoidFile() const { return geoidFile_; }
 
     // The coordinate-system list of a calculation on plane coordinates; null
     // for the others.
-    QComboBox* systemList(CalculationKind kind) const { return systemLists_[static_cast<std::size_t>(kind)]; }
+    QComboBox* SystemList(CalculationKind kind) const { return systemLists_[static_cast<std::size_t>(kind)]; }
 
     // The dialog that chooses the geoid grid file (open while it shows), and
     // what its choice does: the file becomes the geoid list's second entry
     // and is chosen there.
-    void chooseGeoidFile();
-    QFileDialog* geoidFileDialog() const { return geoidFileDialog_; }
-    void useGeoidFile(const QString& path);
+    void ChooseGeoidFile();
+    QFileDialog* GeoidFileDialog() const { return geoidFileDialog_; }
+    void UseGeoidFile(const QString& path);
 
     QLabel *labelInput, *labelColumns, *labelHeader, *labelSystem, *labelError;
     QComboBox *comboBoxCalculation, *comboBoxHeights, *comboBoxGeoid, *comboBoxDeg, *comboBoxUnit;
@@ -80,12 +80,12 @@ public:
     QDialogButtonBox* buttons;
 
 private:
-    CalculationKind calculation() const;
-    void showCalculation();
-    void showColumns();
-    void showGeoidChoice();
+    CalculationKind Calculation() const;
+    void ShowCalculation();
+    void ShowColumns();
+    void ShowGeoidChoice();
     // OK: accepts, or says why the choice cannot run.
-    void acceptChoice();
+    void AcceptChoice();
 
     batch::BatchJob offered_;
     batch::InputHeader header_;

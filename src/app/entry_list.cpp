@@ -20,18 +20,18 @@ class EntryListState : public QObject {
 public:
     EntryListState(QComboBox* list, std::function<void()> changed) : QObject(list), changed_(std::move(changed)) {}
 
-    static EntryListState* of(const QComboBox* list)
+    static EntryListState* Of(const QComboBox* list)
     {
         return list->findChild<EntryListState*>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    void edited(const QComboBox& list)
+    void Edited(const QComboBox& list)
     {
-        if (!writing && namesEntry(list, list.currentText())) changed_();
+        if (!writing && NamesEntry(list, list.currentText())) changed_();
     }
-    void editingFinished(const QComboBox& list)
+    void EditingFinished(const QComboBox& list)
     {
-        if (!writing && !namesEntry(list, list.currentText())) changed_();
+        if (!writing && !NamesEntry(list, list.currentText())) changed_();
     }
 
     bool writing = false;
@@ -48,16 +48,16 @@ const std::array<std::string_view, kLengthUnits.size()> kLengthUnitEntries = [] 
 
 }  // namespace
 
-bool namesEntry(const QComboBox& list, const QString& text)
+bool NamesEntry(const QComboBox& list, const QString& text)
 {
     for (int i = 0; i < list.count(); ++i)
         if (text.compare(list.itemText(i), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
-std::span<const std::string_view> lengthUnitEntries() { return kLengthUnitEntries; }
+std::span<const std::string_view> LengthUnitEntries() { return kLengthUnitEntries; }
 
-QComboBox* makeEntryList(QWidget* parent, const char* name, const QRect& geometry,
+QComboBox* MakeEntryList(QWidget* parent, const char* name, const QRect& geometry,
                          std::span<const std::string_view> entries, std::string_view text,
                          std::function<void()> changed)
 {
@@ -68,25 +68,25 @@ QComboBox* makeEntryList(QWidget* parent, const char* name, const QRect& geometr
     // Typed text never becomes a new entry; a text that is no entry is
     // settled to the first entry by the window.
     list->setInsertPolicy(QComboBox::NoInsert);
-    for (std::string_view entry : entries) list->addItem(qs(entry));
+    for (std::string_view entry : entries) list->addItem(Qs(entry));
     // Typing the start of an entry completes it in place, letter case
     // ignored, as the lookup of the list text does.
     list->completer()->setCompletionMode(QCompleter::InlineCompletion);
     list->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    list->setCurrentIndex(list->findText(qs(text)));
+    list->setCurrentIndex(list->findText(Qs(text)));
 
     auto* state = new EntryListState(list, std::move(changed));
-    QObject::connect(list, &QComboBox::editTextChanged, state, [state, list] { state->edited(*list); });
+    QObject::connect(list, &QComboBox::editTextChanged, state, [state, list] { state->Edited(*list); });
     QObject::connect(list->lineEdit(), &QLineEdit::editingFinished, state,
-                     [state, list] { state->editingFinished(*list); });
+                     [state, list] { state->EditingFinished(*list); });
     return list;
 }
 
-void setEntryListText(QComboBox* list, const std::string& text)
+void SetEntryListText(QComboBox* list, const std::string& text)
 {
     const QString wanted = QString::fromStdString(text);
     if (list->currentText() == wanted) return;
-    EntryListState* state = EntryListState::of(list);
+    EntryListState* state = EntryListState::Of(list);
     if (state) state->writing = true;
     const int index = list->findText(wanted, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index >= 0)
@@ -96,21 +96,21 @@ void setEntryListText(QComboBox* list, const std::string& text)
     if (state) state->writing = false;
 }
 
-void showSettledText(QComboBox* list, const std::string& settled)
+void ShowSettledText(QComboBox* list, const std::string& settled)
 {
     if (list->currentText().compare(QString::fromStdString(settled), Qt::CaseInsensitive) != 0)
-        setEntryListText(list, settled);
+        SetEntryListText(list, settled);
 }
 
-UnitState settleUnitLists(QComboBox* angleFormats, QComboBox* lengthUnits)
+UnitState SettleUnitLists(QComboBox* angleFormats, QComboBox* lengthUnits)
 {
-    const UnitSettlement settled = SettleUnits(utf8(angleFormats->currentText()), utf8(lengthUnits->currentText()));
-    showSettledText(angleFormats, settled.ComboBoxDegText);
-    showSettledText(lengthUnits, settled.ComboBoxUnitText);
+    const UnitSettlement settled = SettleUnits(Utf8(angleFormats->currentText()), Utf8(lengthUnits->currentText()));
+    ShowSettledText(angleFormats, settled.ComboBoxDegText);
+    ShowSettledText(lengthUnits, settled.ComboBoxUnitText);
     return settled.units;
 }
 
-void stopEntryList(QComboBox* list)
+void StopEntryList(QComboBox* list)
 {
     list->blockSignals(true);
     list->lineEdit()->blockSignals(true);

@@ -24,29 +24,29 @@ namespace vorkelan {
 // Makes such a list on parent, showing text. Typing completes in place,
 // letter case ignored; typed text never becomes an entry. changed runs
 // whenever the user's text takes effect as above.
-QComboBox* makeEntryList(QWidget* parent, const char* name, const QRect& geometry,
+QComboBox* MakeEntryList(QWidget* parent, const char* name, const QRect& geometry,
                          std::span<const std::string_view> entries, std::string_view text,
                          std::function<void()> changed);
 
 // The length-unit list's entries, in list order.
-std::span<const std::string_view> lengthUnitEntries();
+std::span<const std::string_view> LengthUnitEntries();
 
 // Writes text into the list as the program does: changed does not run.
-void setEntryListText(QComboBox* list, const std::string& text);
+void SetEntryListText(QComboBox* list, const std::string& text);
 
 // Shows the text a settlement gave, unless the list's text already names
 // that entry (letter case ignored: "METER" stays as typed).
-void showSettledText(QComboBox* list, const std::string& settled);
+void ShowSettledText(QComboBox* list, const std::string& settled);
 
 // Settles the texts of an angle-format and a length-unit list (SettleUnits)
 // and shows the settlement in them: the format and unit they name.
-UnitState settleUnitLists(QComboBox* angleFormats, QComboBox* lengthUnits);
+UnitState SettleUnitLists(QComboBox* angleFormats, QComboBox* lengthUnits);
 
 // True when text names one of the list's entries, letter case ignored.
-bool namesEntry(const QComboBox& list, const QString& text);
+bool NamesEntry(const QComboBox& list, const QString& text);
 
 // From now on changed never runs: for a window that is going, whose lists
 // lose the focus while their children go.
-void stopEntryList(QComboBox* list);
+void StopEntryList(QComboBox* list);
 
 }  // namespace vorkelan

@@ -73,7 +73,7 @@ const ModeLayout kInSpace{
     {{{false, 0}, {false, 1}, {false, 2}, {false, 3}, {false, 4}, {false, 5}, {true, 0}, {true, 1}, {true, 2}}},
 };
 
-const ModeLayout& layoutOf(CalculationKind mode)
+const ModeLayout& LayoutOf(CalculationKind mode)
 {
     return mode == CalculationKind::ForwardOnEllipsoid ? kOnEllipsoid : kInSpace;
 }
@@ -82,7 +82,7 @@ const ModeLayout& layoutOf(CalculationKind mode)
 
 FormForward::FormForward(CalculationKind mode, QWidget* parent) : CalculationWindow(parent), mode_(mode)
 {
-    const ModeLayout& layout = layoutOf(mode);
+    const ModeLayout& layout = LayoutOf(mode);
     setObjectName(layout.objectName);
 
     for (std::size_t i = 0; i < kInputCount; ++i) {
@@ -130,10 +130,10 @@ FormForward::FormForward(CalculationKind mode, QWidget* parent) : CalculationWin
     };
     caption(labelDegForm, "LabelDegForm", kDegFormCaption);
     caption(labelDistUnit, "LabelDistUnit", kDistUnitCaption);
-    comboBoxDeg = makeEntryList(this, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormatText,
-                                [this] { calculate(); });
-    comboBoxUnit = makeEntryList(this, "ComboBoxUnit", kDistUnitList, lengthUnitEntries(), kDefaultLengthUnitText,
-                                 [this] { calculate(); });
+    comboBoxDeg = MakeEntryList(this, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormatText,
+                                [this] { Compute(); });
+    comboBoxUnit = MakeEntryList(this, "ComboBoxUnit", kDistUnitList, LengthUnitEntries(), kDefaultLengthUnitText,
+                                 [this] { Compute(); });
 
     auto button = [this](QPushButton*& member, const char* name, int y, const char* text) {
         member = new QPushButton(QString::fromUtf8(text), this);
@@ -148,9 +148,9 @@ FormForward::FormForward(CalculationKind mode, QWidget* parent) : CalculationWin
     button(buttonToMainWindow, "ButtonToMainWindow", kToMainWindowY, "To main window");
     button(buttonCopyText, "ButtonCopyText", kCopyTextY, "Copy text");
     button(buttonClose, "ButtonClose", kCloseY, "Close");
-    connect(buttonCalc, &QPushButton::clicked, this, &FormForward::calculate);
-    connect(buttonToMainWindow, &QPushButton::clicked, this, &FormForward::toMainWindow);
-    connect(buttonCopyText, &QPushButton::clicked, this, &FormForward::copyText);
+    connect(buttonCalc, &QPushButton::clicked, this, &FormForward::Compute);
+    connect(buttonToMainWindow, &QPushButton::clicked, this, &FormForward::ToMainWindow);
+    connect(buttonCopyText, &QPushButton::clicked, this, &FormForward::CopyText);
     connect(buttonClose, &QPushButton::clicked, this, &QWidget::close);
 
     // Tab order: the inputs in the calculation's order, the results, the
@@ -166,82 +166,82 @@ FormForward::FormForward(CalculationKind mode, QWidget* parent) : CalculationWin
                                                       buttonCopyText, buttonClose})
         chain(w);
     inputs[0]->setFocus();
-    for (QLineEdit* box : grid_) computeOnReturnIn(box);
+    for (QLineEdit* box : grid_) ComputeOnReturnIn(box);
 
     setFixedSize(kClientWidth, kClientHeight);
-    settleUnits();
-    applyLanguage(language_);
+    SettleLists();
+    ApplyLanguage(language_);
 }
 
 FormForward::~FormForward()
 {
     // Focus moves while the children go; no list may start a calculation then.
-    stopEntryList(comboBoxDeg);
-    stopEntryList(comboBoxUnit);
+    StopEntryList(comboBoxDeg);
+    StopEntryList(comboBoxUnit);
 }
 
-void FormForward::showOver(const QWidget& owner, const QWidget* beside) { vorkelan::showOver(*this, owner, beside); }
+void FormForward::ShowOver(const QWidget& owner, const QWidget* beside) { vorkelan::ShowOver(*this, owner, beside); }
 
-const ForwardKeys& FormForward::keys() const { return *layoutOf(mode_).keys; }
+const ForwardKeys& FormForward::Keys() const { return *LayoutOf(mode_).keys; }
 
-ForwardTexts FormForward::storedTexts() const
+ForwardTexts FormForward::TextsToStore() const
 {
     ForwardTexts out;
-    for (std::size_t i = 0; i < kInputCount; ++i) out[i] = utf8(inputs[i]->text());
-    out[kInputCount] = utf8(comboBoxDeg->currentText());
-    out[kInputCount + 1] = utf8(comboBoxUnit->currentText());
+    for (std::size_t i = 0; i < kInputCount; ++i) out[i] = Utf8(inputs[i]->text());
+    out[kInputCount] = Utf8(comboBoxDeg->currentText());
+    out[kInputCount + 1] = Utf8(comboBoxUnit->currentText());
     return out;
 }
 
 void FormForward::LoadSettings(const LoadedSettings& loaded)
 {
     if (!loaded.iniFileName.empty()) {
-        const ForwardTexts texts = ReadForwardTexts(loaded.iniFileName, keys(), storedTexts());
-        for (std::size_t i = 0; i < kInputCount; ++i) inputs[i]->setText(qs(texts[i]));
-        setEntryListText(comboBoxDeg, texts[kInputCount]);
-        setEntryListText(comboBoxUnit, texts[kInputCount + 1]);
-        settleUnits();
+        const ForwardTexts texts = ReadForwardTexts(loaded.iniFileName, Keys(), TextsToStore());
+        for (std::size_t i = 0; i < kInputCount; ++i) inputs[i]->setText(Qs(texts[i]));
+        SetEntryListText(comboBoxDeg, texts[kInputCount]);
+        SetEntryListText(comboBoxUnit, texts[kInputCount + 1]);
+        SettleLists();
     }
     setFont(loaded.font);
-    applyLanguage(loaded.language);
+    ApplyLanguage(loaded.language);
 }
 
 void FormForward::SaveSettings(SavedSettings& settings) const
 {
-    ForwardTexts texts = storedTexts();
-    for (std::string& text : texts) text = FirstLine(qs(text));
-    settings.Forward.push_back({&keys(), std::move(texts)});
+    ForwardTexts texts = TextsToStore();
+    for (std::string& text : texts) text = FirstLine(Qs(text));
+    settings.Forward.push_back({&Keys(), std::move(texts)});
 }
 
-void FormForward::applyLanguage(TUiLanguage language)
+void FormForward::ApplyLanguage(TUiLanguage language)
 {
     language_ = language;
-    showCaptions();
+    ShowCaptions();
 }
 
-void FormForward::settleUnits()
+void FormForward::SettleLists()
 {
-    units_ = settleUnitLists(comboBoxDeg, comboBoxUnit);
-    showCaptions();
+    units_ = SettleUnitLists(comboBoxDeg, comboBoxUnit);
+    ShowCaptions();
 }
 
-void FormForward::showCaptions()
+void FormForward::ShowCaptions()
 {
     const ForwardCaptions c = ForwardCaptionsFor(mode_, units_, language_);
-    setWindowTitle(qs(c.title));
+    setWindowTitle(Qs(c.title));
     for (std::size_t row = 0; row < kForwardRows; ++row)
-        setRowCaption(rowCaptions[row], qs(c.rows[row]));
-    for (std::size_t cell = 0; cell < kForwardCells; ++cell) boxCaptions[cell]->setText(qs(c.cells[cell]));
-    labelDegForm->setText(qs(c.LabelDegForm));
-    labelDistUnit->setText(qs(c.LabelDistUnit));
-    labelError->setText(error_ ? qs(ForwardErrorMessage(error_, language_)) : QString());
+        SetRowCaption(rowCaptions[row], Qs(c.rows[row]));
+    for (std::size_t cell = 0; cell < kForwardCells; ++cell) boxCaptions[cell]->setText(Qs(c.cells[cell]));
+    labelDegForm->setText(Qs(c.LabelDegForm));
+    labelDistUnit->setText(Qs(c.LabelDistUnit));
+    labelError->setText(error_ ? Qs(ForwardErrorMessage(error_, language_)) : QString());
 }
 
-void FormForward::calculate()
+void FormForward::Compute()
 {
-    settleUnits();
+    SettleLists();
     std::array<std::string, kInputCount> in;
-    for (std::size_t i = 0; i < kInputCount; ++i) in[i] = utf8(inputs[i]->text());
+    for (std::size_t i = 0; i < kInputCount; ++i) in[i] = Utf8(inputs[i]->text());
 
     std::array<std::string, kResultCount> shown;
     line_.reset();
@@ -259,31 +259,31 @@ void FormForward::calculate()
         if (!error_) line_ = StationHandOver{in[0], in[1], out.h1M, out.lat2Deg, out.lon2Deg, out.h2M};
     }
     for (std::size_t i = 0; i < kResultCount; ++i) {
-        results[i]->setText(qs(shown[i]));
+        results[i]->setText(Qs(shown[i]));
         results[i]->setCursorPosition(0);
     }
-    labelError->setText(error_ ? qs(ForwardErrorMessage(error_, language_)) : QString());
+    labelError->setText(error_ ? Qs(ForwardErrorMessage(error_, language_)) : QString());
 }
 
-QString FormForward::summaryText() const
+QString FormForward::SummaryText() const
 {
     std::array<ForwardSummaryRow, kForwardRows> rows;
     for (std::size_t row = 0; row < kForwardRows; ++row) {
-        rows[row].caption = utf8(rowCaptions[row]->text());
+        rows[row].caption = Utf8(rowCaptions[row]->text());
         for (std::size_t column = 0; column < kForwardColumns; ++column) {
             const std::size_t cell = row * kForwardColumns + column;
-            rows[row].boxCaptions[column] = utf8(boxCaptions[cell]->text());
-            rows[row].boxTexts[column] = utf8(grid_[cell]->text());
+            rows[row].boxCaptions[column] = Utf8(boxCaptions[cell]->text());
+            rows[row].boxTexts[column] = Utf8(grid_[cell]->text());
         }
     }
-    return qs(BuildForwardSummary(utf8(windowTitle()), rows));
+    return Qs(BuildForwardSummary(Utf8(windowTitle()), rows));
 }
 
-void FormForward::copyText() { QGuiApplication::clipboard()->setText(summaryText()); }
+void FormForward::CopyText() { QGuiApplication::clipboard()->setText(SummaryText()); }
 
-void FormForward::toMainWindow()
+void FormForward::ToMainWindow()
 {
-    calculate();
+    Compute();
     if (line_) emit stationsHandedOver(*line_);
 }
 

@@ -42,15 +42,15 @@ public:
     explicit FormForward(CalculationKind mode, QWidget* parent = nullptr);
     ~FormForward() override;
 
-    CalculationKind mode() const { return mode_; }
+    CalculationKind Mode() const { return mode_; }
 
     // Shows the window without making it modal and brings it to the front.
     // When it was hidden it opens beside the window beside if that shows (the
     // other forward window), else centred over owner.
-    void showOver(const QWidget& owner, const QWidget* beside = nullptr);
+    void ShowOver(const QWidget& owner, const QWidget* beside = nullptr);
 
     // Writes every caption in language; the main window decides it once.
-    void applyLanguage(TUiLanguage language);
+    void ApplyLanguage(TUiLanguage language);
 
     // The window's keys in section Forward: the six inputs in order, then
     // the two list texts. Loading writes them and settles the lists, with
@@ -60,13 +60,13 @@ public:
 
     // Calc, Return in any box, a change of either list: the destination or
     // the error of the calculation.
-    void calculate() override;
+    void Compute() override;
     // The summary of inputs and results as shown, onto the clipboard.
-    void copyText();
-    QString summaryText() const;
+    void CopyText();
+    QString SummaryText() const;
     // Computes, and when that gives a destination, hands the line over to
     // the main window (stationsHandedOver), which computes it.
-    void toMainWindow();
+    void ToMainWindow();
 
     // The inputs in the calculation's order: origin latitude, longitude,
     // altitude, azimuth, then along the ellipsoid distance S and the
@@ -87,12 +87,12 @@ signals:
     void stationsHandedOver(const StationHandOver& line);
 
 private:
-    const ForwardKeys& keys() const;
-    // The texts the settings file keeps, in the order of keys().
-    ForwardTexts storedTexts() const;
+    const ForwardKeys& Keys() const;
+    // The texts the settings file keeps, in the order of Keys().
+    ForwardTexts TextsToStore() const;
     // Settles the list texts and writes the captions that carry the unit.
-    void settleUnits();
-    void showCaptions();
+    void SettleLists();
+    void ShowCaptions();
 
     CalculationKind mode_;
     TUiLanguage language_ = TUiLanguage::English;

@@ -44,7 +44,7 @@ constexpr int kEnterKey = 13;
 
 // The one local .csv file (letter case ignored) that a drag carries, or an
 // empty text for anything else: several files, a folder, a web address.
-QString draggedCsvFile(const QMimeData* mime)
+QString DraggedCsvFile(const QMimeData* mime)
 {
     if (!mime || !mime->hasUrls()) return {};
     const QList<QUrl> urls = mime->urls();
@@ -144,7 +144,7 @@ CsvFileFlow::ListTexts SettleListsForRun(TFormMain& form)
     form.UpdateUnitCaptions();
     const UnitState& units = form.State().Units;
     return {std::string(kAngleFormatTexts[static_cast<std::size_t>(units.AngleFormatIndex)]),
-            std::string(lengthUnitEntries()[static_cast<std::size_t>(units.LengthUnitIndex)])};
+            std::string(LengthUnitEntries()[static_cast<std::size_t>(units.LengthUnitIndex)])};
 }
 
 }  // namespace
@@ -152,9 +152,9 @@ CsvFileFlow::ListTexts SettleListsForRun(TFormMain& form)
 Startup StartupOfThisProcess()
 {
     Startup startup;
-    startup.ProgramPath = utf8(QCoreApplication::applicationFilePath());
+    startup.ProgramPath = Utf8(QCoreApplication::applicationFilePath());
     const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) startup.Arguments.push_back(utf8(args[i]));
+    for (qsizetype i = 1; i < args.size(); ++i) startup.Arguments.push_back(Utf8(args[i]));
     return startup;
 }
 
@@ -165,8 +165,8 @@ TFormMain::TFormMain(Startup startup, QWidget* parent)
 {
     setObjectName("FormMain");
     setWindowTitle("Veltrano calculation");
-    setFont(designFont());
-    createMenuBar();
+    setFont(DesignFont());
+    CreateMenuBar();
     ClientArea = new QWidget(this);
     ClientArea->setObjectName("ClientArea");
     CreateControls();
@@ -183,10 +183,10 @@ TFormMain::TFormMain(Startup startup, QWidget* parent)
 TFormMain::~TFormMain()
 {
     // A run still under way stops, and its thread ends, before anything goes.
-    CsvFile->abandon();
+    CsvFile->Abandon();
     // Focus moves while the children go; no list may start a calculation then.
-    stopEntryList(ComboBoxDeg);
-    stopEntryList(ComboBoxUnit);
+    StopEntryList(ComboBoxDeg);
+    StopEntryList(ComboBoxUnit);
     FormReport = nullptr;
     FormForwardOnEllipsoid = FormForwardInSpace = nullptr;
     FormPlaneCoordinates = nullptr;
@@ -222,9 +222,9 @@ void TFormMain::CreateControls()
         this->*layout.member = button;
     }
     // A change of either list computes.
-    ComboBoxDeg = makeEntryList(ClientArea, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, "dd mm ss.ssss",
+    ComboBoxDeg = MakeEntryList(ClientArea, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, "dd mm ss.ssss",
                                 [this] { ButtonCalcClick(); });
-    ComboBoxUnit = makeEntryList(ClientArea, "ComboBoxUnit", kDistUnitList, lengthUnitEntries(), "meter",
+    ComboBoxUnit = MakeEntryList(ClientArea, "ComboBoxUnit", kDistUnitList, LengthUnitEntries(), "meter",
                                  [this] { ButtonCalcClick(); });
 }
 
@@ -267,7 +267,7 @@ void TFormMain::ConnectControls()
 
 void TFormMain::AddSettingsSection(SettingsSection& section) { settingsSections_.push_back(&section); }
 
-void TFormMain::createMenuBar()
+void TFormMain::CreateMenuBar()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName("MainMenu1");
@@ -313,26 +313,26 @@ void TFormMain::createMenuBar()
     MainMenu1->setFont(menuFont);
     int height = 0;
     for (TUiLanguage language : {TUiLanguage::Japanese, TUiLanguage::English}) {
-        applyMenuCaptions(language);
+        ApplyMenuCaptions(language);
         height = std::max(height, MainMenu1->sizeHint().height());
     }
     MainMenu1->setFixedHeight(height);
 }
 
-void TFormMain::applyMenuCaptions(TUiLanguage language)
+void TFormMain::ApplyMenuCaptions(TUiLanguage language)
 {
     const MenuCaptions& c = MenuCaptionsFor(language);
-    File1->setTitle(qs(c.file));
-    CalculateCsvFile1->setText(qs(c.calculateCsvFile));
-    Exit1->setText(qs(c.exit));
-    View1->setTitle(qs(c.view));
-    Report1->setText(qs(c.report));
-    Calculation1->setTitle(qs(c.calculation));
-    ForwardOnEllipsoid1->setText(qs(c.forwardOnEllipsoid));
-    ForwardInSpace1->setText(qs(c.forwardInSpace));
-    PlaneCoordinates1->setText(qs(c.planeCoordinates));
-    Help1->setTitle(qs(c.help));
-    About1->setText(qs(c.about));
+    File1->setTitle(Qs(c.file));
+    CalculateCsvFile1->setText(Qs(c.calculateCsvFile));
+    Exit1->setText(Qs(c.exit));
+    View1->setTitle(Qs(c.view));
+    Report1->setText(Qs(c.report));
+    Calculation1->setTitle(Qs(c.calculation));
+    ForwardOnEllipsoid1->setText(Qs(c.forwardOnEllipsoid));
+    ForwardInSpace1->setText(Qs(c.forwardInSpace));
+    PlaneCoordinates1->setText(Qs(c.planeCoordinates));
+    Help1->setTitle(Qs(c.help));
+    About1->setText(Qs(c.about));
 }
 
 void TFormMain::FormCreate()
@@ -354,7 +354,7 @@ void TFormMain::FormCreate()
     // leaves it where it is.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        const QMargins frame = frameMarginsBeforeShow(*this);
+        const QMargins frame = FrameMarginsBeforeShow(*this);
         const int outerWidth = frame.left() + width() + frame.right();
         const int outerHeight = frame.top() + height() + frame.bottom();
         const QPoint framePosition(area.left() + (area.width() - outerWidth) / 2,
@@ -370,58 +370,58 @@ void TFormMain::FormCreate()
 void TFormMain::ApplyLanguageCaptions(TUiLanguage language)
 {
     const LanguageCaptions& c = LanguageCaptionsFor(language);
-    LabelLat->setText(qs(c.LabelLat));
-    LabelLon->setText(qs(c.LabelLon));
-    setRowCaption(LabelFirstSt, qs(c.LabelFirstSt));
-    setRowCaption(LabelSecondSt, qs(c.LabelSecondSt));
-    setRowCaption(LabelLen, qs(c.LabelLen));
-    setRowCaption(LabelForwardAzi, qs(c.LabelForwardAzi));
-    setRowCaption(LabelBackAzi, qs(c.LabelBackAzi));
-    LabelDegForm->setText(qs(c.LabelDegForm));
-    LabelDistUnit->setText(qs(c.LabelDistUnit));
-    applyMenuCaptions(language);
+    LabelLat->setText(Qs(c.LabelLat));
+    LabelLon->setText(Qs(c.LabelLon));
+    SetRowCaption(LabelFirstSt, Qs(c.LabelFirstSt));
+    SetRowCaption(LabelSecondSt, Qs(c.LabelSecondSt));
+    SetRowCaption(LabelLen, Qs(c.LabelLen));
+    SetRowCaption(LabelForwardAzi, Qs(c.LabelForwardAzi));
+    SetRowCaption(LabelBackAzi, Qs(c.LabelBackAzi));
+    LabelDegForm->setText(Qs(c.LabelDegForm));
+    LabelDistUnit->setText(Qs(c.LabelDistUnit));
+    ApplyMenuCaptions(language);
 }
 
 void TFormMain::UpdateUnitCaptions()
 {
-    const UnitSettlement settled = SettleUnits(utf8(ComboBoxDeg->currentText()), utf8(ComboBoxUnit->currentText()));
-    showSettlement(settled, UnitCaptionsFor(settled.units, state_.UiLanguage));
+    const UnitSettlement settled = SettleUnits(Utf8(ComboBoxDeg->currentText()), Utf8(ComboBoxUnit->currentText()));
+    ShowSettlement(settled, UnitCaptionsFor(settled.units, state_.UiLanguage));
 }
 
-void TFormMain::showSettlement(const UnitSettlement& settled, const UnitCaptions& captions)
+void TFormMain::ShowSettlement(const UnitSettlement& settled, const UnitCaptions& captions)
 {
     // A text that names an entry (letter case ignored) stays as typed; only a
     // text that names none is replaced by the entry it settled to.
-    showSettledText(ComboBoxDeg, settled.ComboBoxDegText);
-    showSettledText(ComboBoxUnit, settled.ComboBoxUnitText);
+    ShowSettledText(ComboBoxDeg, settled.ComboBoxDegText);
+    ShowSettledText(ComboBoxUnit, settled.ComboBoxUnitText);
     state_.Units = settled.units;
-    LabelAlt->setText(qs(captions.LabelAlt));
-    LabelElliDist->setText(qs(captions.LabelElliDist));
-    LabelM2MDist->setText(qs(captions.LabelM2MDist));
-    LabelDiff->setText(qs(captions.LabelDiff));
-    if (captions.LabelLen) setRowCaption(LabelLen, qs(*captions.LabelLen));
+    LabelAlt->setText(Qs(captions.LabelAlt));
+    LabelElliDist->setText(Qs(captions.LabelElliDist));
+    LabelM2MDist->setText(Qs(captions.LabelM2MDist));
+    LabelDiff->setText(Qs(captions.LabelDiff));
+    if (captions.LabelLen) SetRowCaption(LabelLen, Qs(*captions.LabelLen));
 }
 
 void TFormMain::ButtonCalcClick()
 {
     CalcInput in;
     in.stations = InputTexts();
-    in.ComboBoxDegText = utf8(ComboBoxDeg->currentText());
-    in.ComboBoxUnitText = utf8(ComboBoxUnit->currentText());
+    in.ComboBoxDegText = Utf8(ComboBoxDeg->currentText());
+    in.ComboBoxUnitText = Utf8(ComboBoxUnit->currentText());
     // The core settles the two list texts first; the window shows that, then
     // the nine results and the report.
     const CalcOutput out = Calculate(in, state_.Calc);
-    showSettlement(out.settled, UnitCaptionsFor(out.settled.units, state_.UiLanguage));
+    ShowSettlement(out.settled, UnitCaptionsFor(out.settled.units, state_.UiLanguage));
 
     const std::array<QLineEdit*, kResultCount> boxes = ResultBoxes();
     for (std::size_t i = 0; i < kResultCount; ++i) {
-        boxes[i]->setText(qs(out.fields[i].text));
+        boxes[i]->setText(Qs(out.fields[i].text));
         boxes[i]->setCursorPosition(0);
     }
 
     if (FormReport) {
         QStringList lines;
-        for (const std::string& line : state_.Calc.report.Lines()) lines.push_back(qs(line));
+        for (const std::string& line : state_.Calc.report.Lines()) lines.push_back(Qs(line));
         FormReport->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     }
 }
@@ -448,7 +448,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::ToolTip && !showHint_) return true;
     // A control that takes drops of text (an input box, a list) would take
     // a file's path as text: a .csv file is the window's.
-    if (watched != this && watched->isWidgetType() && takeCsvDrop(e)) return true;
+    if (watched != this && watched->isWidgetType() && TakeCsvDrop(e)) return true;
     if (e->type() == QEvent::KeyPress) {
         for (QLineEdit* input : {EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2}) {
             if (watched != input) continue;
@@ -482,7 +482,7 @@ void TFormMain::changeEvent(QEvent* e)
 {
     // The size fixed at creation holds also against maximising: window
     // systems that ignore the size limits would otherwise enlarge the window.
-    if (e->type() == QEvent::WindowStateChange) keepFixedSize(*this);
+    if (e->type() == QEvent::WindowStateChange) KeepFixedSize(*this);
     QWidget::changeEvent(e);
 }
 
@@ -490,27 +490,27 @@ void TFormMain::closeEvent(QCloseEvent* e)
 {
     // A run under way is cancelled, and waited for (a fraction of a
     // second), so that no partial file is left behind.
-    CsvFile->abandon();
+    CsvFile->Abandon();
     FormCloseQuery();
     e->accept();
 }
 
-void TFormMain::dragEnterEvent(QDragEnterEvent* e) { takeCsvDrop(e); }
-void TFormMain::dragMoveEvent(QDragMoveEvent* e) { takeCsvDrop(e); }
-void TFormMain::dropEvent(QDropEvent* e) { takeCsvDrop(e); }
+void TFormMain::dragEnterEvent(QDragEnterEvent* e) { TakeCsvDrop(e); }
+void TFormMain::dragMoveEvent(QDragMoveEvent* e) { TakeCsvDrop(e); }
+void TFormMain::dropEvent(QDropEvent* e) { TakeCsvDrop(e); }
 
-bool TFormMain::takeCsvDrop(QEvent* e)
+bool TFormMain::TakeCsvDrop(QEvent* e)
 {
     const QEvent::Type type = e->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
     auto* drop = static_cast<QDropEvent*>(e);
-    const QString path = draggedCsvFile(drop->mimeData());
-    if (path.isEmpty() || CsvFile->isBusy()) {
+    const QString path = DraggedCsvFile(drop->mimeData());
+    if (path.isEmpty() || CsvFile->IsBusy()) {
         drop->ignore();
         return false;
     }
     drop->acceptProposedAction();
-    if (type == QEvent::Drop) CsvFile->takeInput(path);
+    if (type == QEvent::Drop) CsvFile->TakeInput(path);
     return true;
 }
 
@@ -521,21 +521,21 @@ void TFormMain::LabelReportClick()
     if (FormReport) FormReport->ShowOver(*this);
 }
 
-void TFormMain::CalculateCsvFile1Click() { CsvFile->chooseInput(); }
+void TFormMain::CalculateCsvFile1Click() { CsvFile->ChooseInput(); }
 
 void TFormMain::ForwardOnEllipsoid1Click()
 {
-    if (FormForwardOnEllipsoid) FormForwardOnEllipsoid->showOver(*this, FormForwardInSpace);
+    if (FormForwardOnEllipsoid) FormForwardOnEllipsoid->ShowOver(*this, FormForwardInSpace);
 }
 
 void TFormMain::ForwardInSpace1Click()
 {
-    if (FormForwardInSpace) FormForwardInSpace->showOver(*this, FormForwardOnEllipsoid);
+    if (FormForwardInSpace) FormForwardInSpace->ShowOver(*this, FormForwardOnEllipsoid);
 }
 
 void TFormMain::PlaneCoordinates1Click()
 {
-    if (FormPlaneCoordinates) FormPlaneCoordinates->showOver(*this);
+    if (FormPlaneCoordinates) FormPlaneCoordinates->ShowOver(*this);
 }
 
 void TFormMain::About1Click()
@@ -554,7 +554,7 @@ void TFormMain::CalcStations(const StationHandOver& line)
     const StationTexts texts = MainWindowTexts(line, state_.Units);
     QLineEdit* const boxes[] = {EditLat1, EditLon1, EditAlt1, EditLat2, EditLon2, EditAlt2};
     for (std::size_t i = 0; i < std::size(boxes); ++i) {
-        boxes[i]->setText(qs(texts.*kStationTextMembers[i]));
+        boxes[i]->setText(Qs(texts.*kStationTextMembers[i]));
         boxes[i]->setCursorPosition(0);
     }
     ButtonCalcClick();
@@ -565,8 +565,8 @@ void TFormMain::CalcStations(const StationHandOver& line)
 
 StationTexts TFormMain::InputTexts() const
 {
-    return {utf8(EditLat1->text()), utf8(EditLon1->text()), utf8(EditAlt1->text()),
-            utf8(EditLat2->text()), utf8(EditLon2->text()), utf8(EditAlt2->text())};
+    return {Utf8(EditLat1->text()), Utf8(EditLon1->text()), Utf8(EditAlt1->text()),
+            Utf8(EditLat2->text()), Utf8(EditLon2->text()), Utf8(EditAlt2->text())};
 }
 
 void TFormMain::Button1Click()
@@ -623,7 +623,7 @@ Forms CreateForms(Startup startup)
     QObject::connect(plane, &FormPlane::stationsHandedOver, main, &TFormMain::CalcStations);
     QObject::connect(plane, &FormPlane::mainStationsWanted, main, [main, plane] {
         main->UpdateUnitCaptions();
-        plane->fromMainWindow(main->InputTexts(), main->State().Units);
+        plane->FromMainWindow(main->InputTexts(), main->State().Units);
     });
     return forms;
 }

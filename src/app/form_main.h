@@ -193,14 +193,14 @@ private:
     void CreatePopupMenu();
     void ChainTabOrder();
     void ConnectControls();
-    void createMenuBar();
-    void applyMenuCaptions(TUiLanguage language);
+    void CreateMenuBar();
+    void ApplyMenuCaptions(TUiLanguage language);
     void FormCreate();
     void FormCloseQuery();
-    void showSettlement(const UnitSettlement& settled, const UnitCaptions& captions);
+    void ShowSettlement(const UnitSettlement& settled, const UnitCaptions& captions);
     // A drag or drop of one .csv file, on the window or any of its
     // controls: taken for the CSV file run. False leaves it to the control.
-    bool takeCsvDrop(QEvent* e);
+    bool TakeCsvDrop(QEvent* e);
 
     Startup startup_;
     MainState state_;

@@ -32,17 +32,17 @@
 namespace vorkelan {
 namespace {
 
-WorkRect workRectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+WorkRect WorkRectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 // The work area of the screen that a window at (left, top) of the given
 // outer size belongs to: the one it overlaps most, or else the nearest.
-QRect workAreaAt(int left, int top, int width, int height)
+QRect WorkAreaAt(int left, int top, int width, int height)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty()) return {};
     std::vector<MonitorArea> monitors;
     for (const QScreen* screen : screens)
-        monitors.push_back({workRectOf(screen->geometry()), workRectOf(screen->availableGeometry())});
+        monitors.push_back({WorkRectOf(screen->geometry()), WorkRectOf(screen->availableGeometry())});
     const std::size_t i = MonitorForWindow(monitors, left, top, width, height);
     return screens[static_cast<qsizetype>(i)]->availableGeometry();
 }
@@ -50,7 +50,7 @@ QRect workAreaAt(int left, int top, int width, int height)
 // Numbers are read and written with "." for decimals and "," between
 // thousands whatever the user's locale: the conventions of English (United
 // States) for Qt and the C library, for the rest of the run.
-void fixNumberConventions()
+void FixNumberConventions()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     std::setlocale(LC_NUMERIC, "C");
@@ -65,7 +65,7 @@ void TFormMain::FormActivate()
     state_.FirstActivationDone = true;
 
     state_.VersionText = "Ver " + GetFileVersionText();
-    setWindowTitle(qs("Veltrano calculation " + state_.VersionText));
+    setWindowTitle(Qs("Veltrano calculation " + state_.VersionText));
     try {
         state_.IniFileName = GetIniFileName(startup_.ProgramPath, startup_.Arguments);
     } catch (const std::exception& error) {
@@ -92,19 +92,19 @@ void TFormMain::LoadSettings()
         const std::string storedVersion = haveFile ? ReadStoredVersion(ini, state_.VersionText) : state_.VersionText;
 
         if (haveFile) {
-            const StoredTexts current{utf8(EditLat1->text()),    utf8(EditLon1->text()),
-                                      utf8(EditAlt1->text()),    utf8(EditLat2->text()),
-                                      utf8(EditLon2->text()),    utf8(EditAlt2->text()),
-                                      utf8(ComboBoxDeg->currentText()), utf8(ComboBoxUnit->currentText())};
+            const StoredTexts current{Utf8(EditLat1->text()),    Utf8(EditLon1->text()),
+                                      Utf8(EditAlt1->text()),    Utf8(EditLat2->text()),
+                                      Utf8(EditLon2->text()),    Utf8(EditAlt2->text()),
+                                      Utf8(ComboBoxDeg->currentText()), Utf8(ComboBoxUnit->currentText())};
             const StoredTexts stored = ReadStoredTexts(ini, current);
-            EditLat1->setText(qs(stored.Lat1));
-            EditLon1->setText(qs(stored.Lon1));
-            EditAlt1->setText(qs(stored.Alt1));
-            EditLat2->setText(qs(stored.Lat2));
-            EditLon2->setText(qs(stored.Lon2));
-            EditAlt2->setText(qs(stored.Alt2));
-            setEntryListText(ComboBoxDeg, stored.AzFormat);
-            setEntryListText(ComboBoxUnit, stored.LengthUnit);
+            EditLat1->setText(Qs(stored.Lat1));
+            EditLon1->setText(Qs(stored.Lon1));
+            EditAlt1->setText(Qs(stored.Alt1));
+            EditLat2->setText(Qs(stored.Lat2));
+            EditLon2->setText(Qs(stored.Lon2));
+            EditAlt2->setText(Qs(stored.Alt2));
+            SetEntryListText(ComboBoxDeg, stored.AzFormat);
+            SetEntryListText(ComboBoxUnit, stored.LengthUnit);
 
             StoredPosition position = ReadStoredPosition(ini);
             FitWindowToWorkArea(position.MainTop, position.MainLeft);
@@ -121,7 +121,7 @@ void TFormMain::LoadSettings()
         // Only the typeface comes from the settings; the window keeps its own
         // size, for which its layout is drawn.
         QFont mainFont = font();
-        mainFont.setFamily(qs(choice.Font_Name));
+        mainFont.setFamily(Qs(choice.Font_Name));
         setFont(mainFont);
         ApplyLanguageCaptions(state_.UiLanguage);
 
@@ -142,7 +142,7 @@ void TFormMain::LoadSettings()
         // file runs), which take the typeface and the language from here.
         const LoadedSettings loaded{haveFile ? ini : std::string(), mainFont, state_.UiLanguage};
         for (SettingsSection* section : settingsSections_) section->LoadSettings(loaded);
-        fixNumberConventions();
+        FixNumberConventions();
     } catch (const std::exception&) {
         // Loading stops quietly at the step that failed; what was applied stays.
     }
@@ -163,7 +163,7 @@ void TFormMain::SaveSettings()
         s.AzFormat = FirstLine(ComboBoxDeg->currentText());
         s.LengthUnit = FirstLine(ComboBoxUnit->currentText());
         s.Char_set = state_.CharSet & 0xFF;
-        s.Font_Name = utf8(font().family());
+        s.Font_Name = Utf8(font().family());
         s.Font_Size = state_.FontSize;
         const QRect frame = frameGeometry();
         s.MainTop = frame.top();
@@ -176,7 +176,7 @@ void TFormMain::SaveSettings()
         ProfileWriteFailure failure;
         if (!SaveSettingsToFile(state_.IniFileName, s, &failure)) {
             QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
-                            qs(SettingsSaveFailureText(state_.IniFileName, failure, state_.UiLanguage)),
+                            Qs(SettingsSaveFailureText(state_.IniFileName, failure, state_.UiLanguage)),
                             QMessageBox::Ok, this);
             box.setObjectName("SaveFailureBox");
             box.setTextFormat(Qt::PlainText);
@@ -192,13 +192,13 @@ void TFormMain::FitWindowToWorkArea(int& top, int& left)
     const int width = frame.width();
     const int height = frame.height();
     WorkAreaQueries queries;
-    queries.current = [this] { return workRectOf(GetWorkAreaRect(this)); };
+    queries.current = [this] { return WorkRectOf(GetWorkAreaRect(this)); };
     // The work area of the monitor under the saved position. The window is
     // not moved there first: LoadSettings moves it to the fitted position
     // straight after, and a saved position near the 32-bit limits would
     // overflow the window system's own rectangle arithmetic.
     queries.afterMove = [width, height](int savedTop, int savedLeft) {
-        return workRectOf(workAreaAt(savedLeft, savedTop, width, height));
+        return WorkRectOf(WorkAreaAt(savedLeft, savedTop, width, height));
     };
     vorkelan::FitWindowToWorkArea(top, left, width, height, queries);
 }
@@ -207,7 +207,7 @@ QRect TFormMain::GetWorkAreaRect(const QWidget* window) const
 {
     if (!window) window = this;
     const QRect frame = window->frameGeometry();
-    return workAreaAt(frame.left(), frame.top(), frame.width(), frame.height());
+    return WorkAreaAt(frame.left(), frame.top(), frame.width(), frame.height());
 }
 
 }  // namespace vorkelan

@@ -135,9 +135,9 @@ FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
     }
     for (std::size_t station = 0; station < kPlaneStations; ++station) {
         const int* rowY = kStationRowY[station];
-        systemLists[station] = makeEntryList(this, kSystemListNames[station],
+        systemLists[station] = MakeEntryList(this, kSystemListNames[station],
                                              QRect(kColumnX[0], rowY[0] - 1, kBoxWidth, kListHeight),
-                                             planeSystemEntries(), kDefaultPlaneSystem, [this] { calculate(); });
+                                             PlaneSystemEntries(), kDefaultPlaneSystem, [this] { Compute(); });
         systemCaptions[station] = BoxCaption(this, kColumnX[0], rowY[0], kBoxWidth);
         for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k) {
             const std::size_t index = station * kPlaneInputsPerStation + k;
@@ -169,10 +169,10 @@ FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
     labelGeoid = BoxCaption(this, kColumnX[1], kHeightsRowY, kGeoidListWidth);
     labelGeoid->setObjectName("LabelGeoid");
     connect(comboBoxHeights, &QComboBox::currentIndexChanged, this, [this] {
-        showGeoidChoice();
-        calculate();
+        ShowGeoidChoice();
+        Compute();
     });
-    connect(comboBoxGeoid, &QComboBox::currentIndexChanged, this, &FormPlane::calculate);
+    connect(comboBoxGeoid, &QComboBox::currentIndexChanged, this, &FormPlane::Compute);
 
     labelError = new QLabel(this);
     labelError->setObjectName("LabelError");
@@ -189,10 +189,10 @@ FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
     };
     caption(labelDegForm, "LabelDegForm", kDegFormList);
     caption(labelDistUnit, "LabelDistUnit", kDistUnitList);
-    comboBoxDeg = makeEntryList(this, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormatText,
-                                [this] { calculate(); });
-    comboBoxUnit = makeEntryList(this, "ComboBoxUnit", kDistUnitList, lengthUnitEntries(), kDefaultLengthUnitText,
-                                 [this] { calculate(); });
+    comboBoxDeg = MakeEntryList(this, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormatText,
+                                [this] { Compute(); });
+    comboBoxUnit = MakeEntryList(this, "ComboBoxUnit", kDistUnitList, LengthUnitEntries(), kDefaultLengthUnitText,
+                                 [this] { Compute(); });
 
     const auto button = [this](QPushButton*& member, const char* name, const QRect& place, const char* text) {
         member = new QPushButton(QString::fromUtf8(text), this);
@@ -211,11 +211,11 @@ FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
     button(buttonFromMainWindow, "ButtonFromMainWindow", commandAt(kFromMainWindowY), "From main window");
     button(buttonCopyText, "ButtonCopyText", commandAt(kCopyTextY), "Copy text");
     button(buttonClose, "ButtonClose", commandAt(kCloseY), "Close");
-    connect(buttonGeoidFile, &QPushButton::clicked, this, &FormPlane::chooseGeoidFile);
-    connect(buttonCalc, &QPushButton::clicked, this, &FormPlane::calculate);
-    connect(buttonToMainWindow, &QPushButton::clicked, this, &FormPlane::toMainWindow);
+    connect(buttonGeoidFile, &QPushButton::clicked, this, &FormPlane::ChooseGeoidFile);
+    connect(buttonCalc, &QPushButton::clicked, this, &FormPlane::Compute);
+    connect(buttonToMainWindow, &QPushButton::clicked, this, &FormPlane::ToMainWindow);
     connect(buttonFromMainWindow, &QPushButton::clicked, this, &FormPlane::mainStationsWanted);
-    connect(buttonCopyText, &QPushButton::clicked, this, &FormPlane::copyText);
+    connect(buttonCopyText, &QPushButton::clicked, this, &FormPlane::CopyText);
     connect(buttonClose, &QPushButton::clicked, this, &QWidget::close);
 
     // Tab order: each station's system and inputs, the height choices, the
@@ -235,151 +235,151 @@ FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
                                                       buttonFromMainWindow, buttonCopyText, buttonClose})
         chain(w);
     inputs[0]->setFocus();
-    for (QLineEdit* box : inputs) computeOnReturnIn(box);
-    for (QLineEdit* box : results) computeOnReturnIn(box);
+    for (QLineEdit* box : inputs) ComputeOnReturnIn(box);
+    for (QLineEdit* box : results) ComputeOnReturnIn(box);
 
     setFixedSize(kClientWidth, kClientHeight);
-    settleUnits();
-    showGeoidChoice();
-    applyLanguage(language_);
+    SettleLists();
+    ShowGeoidChoice();
+    ApplyLanguage(language_);
 }
 
 FormPlane::~FormPlane()
 {
     // Focus moves while the children go; no list may start a calculation then.
-    for (QComboBox* list : {systemLists[0], systemLists[1], comboBoxDeg, comboBoxUnit}) stopEntryList(list);
+    for (QComboBox* list : {systemLists[0], systemLists[1], comboBoxDeg, comboBoxUnit}) StopEntryList(list);
     comboBoxHeights->blockSignals(true);
     comboBoxGeoid->blockSignals(true);
 }
 
-void FormPlane::showOver(const QWidget& owner) { vorkelan::showOver(*this, owner); }
+void FormPlane::ShowOver(const QWidget& owner) { vorkelan::ShowOver(*this, owner); }
 
-HeightKind FormPlane::heightKind() const
+HeightKind FormPlane::ChosenHeightKind() const
 {
     return comboBoxHeights->currentIndex() == 1 ? HeightKind::AboveGeoid : HeightKind::Ellipsoidal;
 }
 
-PlaneTexts FormPlane::storedTexts() const
+PlaneTexts FormPlane::TextsToStore() const
 {
     PlaneTexts out;
     std::size_t key = 0;
     for (std::size_t station = 0; station < kPlaneStations; ++station) {
-        out[key++] = utf8(systemLists[station]->currentText());
+        out[key++] = Utf8(systemLists[station]->currentText());
         for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k)
-            out[key++] = utf8(inputs[station * kPlaneInputsPerStation + k]->text());
+            out[key++] = Utf8(inputs[station * kPlaneInputsPerStation + k]->text());
     }
-    out[key++] = heightKind() == HeightKind::AboveGeoid ? kPlaneHeightsGeoid : kPlaneHeightsEllipsoidal;
+    out[key++] = ChosenHeightKind() == HeightKind::AboveGeoid ? kPlaneHeightsGeoid : kPlaneHeightsEllipsoidal;
     out[key++] = comboBoxGeoid->currentIndex() == 1 ? kPlaneGeoidFile : kPlaneGeoidDefault;
-    out[key++] = utf8(geoidFile_);
-    out[key++] = utf8(comboBoxDeg->currentText());
-    out[key++] = utf8(comboBoxUnit->currentText());
+    out[key++] = Utf8(geoidFile_);
+    out[key++] = Utf8(comboBoxDeg->currentText());
+    out[key++] = Utf8(comboBoxUnit->currentText());
     return out;
 }
 
 void FormPlane::LoadSettings(const LoadedSettings& loaded)
 {
     if (!loaded.iniFileName.empty()) {
-        const PlaneTexts texts = ReadPlaneTexts(loaded.iniFileName, storedTexts());
+        const PlaneTexts texts = ReadPlaneTexts(loaded.iniFileName, TextsToStore());
         // The lists are written as the program writes them: nothing is
         // computed until the user asks.
         const QSignalBlocker heights(comboBoxHeights), geoid(comboBoxGeoid);
         std::size_t key = 0;
         for (std::size_t station = 0; station < kPlaneStations; ++station) {
-            setEntryListText(systemLists[station], texts[key++]);
+            SetEntryListText(systemLists[station], texts[key++]);
             for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k)
-                inputs[station * kPlaneInputsPerStation + k]->setText(qs(texts[key++]));
+                inputs[station * kPlaneInputsPerStation + k]->setText(Qs(texts[key++]));
         }
         comboBoxHeights->setCurrentIndex(texts[key++] == kPlaneHeightsGeoid ? 1 : 0);
         const bool useFile = texts[key++] == kPlaneGeoidFile;
-        geoidFile_ = qs(texts[key++]);
-        showGeoidChoice();
+        geoidFile_ = Qs(texts[key++]);
+        ShowGeoidChoice();
         comboBoxGeoid->setCurrentIndex(useFile && !geoidFile_.isEmpty() ? 1 : 0);
-        setEntryListText(comboBoxDeg, texts[key++]);
-        setEntryListText(comboBoxUnit, texts[key++]);
-        findAxes();
-        settleUnits();
+        SetEntryListText(comboBoxDeg, texts[key++]);
+        SetEntryListText(comboBoxUnit, texts[key++]);
+        FindAxes();
+        SettleLists();
     }
     setFont(loaded.font);
-    applyLanguage(loaded.language);
+    ApplyLanguage(loaded.language);
 }
 
 void FormPlane::SaveSettings(SavedSettings& settings) const
 {
-    PlaneTexts texts = storedTexts();
-    for (std::string& text : texts) text = FirstLine(qs(text));
+    PlaneTexts texts = TextsToStore();
+    for (std::string& text : texts) text = FirstLine(Qs(text));
     settings.Plane = std::move(texts);
 }
 
-void FormPlane::applyLanguage(TUiLanguage language)
+void FormPlane::ApplyLanguage(TUiLanguage language)
 {
     language_ = language;
-    showCaptions();
-    showResults();
+    ShowCaptions();
+    ShowResults();
 }
 
-void FormPlane::settleUnits()
+void FormPlane::SettleLists()
 {
-    units_ = settleUnitLists(comboBoxDeg, comboBoxUnit);
-    showCaptions();
+    units_ = SettleUnitLists(comboBoxDeg, comboBoxUnit);
+    ShowCaptions();
 }
 
-void FormPlane::showCaptions()
+void FormPlane::ShowCaptions()
 {
-    const PlaneCaptions c = PlaneCaptionsFor(axes_, heightKind(), units_, language_);
-    setWindowTitle(qs(c.title));
+    const PlaneCaptions c = PlaneCaptionsFor(axes_, ChosenHeightKind(), units_, language_);
+    setWindowTitle(Qs(c.title));
     const std::string* const rows[] = {&c.origin, &c.destination, &c.line, &c.heights};
-    for (std::size_t row = 0; row < rowCaptions.size(); ++row) setRowCaption(rowCaptions[row], qs(*rows[row]));
+    for (std::size_t row = 0; row < rowCaptions.size(); ++row) SetRowCaption(rowCaptions[row], Qs(*rows[row]));
     for (std::size_t station = 0; station < kPlaneStations; ++station) {
-        systemCaptions[station]->setText(qs(c.system));
+        systemCaptions[station]->setText(Qs(c.system));
         for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k)
-            inputCaptions[station * kPlaneInputsPerStation + k]->setText(qs(c.inputs[station][k]));
+            inputCaptions[station * kPlaneInputsPerStation + k]->setText(Qs(c.inputs[station][k]));
         for (std::size_t k = 0; k < kPlaneStationResults; ++k)
-            resultCaptions[station * kPlaneStationResults + k]->setText(qs(c.stationResults[k]));
+            resultCaptions[station * kPlaneStationResults + k]->setText(Qs(c.stationResults[k]));
     }
     for (std::size_t k = 0; k < kPlaneLineResults; ++k)
-        resultCaptions[kPlaneStations * kPlaneStationResults + k]->setText(qs(c.lineResults[k]));
-    labelHeightKind->setText(qs(c.heightKind));
-    labelGeoid->setText(qs(c.geoid));
-    for (int i = 0; i < 2; ++i) comboBoxHeights->setItemText(i, qs(c.heightKinds[static_cast<std::size_t>(i)]));
-    comboBoxGeoid->setItemText(0, qs(c.defaultGeoid));
-    labelDegForm->setText(qs(c.LabelDegForm));
-    labelDistUnit->setText(qs(c.LabelDistUnit));
-    showFault();
+        resultCaptions[kPlaneStations * kPlaneStationResults + k]->setText(Qs(c.lineResults[k]));
+    labelHeightKind->setText(Qs(c.heightKind));
+    labelGeoid->setText(Qs(c.geoid));
+    for (int i = 0; i < 2; ++i) comboBoxHeights->setItemText(i, Qs(c.heightKinds[static_cast<std::size_t>(i)]));
+    comboBoxGeoid->setItemText(0, Qs(c.defaultGeoid));
+    labelDegForm->setText(Qs(c.LabelDegForm));
+    labelDistUnit->setText(Qs(c.LabelDistUnit));
+    ShowFault();
 }
 
-void FormPlane::showGeoidChoice()
+void FormPlane::ShowGeoidChoice()
 {
     // The file's entry stands second in the list once a file was chosen.
-    showGeoidFileEntry(comboBoxGeoid, geoidFile_);
+    ShowGeoidFileEntry(comboBoxGeoid, geoidFile_);
     // The geoid matters only for heights above it.
-    const bool aboveGeoid = heightKind() == HeightKind::AboveGeoid;
+    const bool aboveGeoid = ChosenHeightKind() == HeightKind::AboveGeoid;
     comboBoxGeoid->setEnabled(aboveGeoid);
     buttonGeoidFile->setEnabled(aboveGeoid);
 }
 
-std::optional<projection::GeoidModel> FormPlane::geoidModel() const
+std::optional<projection::GeoidModel> FormPlane::ChosenGeoidModel() const
 {
-    if (heightKind() != HeightKind::AboveGeoid) return std::nullopt;
-    if (comboBoxGeoid->currentIndex() == 1) return projection::GeoidModelFromFile(utf8(geoidFile_));
+    if (ChosenHeightKind() != HeightKind::AboveGeoid) return std::nullopt;
+    if (comboBoxGeoid->currentIndex() == 1) return projection::GeoidModelFromFile(Utf8(geoidFile_));
     return projection::DefaultGeoidModel();
 }
 
-void FormPlane::findAxes()
+void FormPlane::FindAxes()
 {
     for (std::size_t station = 0; station < kPlaneStations; ++station) {
         try {
-            axes_[station] = AxesOf(projection::FindPlaneSystem(utf8(systemLists[station]->currentText())));
+            axes_[station] = AxesOf(projection::FindPlaneSystem(Utf8(systemLists[station]->currentText())));
         } catch (const projection::SetupError&) {
         }
     }
 }
 
-bool FormPlane::makeFrames(Frames& frames)
+bool FormPlane::MakeFrames(Frames& frames)
 {
     bool made = true;
     for (std::size_t station = 0; station < kPlaneStations; ++station) {
         try {
-            frames.planes[station].emplace(projection::FindPlaneSystem(utf8(systemLists[station]->currentText())));
+            frames.planes[station].emplace(projection::FindPlaneSystem(Utf8(systemLists[station]->currentText())));
             axes_[station] = AxesOf(frames.planes[station]->System());
         } catch (const projection::SetupError& e) {
             // The captions keep the axes of the system named last.
@@ -389,7 +389,7 @@ bool FormPlane::makeFrames(Frames& frames)
     }
     if (!made) return false;
     try {
-        if (const std::optional<projection::GeoidModel> model = geoidModel()) frames.geoid.emplace(*model);
+        if (const std::optional<projection::GeoidModel> model = ChosenGeoidModel()) frames.geoid.emplace(*model);
     } catch (const projection::SetupError& e) {
         fault_ = Fault{Fault::Kind::Geoid, {}, e.what()};
         return false;
@@ -397,87 +397,87 @@ bool FormPlane::makeFrames(Frames& frames)
     return true;
 }
 
-void FormPlane::calculate()
+void FormPlane::Compute()
 {
-    settleUnits();
+    SettleLists();
     fault_ = {};
     line_.reset();
     out_ = {};
     Frames frames;
-    if (makeFrames(frames)) {
+    if (MakeFrames(frames)) {
         std::array<std::string, kPlaneInputCount> in;
-        for (std::size_t i = 0; i < kPlaneInputCount; ++i) in[i] = utf8(inputs[i]->text());
+        for (std::size_t i = 0; i < kPlaneInputCount; ++i) in[i] = Utf8(inputs[i]->text());
         CalculateStations({{{{in[0], in[1], in[2]}, {in[3], in[4], in[5]}}}}, units_, frames.Stations(), out_);
         if (out_.error)
             fault_ = Fault{Fault::Kind::Input, out_.error, {}};
         else
             line_ = PlaneHandOver(out_);
     }
-    showCaptions();
-    showResults();
+    ShowCaptions();
+    ShowResults();
 }
 
-void FormPlane::showResults()
+void FormPlane::ShowResults()
 {
     const std::array<std::string, kPlaneResultCount> texts = PlaneResultTexts(out_, units_, language_);
     for (std::size_t i = 0; i < kPlaneResultCount; ++i) {
-        results[i]->setText(qs(texts[i]));
+        results[i]->setText(Qs(texts[i]));
         results[i]->setCursorPosition(0);
     }
-    showFault();
+    ShowFault();
 }
 
-void FormPlane::showFault()
+void FormPlane::ShowFault()
 {
     // A path too long for the two lines still shows whole in the tip.
-    const QString message = faultMessage();
+    const QString message = FaultMessage();
     labelError->setText(message);
     labelError->setToolTip(message);
 }
 
-QString FormPlane::faultMessage() const
+QString FormPlane::FaultMessage() const
 {
     switch (fault_.kind) {
     case Fault::Kind::None:
         return {};
     case Fault::Kind::Input:
-        return qs(StationErrorMessage(
+        return Qs(StationErrorMessage(
             fault_.station,
             fault_.station.field == kNoStationField ? std::string()
-                                                    : PlaneFieldName(fault_.station.field, axes_, heightKind(), language_),
+                                                    : PlaneFieldName(fault_.station.field, axes_, ChosenHeightKind(), language_),
             language_));
     case Fault::Kind::MainWindow:
-        return qs(StationErrorMessage(
+        return Qs(StationErrorMessage(
             fault_.station,
             fault_.station.field == kNoStationField ? std::string() : MainWindowFieldName(fault_.station.field, language_),
             language_));
     case Fault::Kind::System:
-        return qs(PlaneSystemErrorMessage(fault_.reason, language_));
+        return Qs(PlaneSystemErrorMessage(fault_.reason, language_));
     case Fault::Kind::Geoid:
-        return qs(GeoidErrorMessage(fault_.reason, language_));
+        return Qs(GeoidErrorMessage(fault_.reason, language_));
     }
     return {};
 }
 
-void FormPlane::toMainWindow()
+void FormPlane::ToMainWindow()
 {
-    calculate();
+    Compute();
     if (line_) emit stationsHandedOver(*line_);
 }
 
-void FormPlane::fromMainWindow(const StationTexts& main, const UnitState& mainUnits)
+void FormPlane::FromMainWindow(const StationTexts& main, const UnitState& mainUnits)
 {
-    settleUnits();
+    SettleLists();
     Frames frames;
     fault_ = {};
-    if (makeFrames(frames)) {
+    if (MakeFrames(frames)) {
         const PlaneInputsFromMain converted = ConvertMainStations(main, mainUnits, units_, frames.Stations());
         if (!converted.error) {
             for (std::size_t i = 0; i < kPlaneInputCount; ++i) {
-                inputs[i]->setText(qs(converted.texts[i]));
+                inputs[i]->setText(Qs(converted.texts[i]));
                 inputs[i]->setCursorPosition(0);
             }
-            calculate();
+            Compute();
             return;
         }
         fault_ = Fault{Fault::Kind::MainWindow, converted.error, {}};
@@ -485,42 +485,42 @@ void FormPlane::fromMainWindow(const StationTexts& main, const UnitState& mainUn
     // Nothing to show for the inputs as they stand beside the message.
     out_ = {};
     line_.reset();
-    showCaptions();
-    showResults();
+    ShowCaptions();
+    ShowResults();
 }
 
-void FormPlane::chooseGeoidFile()
+void FormPlane::ChooseGeoidFile()
 {
     if (geoidFileDialog_) return;
-    QFileDialog* dialog = newGeoidFileDialog(this, geoidFile_, language_);
+    QFileDialog* dialog = NewGeoidFileDialog(this, geoidFile_, language_);
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (geoidFileDialog_ == dialog) geoidFileDialog_ = nullptr;
     });
-    connect(dialog, &QFileDialog::fileSelected, this, &FormPlane::useGeoidFile);
+    connect(dialog, &QFileDialog::fileSelected, this, &FormPlane::UseGeoidFile);
     geoidFileDialog_ = dialog;
     dialog->open();
 }
 
-void FormPlane::useGeoidFile(const QString& path)
+void FormPlane::UseGeoidFile(const QString& path)
 {
     geoidFile_ = QFileInfo(path).absoluteFilePath();
-    showGeoidChoice();
+    ShowGeoidChoice();
     {
         const QSignalBlocker blocker(comboBoxGeoid);
         comboBoxGeoid->setCurrentIndex(1);
     }
-    calculate();
+    Compute();
 }
 
-QString FormPlane::summaryText() const
+QString FormPlane::SummaryText() const
 {
     // The texts as shown, row by row: each station's system, inputs and
     // results, the line, the height choices.
     std::deque<std::string> texts;  // owns every caption and text until the summary is built
     const auto box = [&texts](const QLabel* caption, const QString& text) {
-        texts.push_back(utf8(caption->text()));
+        texts.push_back(Utf8(caption->text()));
         const std::string_view captionText = texts.back();
-        texts.push_back(utf8(text));
+        texts.push_back(Utf8(text));
         return SummaryBox{captionText, texts.back()};
     };
     std::array<std::vector<SummaryBox>, 4> boxes;
@@ -545,12 +545,12 @@ QString FormPlane::summaryText() const
     std::array<std::string, 4> rowTexts;
     std::array<SummaryRow, 4> rows;
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        rowTexts[row] = utf8(rowCaptions[row]->text());
+        rowTexts[row] = Utf8(rowCaptions[row]->text());
         rows[row] = {rowTexts[row], boxes[row]};
     }
-    return qs(BuildBoxSummary(utf8(windowTitle()), rows));
+    return Qs(BuildBoxSummary(Utf8(windowTitle()), rows));
 }
 
-void FormPlane::copyText() { QGuiApplication::clipboard()->setText(summaryText()); }
+void FormPlane::CopyText() { QGuiApplication::clipboard()->setText(SummaryText()); }
 
 }  // namespace vorkelan

@@ -55,36 +55,36 @@ public:
 
     // Shows the window without making it modal and brings it to the front;
     // a hidden window opens centred over owner.
-    void showOver(const QWidget& owner);
+    void ShowOver(const QWidget& owner);
 
     // Writes every caption in language; the main window decides it once.
-    void applyLanguage(TUiLanguage language);
+    void ApplyLanguage(TUiLanguage language);
 
     void LoadSettings(const LoadedSettings& loaded) override;
     void SaveSettings(SavedSettings& settings) const override;
 
     // Calc, Return in any box, a change of any list: the results of the
     // calculation, or its error.
-    void calculate() override;
+    void Compute() override;
     // Computes, and when that gives both stations, hands them over to the
     // main window (stationsHandedOver), which computes the line.
-    void toMainWindow();
+    void ToMainWindow();
     // The main window's stations, its six texts read in its unit mainUnits,
     // converted into the window's systems and written into the six inputs
     // (above the geoid when those are the heights typed), then computed. An
     // error leaves the inputs as they were and says why.
-    void fromMainWindow(const StationTexts& main, const UnitState& mainUnits);
+    void FromMainWindow(const StationTexts& main, const UnitState& mainUnits);
     // The geoid grid file: the dialog that chooses it (open while it shows),
     // and what its choice does: the file becomes the geoid list's second
     // entry, is chosen there and computed with.
-    void chooseGeoidFile();
-    QFileDialog* geoidFileDialog() const { return geoidFileDialog_; }
-    void useGeoidFile(const QString& path);
+    void ChooseGeoidFile();
+    QFileDialog* GeoidFileDialog() const { return geoidFileDialog_; }
+    void UseGeoidFile(const QString& path);
     // The summary of inputs and results as shown, onto the clipboard.
-    void copyText();
-    QString summaryText() const;
+    void CopyText();
+    QString SummaryText() const;
 
-    projection::HeightKind heightKind() const;
+    projection::HeightKind ChosenHeightKind() const;
 
     std::array<QComboBox*, kPlaneStations> systemLists{};
     std::array<QLineEdit*, kPlaneInputCount> inputs{};
@@ -104,7 +104,7 @@ signals:
     // boxes.
     void stationsHandedOver(const StationHandOver& line);
     // From main window was pressed: the main window answers with
-    // fromMainWindow.
+    // FromMainWindow.
     void mainStationsWanted();
 
 private:
@@ -120,18 +120,18 @@ private:
 
     // Makes the two stations' projections and, with heights above the
     // geoid, the geoid grid; false with the fault set when one cannot be.
-    bool makeFrames(Frames& frames);
+    bool MakeFrames(Frames& frames);
     // The axes of the two systems named, for the captions, without a
     // calculation; a name that names no system leaves its station's axes.
-    void findAxes();
-    std::optional<projection::GeoidModel> geoidModel() const;
-    PlaneTexts storedTexts() const;
-    void settleUnits();
-    void showCaptions();
-    void showResults();
-    void showGeoidChoice();
-    QString faultMessage() const;
-    void showFault();
+    void FindAxes();
+    std::optional<projection::GeoidModel> ChosenGeoidModel() const;
+    PlaneTexts TextsToStore() const;
+    void SettleLists();
+    void ShowCaptions();
+    void ShowResults();
+    void ShowGeoidChoice();
+    QString FaultMessage() const;
+    void ShowFault();
 
     TUiLanguage language_ = TUiLanguage::English;
     UnitState units_;

@@ -36,7 +36,7 @@ TFormReport::TFormReport(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(425, 358);
 }
 
-void TFormReport::ShowOver(const QWidget& owner) { showOver(*this, owner); }
+void TFormReport::ShowOver(const QWidget& owner) { vorkelan::ShowOver(*this, owner); }
 
 void TFormReport::keyPressEvent(QKeyEvent* e)
 {

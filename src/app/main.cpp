@@ -22,6 +22,6 @@ int main(int argc, char** argv)
 
     const int status = app.exec();
     // What the user copied last stays on the clipboard after the program.
-    vorkelan::keepClipboardAfterExit(QCoreApplication::applicationDirPath());
+    vorkelan::KeepClipboardAfterExit(QCoreApplication::applicationDirPath());
     return status;
 }

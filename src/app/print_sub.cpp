@@ -43,7 +43,7 @@ public:
     QFont& CanvasFont() { return canvasFont; }
 };
 
-PrintDialog& printDialog(const PrintHost& host)
+PrintDialog& PrintDialogOf(const PrintHost& host)
 {
     if (!*host.PrintDialog1) *host.PrintDialog1 = new PrintDialog(host.Window);
     auto* dialog = dynamic_cast<PrintDialog*>(*host.PrintDialog1);
@@ -53,27 +53,27 @@ PrintDialog& printDialog(const PrintHost& host)
 
 // Shows PrintDialog1, or asks confirmPrinter in its place; true when a
 // printer was confirmed.
-bool executePrintDialog(const PrintHost& host)
+bool ExecutePrintDialog(const PrintHost& host)
 {
-    PrintDialog& dialog = printDialog(host);
+    PrintDialog& dialog = PrintDialogOf(host);
     if (host.confirmPrinter) return host.confirmPrinter(*dialog.QPrintDialog::printer());
     return dialog.exec() == QDialog::Accepted;
 }
 
-void beginJob(QPainter& painter, QPrinter& printer, const char* title)
+void BeginJob(QPainter& painter, QPrinter& printer, const char* title)
 {
     printer.setDocName(QString::fromLatin1(title));
     if (!painter.begin(&printer))
         throw PrintFailure("The printer could not begin the job \"" + std::string(title) + "\".");
 }
 
-void endJob(QPainter& painter)
+void EndJob(QPainter& painter)
 {
     if (!painter.end()) throw PrintFailure("The printer could not finish the job.");
 }
 
 // Margins of the current job, from the printer's vertical resolution.
-PrintMargins jobMargins(const QPrinter& printer)
+PrintMargins JobMargins(const QPrinter& printer)
 {
     const QPoint offset = GetPrinterOffset(printer);
     return ComputePrintMargins(printer.logicalDpiY(), offset.x(), offset.y());
@@ -92,7 +92,7 @@ private:
     Restore restore_;
 };
 
-void settle(int waits, int ms)
+void Settle(int waits, int ms)
 {
     for (int i = 0; i < waits; ++i) {
         QThread::msleep(ms);
@@ -100,20 +100,20 @@ void settle(int waits, int ms)
     }
 }
 
-void printImage(QPrinter& printer, const QImage& bitmap)
+void PrintImage(QPrinter& printer, const QImage& bitmap)
 {
     QPainter painter;
-    beginJob(painter, printer, kImageJobTitle);
-    const PrintMargins margins = jobMargins(printer);
+    BeginJob(painter, printer, kImageJobTitle);
+    const PrintMargins margins = JobMargins(printer);
     StretchDrawDIB(painter, ImageTargetRect(margins, bitmap.width(), bitmap.height()), bitmap);
-    endJob(painter);
+    EndJob(painter);
 }
 
 }  // namespace
 
-QPrinter& PrinterOf(const PrintHost& host) { return *printDialog(host).QPrintDialog::printer(); }
+QPrinter& PrinterOf(const PrintHost& host) { return *PrintDialogOf(host).QPrintDialog::printer(); }
 
-QFont& PrinterCanvasFont(const PrintHost& host) { return printDialog(host).CanvasFont(); }
+QFont& PrinterCanvasFont(const PrintHost& host) { return PrintDialogOf(host).CanvasFont(); }
 
 QPoint GetPrinterOffset(const QPrinter& printer)
 {
@@ -128,17 +128,17 @@ QPoint GetPrinterOffset(const QPrinter& printer)
 void PrintText(const PrintHost& host, const QString& text)
 {
     if (text.isEmpty()) return;
-    if (!executePrintDialog(host)) return;
+    if (!ExecutePrintDialog(host)) return;
 
     QPrinter& printer = PrinterOf(host);
     QFont& canvasFont = PrinterCanvasFont(host);
     QPainter painter;
-    beginJob(painter, printer, kTextJobTitle);  // the painter ends the job if anything below throws
+    BeginJob(painter, printer, kTextJobTitle);  // the painter ends the job if anything below throws
 
     const QFont remembered = canvasFont;
-    Finally restoreFont([&] { canvasFont = remembered; });
+    Finally RestoreFont([&] { canvasFont = remembered; });
 
-    const PrintMargins margins = jobMargins(printer);
+    const PrintMargins margins = JobMargins(printer);
     canvasFont.setFamilies(host.Window->font().families());
     canvasFont.setFamily(host.Window->font().family());
     painter.setFont(canvasFont);
@@ -167,7 +167,7 @@ void PrintText(const PrintHost& host, const QString& text)
     }
     for (; page_no + 1 < layout.pageCount; ++page_no)
         if (!printer.newPage()) throw PrintFailure("The printer could not begin a new page.");
-    endJob(painter);
+    EndJob(painter);
 }
 
 QImage PressAltPrintScreen(QWidget* window)
@@ -188,7 +188,7 @@ void StretchDrawDIB(QPainter& surface, const PrintRect& rect, const QImage& bitm
     // Nearest pixel, no blending: the window's hard edges stay hard.
     const bool smooth = surface.testRenderHint(QPainter::SmoothPixmapTransform);
     surface.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Finally restoreMode([&] { surface.setRenderHint(QPainter::SmoothPixmapTransform, smooth); });
+    Finally RestoreMode([&] { surface.setRenderHint(QPainter::SmoothPixmapTransform, smooth); });
     surface.drawImage(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), bitmap,
                       bitmap.rect());
 }
@@ -210,19 +210,19 @@ void CaptureForm(const PrintHost& host, bool copyOnly)
         host.SetShowHint(hints);
     });
 
-    settle(CaptureSettleCount, kCaptureSettleMs);
+    Settle(CaptureSettleCount, kCaptureSettleMs);
     bitmap = PressAltPrintScreen(host.Window);
     // The wait is over: the user answers the print dialog and any message
     // with the normal arrow.
     endBusy();
     if (copyOnly) return;  // the image stays on the clipboard for the user
-    if (!executePrintDialog(host)) return;
+    if (!ExecutePrintDialog(host)) return;
 
     // The image printed is the one this capture took, never an older one
     // that happens to be on the clipboard.
     if (bitmap.isNull()) {
         bitmap = PressAltPrintScreen(host.Window);
-        settle(1, 2 * kCaptureSettleMs);
+        Settle(1, 2 * kCaptureSettleMs);
     }
     if (bitmap.isNull()) {
         QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Capture error!!"), QMessageBox::Ok,
@@ -230,7 +230,7 @@ void CaptureForm(const PrintHost& host, bool copyOnly)
         box.exec();
         return;
     }
-    printImage(PrinterOf(host), bitmap);
+    PrintImage(PrinterOf(host), bitmap);
 }
 
 }  // namespace vorkelan

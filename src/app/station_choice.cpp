@@ -15,14 +15,14 @@
 
 namespace vorkelan {
 
-std::span<const std::string_view> planeSystemEntries()
+std::span<const std::string_view> PlaneSystemEntries()
 {
     static const std::vector<std::string> names = projection::ListedPlaneSystemNames();
     static const std::vector<std::string_view> entries(names.begin(), names.end());
     return entries;
 }
 
-void showGeoidFileEntry(QComboBox* geoids, const QString& file)
+void ShowGeoidFileEntry(QComboBox* geoids, const QString& file)
 {
     const QSignalBlocker blocker(geoids);
     if (file.isEmpty()) {
@@ -37,16 +37,16 @@ void showGeoidFileEntry(QComboBox* geoids, const QString& file)
     geoids->setItemData(1, file, Qt::ToolTipRole);
 }
 
-QFileDialog* newGeoidFileDialog(QWidget* parent, const QString& chosen, TUiLanguage language)
+QFileDialog* NewGeoidFileDialog(QWidget* parent, const QString& chosen, TUiLanguage language)
 {
     const StationChoiceWords& words = StationChoiceWordsFor(language);
     const QString folder = chosen.isEmpty() ? QDir::homePath() : QFileInfo(chosen).absolutePath();
-    auto* dialog = new QFileDialog(parent, qs(words.geoidFileTitle), folder);
+    auto* dialog = new QFileDialog(parent, Qs(words.geoidFileTitle), folder);
     dialog->setObjectName("GeoidFileDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({qs(words.geoidFiles) + " (*.tif *.tiff *.gtx)", qs(words.allFiles) + " (*)"});
+    dialog->setNameFilters({Qs(words.geoidFiles) + " (*.tif *.tiff *.gtx)", Qs(words.allFiles) + " (*)"});
     if (!chosen.isEmpty()) dialog->selectFile(chosen);
     return dialog;
 }

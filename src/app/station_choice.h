@@ -19,16 +19,16 @@ namespace vorkelan {
 
 // The systems a coordinate-system list offers, in its order: jp1 … jp19,
 // then the UTM zones. Any other system may be typed.
-std::span<const std::string_view> planeSystemEntries();
+std::span<const std::string_view> PlaneSystemEntries();
 
 // Shows file as the geoid list's second entry (its name, its path in the
 // tip) after EGM96; no second entry where file is empty. The list's signals
 // stay quiet.
-void showGeoidFileEntry(QComboBox* geoids, const QString& file);
+void ShowGeoidFileEntry(QComboBox* geoids, const QString& file);
 
 // A dialog for a geoid grid file (GeoTIFF or GTX), in language, opening
 // where chosen, the file chosen last, lies (else the home folder); deleted
 // when it closes. The caller connects fileSelected and opens it.
-QFileDialog* newGeoidFileDialog(QWidget* parent, const QString& chosen, TUiLanguage language);
+QFileDialog* NewGeoidFileDialog(QWidget* parent, const QString& chosen, TUiLanguage language);
 
 }  // namespace vorkelan

@@ -13,7 +13,7 @@ namespace {
 
 // The frame around a shown window: from its inside to its outer edges. None
 // for a window that was never shown.
-QMargins frameMarginsOf(const QWidget& window)
+QMargins FrameMarginsOf(const QWidget& window)
 {
     const QRect inside = window.geometry();
     const QRect outer = window.frameGeometry();
@@ -27,24 +27,24 @@ std::string FirstLine(const QString& text)
 {
     qsizetype end = 0;
     while (end < text.size() && text[end] != u'\r' && text[end] != u'\n' && text[end] != QChar(u'\0')) ++end;
-    return utf8(text.left(end));
+    return Utf8(text.left(end));
 }
 
-QFont designFont()
+QFont DesignFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(9);
     return font;
 }
 
-void setRowCaption(QLabel* label, const QString& text)
+void SetRowCaption(QLabel* label, const QString& text)
 {
     label->setText(text);
     const int width = std::max(label->sizeHint().width(), 3);
     label->setGeometry(kRowCaptionRightEdge - width, label->y(), width, kRowCaptionHeight);
 }
 
-void keepFixedSize(QWidget& window)
+void KeepFixedSize(QWidget& window)
 {
     const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (window.windowState() & grown) window.setWindowState(window.windowState() & ~grown);
@@ -57,14 +57,14 @@ bool ClosesOnEscape(QWidget& window, QKeyEvent& key)
     return true;
 }
 
-void showOver(QWidget& window, const QWidget& owner, const QWidget* beside)
+void ShowOver(QWidget& window, const QWidget& owner, const QWidget* beside)
 {
     if (!window.isVisible()) {
         const QWidget& reference = beside && beside->isVisible() ? *beside : owner;
         // A window that was never shown has no frame yet; the window manager
         // will give it one like that of the window it is placed by.
-        QMargins frame = frameMarginsOf(window);
-        if (frame.isNull()) frame = frameMarginsOf(reference);
+        QMargins frame = FrameMarginsOf(window);
+        if (frame.isNull()) frame = FrameMarginsOf(reference);
         const QSize outer = window.size().grownBy(frame);
         const QScreen* screen = reference.screen();
         const QRect area = screen ? screen->availableGeometry() : QRect();

@@ -18,8 +18,8 @@ class QWidget;
 
 namespace vorkelan {
 
-inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-inline std::string utf8(const QString& text) { return text.toStdString(); }
+inline QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+inline std::string Utf8(const QString& text) { return text.toStdString(); }
 
 // A settings value is one line, but an edit box keeps the line breaks pasted
 // into it (a spreadsheet cell on the clipboard ends in one). The value saved
@@ -29,18 +29,18 @@ std::string FirstLine(const QString& text);
 
 // The windows' typeface before the settings choose one: the system's
 // sans-serif face at 9 points (12 pixels at 96 dpi).
-QFont designFont();
+QFont DesignFont();
 
 // Row captions are right-aligned and as wide as their text: the right edge
 // stays at kRowCaptionRightEdge, the label grows to the left.
 inline constexpr int kRowCaptionRightEdge = 89;
 inline constexpr int kRowCaptionHeight = 15;
-void setRowCaption(QLabel* label, const QString& text);
+void SetRowCaption(QLabel* label, const QString& text);
 
 // Takes back a maximised or full-screen state of a window of fixed size:
 // some window systems (offscreen among them) ignore the size limits when
 // maximising. For the window's change event on a state change.
-void keepFixedSize(QWidget& window);
+void KeepFixedSize(QWidget& window);
 
 // Escape (the key that cancels a dialog) closes window: true when key was
 // Escape and the window closed, for the window's key handler.
@@ -50,7 +50,7 @@ bool ClosesOnEscape(QWidget& window, QKeyEvent& key);
 // window that was hidden is placed first: beside the window beside when
 // that one shows (PlaceBeside), else centred over owner, and within the work
 // area of the screen of the window it is placed by.
-void showOver(QWidget& window, const QWidget& owner, const QWidget* beside = nullptr);
+void ShowOver(QWidget& window, const QWidget& owner, const QWidget* beside = nullptr);
 
 // Where a window of outer size goes beside first (outer frames, in screen
 // pixels), within workArea: right of first with their tops level, else left

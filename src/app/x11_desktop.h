@@ -15,10 +15,10 @@ namespace vorkelan {
 // EWMH; waits at most kFrameExtentsWaitMs for the answer). Empty when no
 // window manager runs or it does not answer. Creates window's native window.
 inline constexpr int kFrameExtentsWaitMs = 500;
-QMargins frameMarginsBeforeShow(QWidget& window);
+QMargins FrameMarginsBeforeShow(QWidget& window);
 
 // True when a clipboard manager owns the CLIPBOARD_MANAGER selection: it
 // takes over the clipboard of a program that ends.
-bool clipboardManagerRunning();
+bool ClipboardManagerRunning();
 
 }  // namespace vorkelan

@@ -14,7 +14,7 @@ namespace {
 
 // "fe:00:10954108": the device's major and minor number in hexadecimal and
 // the inode number in decimal.
-bool parseFileId(std::string_view text, unsigned& deviceMajor, unsigned& deviceMinor, unsigned long long& inode)
+bool ParseFileId(std::string_view text, unsigned& deviceMajor, unsigned& deviceMinor, unsigned long long& inode)
 {
     const std::size_t first = text.find(':');
     const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
@@ -28,7 +28,7 @@ bool parseFileId(std::string_view text, unsigned& deviceMajor, unsigned& deviceM
            number(text.substr(second + 1), inode, 10);
 }
 
-std::string processName(long pid)
+std::string ProcessName(long pid)
 {
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::string name;
@@ -60,7 +60,7 @@ std::vector<std::string> DescribeLockHolders(const std::string& path)
         if (ec != std::errc{} || end != pidText.data() + pidText.size() || pid <= 0) continue;
         unsigned deviceMajor = 0, deviceMinor = 0;
         unsigned long long inode = 0;
-        if (!parseFileId(fileId, deviceMajor, deviceMinor, inode) || inode != static_cast<unsigned long long>(st.st_ino))
+        if (!ParseFileId(fileId, deviceMajor, deviceMinor, inode) || inode != static_cast<unsigned long long>(st.st_ino))
             continue;
         const bool sameDevice = deviceMajor == ::major(st.st_dev) && deviceMinor == ::minor(st.st_dev);
         (sameDevice ? exact : inodeOnly).push_back(pid);
@@ -70,7 +70,7 @@ std::vector<std::string> DescribeLockHolders(const std::string& path)
     for (const long pid : exact.empty() ? inodeOnly : exact) {
         if (std::find(seen.begin(), seen.end(), pid) != seen.end()) continue;
         seen.push_back(pid);
-        const std::string name = processName(pid);
+        const std::string name = ProcessName(pid);
         if (!name.empty()) holders.push_back(name + " (process " + std::to_string(pid) + ")");
     }
     return holders;

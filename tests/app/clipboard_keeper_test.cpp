@@ -35,37 +35,37 @@ private slots:
         QTemporaryDir root;
         const QString build = root.filePath("build");
         makeProgram(build + "/vorkelan-clipboard");
-        QCOMPARE(clipboardHelperPath(build), build + "/vorkelan-clipboard");
+        QCOMPARE(ClipboardHelperPath(build), build + "/vorkelan-clipboard");
 
         // Installed under root in the folders this build installs to.
         const QString bin = root.path() + VORKELAN_INSTALL_BINDIR;
         const QString installed = root.path() + VORKELAN_INSTALL_HELPER_DIR "/vorkelan-clipboard";
         makeProgram(installed);
         QVERIFY(QDir().mkpath(bin));
-        QCOMPARE(clipboardHelperPath(bin), QFileInfo(installed).absoluteFilePath());
+        QCOMPARE(ClipboardHelperPath(bin), QFileInfo(installed).absoluteFilePath());
 
         // A file that cannot be run is no helper.
         QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner));
-        QCOMPARE(clipboardHelperPath(bin), QString());
+        QCOMPARE(ClipboardHelperPath(bin), QString());
     }
 
     void helperGetsTextOrImage()
     {
         QMimeData text;
         text.setText(QString::fromUtf8(u8"Origin:\r\n  緯 度= 35 39 31.04\r\n"));
-        QCOMPARE(*clipboardHelperInput(text), QByteArray("text\n") + text.text().toUtf8());
+        QCOMPARE(*ClipboardHelperInput(text), QByteArray("text\n") + text.text().toUtf8());
 
         QImage image(3, 2, QImage::Format_RGB32);
         image.fill(Qt::green);
         QMimeData picture;
         picture.setImageData(image);
-        const QByteArray input = *clipboardHelperInput(picture);
+        const QByteArray input = *ClipboardHelperInput(picture);
         QVERIFY(input.startsWith("image\n\x89PNG"));
         QCOMPARE(QImage::fromData(input.mid(6), "PNG").convertToFormat(QImage::Format_RGB32), image);
 
         QMimeData other;
         other.setData("application/x-unknown", "x");
-        QVERIFY(!clipboardHelperInput(other));
+        QVERIFY(!ClipboardHelperInput(other));
     }
 };
 

@@ -91,8 +91,8 @@ batch::BatchJob jobOf(CalculationKind calculation, const QString& angleFormat = 
 // gives them.
 QStringList cliOptions(const batch::BatchJob& job)
 {
-    QStringList options{"--angle-format", qs(job.angleFormat), "--unit", qs(job.unit), "--bom"};
-    const QString system = qs(job.planeSystem);
+    QStringList options{"--angle-format", Qs(job.angleFormat), "--unit", Qs(job.unit), "--bom"};
+    const QString system = Qs(job.planeSystem);
     switch (job.calculation) {
     case CalculationKind::ForwardOnEllipsoid: options << "--forward"; break;
     case CalculationKind::ForwardInSpace: options << "--forward-space"; break;
@@ -102,7 +102,7 @@ QStringList cliOptions(const batch::BatchJob& job)
     case CalculationKind::ConvertFromPlane: options << "--convert" << "--from" << system; break;
     }
     if (job.heights == projection::HeightKind::AboveGeoid) options << "--heights" << "geoid";
-    if (!job.geoidFile.empty()) options << "--geoid" << qs(job.geoidFile);
+    if (!job.geoidFile.empty()) options << "--geoid" << Qs(job.geoidFile);
     if (job.output == batch::OutputMode::Raw) options << "--raw";
     return options;
 }
@@ -188,7 +188,7 @@ class CsvFileWindowTest : public QObject {
         QSignalSpy finished(&flow(), &CsvFileFlow::runFinished);
         return finished.wait(120000);
     }
-    QString boxText() const { return f_->CsvFile->messageBox() ? f_->CsvFile->messageBox()->text() : "<no box>"; }
+    QString boxText() const { return f_->CsvFile->MessageBox() ? f_->CsvFile->MessageBox()->text() : "<no box>"; }
 
 private slots:
     void initTestCase() { QDesktopServices::setUrlHandler("file", &urls_, "open"); }
@@ -224,7 +224,7 @@ private slots:
     {
         QFETCH(QString, input);
         QFETCH(QString, results);
-        QCOMPARE(qs(SuggestedResultsName(input.toStdString())), results);
+        QCOMPARE(Qs(SuggestedResultsName(input.toStdString())), results);
     }
 
     // Through the menu and every dialog, as a user goes: the input, the run
@@ -317,18 +317,18 @@ private slots:
         f_->ComboBoxUnit->setCurrentText("kilometer");
 
         f_->CalculateCsvFile1->trigger();
-        QFileDialog* open = flow().fileDialog();
+        QFileDialog* open = flow().FileDialog();
         QVERIFY(open && open->isVisible());
         QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
-        QCOMPARE(open->windowTitle(), qs(CsvFileCaptionsFor(language).openTitle));
+        QCOMPARE(open->windowTitle(), Qs(CsvFileCaptionsFor(language).openTitle));
         open->selectFile(input);
         acceptDialog(open);
 
         // The run dialog comes next, before anything is asked about the results.
-        QTRY_VERIFY(flow().runDialog());
-        CsvRunDialog* choose = flow().runDialog();
+        QTRY_VERIFY(flow().RunDialog());
+        CsvRunDialog* choose = flow().RunDialog();
         QCOMPARE(choose->windowModality(), Qt::WindowModal);
-        QCOMPARE(choose->windowTitle(), qs(CsvFileCaptionsFor(language).title));
+        QCOMPARE(choose->windowTitle(), Qs(CsvFileCaptionsFor(language).title));
         QCOMPARE(choose->comboBoxDeg->currentText(), QString("ddmm.mmmmmm"));
         QCOMPARE(choose->comboBoxUnit->currentText(), QString("kilometer"));
         QVERIFY(!choose->checkBoxRaw->isChecked());
@@ -340,12 +340,12 @@ private slots:
             QCOMPARE(choose->comboBoxCalculation->currentData().toInt(), static_cast<int>(CalculationKind::Inverse));
             choose->comboBoxCalculation->setCurrentIndex(static_cast<int>(calculation));
         }
-        QCOMPARE(choose->comboBoxCalculation->currentText(), qs(CsvCalculationName(calculation, language)));
+        QCOMPARE(choose->comboBoxCalculation->currentText(), Qs(CsvCalculationName(calculation, language)));
         // A calculation on plane coordinates asks for its system, offering
         // the default one first; its columns follow the system's axes.
         QCOMPARE(choose->labelSystem->isVisibleTo(choose), !system.isEmpty());
         if (!system.isEmpty()) {
-            QComboBox* systems = choose->systemList(calculation);
+            QComboBox* systems = choose->SystemList(calculation);
             QVERIFY(systems && systems->isVisibleTo(choose) && systems->isEditable());
             QCOMPARE(systems->currentText(), QString("jp9"));
             QCOMPARE(systems->itemText(0), QString("jp1"));
@@ -356,7 +356,7 @@ private slots:
         }
         const auto axes = system.isEmpty() ? projection::AxisOrder::NorthEast
                                            : projection::FindPlaneSystem(system.toStdString()).axisOrder;
-        QCOMPARE(choose->labelColumns->text(), qs(InputColumnsText(calculation, axes)));
+        QCOMPARE(choose->labelColumns->text(), Qs(InputColumnsText(calculation, axes)));
         // Heights, and the geoid above which they are: EGM96, or a grid
         // file chosen in a dialog of its own.
         QVERIFY(!choose->comboBoxGeoid->isEnabled());
@@ -367,7 +367,7 @@ private slots:
         }
         if (geoid == "file") {
             choose->buttonGeoidFile->click();
-            QFileDialog* grids = choose->geoidFileDialog();
+            QFileDialog* grids = choose->GeoidFileDialog();
             QVERIFY(grids && grids->isVisible());
             grids->selectFile(grid);
             acceptDialog(grids);
@@ -381,12 +381,12 @@ private slots:
         choose->buttons->button(QDialogButtonBox::Ok)->click();
         QVERIFY2(choose->labelError->text().isEmpty(), qPrintable(choose->labelError->text()));
 
-        QTRY_VERIFY(flow().fileDialog() && flow().fileDialog()->acceptMode() == QFileDialog::AcceptSave);
-        QFileDialog* save = flow().fileDialog();
-        const QString results = path(qs(SuggestedResultsName(file.toStdString())));
+        QTRY_VERIFY(flow().FileDialog() && flow().FileDialog()->acceptMode() == QFileDialog::AcceptSave);
+        QFileDialog* save = flow().FileDialog();
+        const QString results = path(Qs(SuggestedResultsName(file.toStdString())));
         QCOMPARE(save->selectedFiles(), QStringList{results});
         // The one kind of file says what the run computes, and how.
-        QCOMPARE(save->nameFilters(), QStringList{qs(CsvResultsFilter(job, language))});
+        QCOMPARE(save->nameFilters(), QStringList{Qs(CsvResultsFilter(job, language))});
         acceptDialog(save);
         QVERIFY(waitForRun());
 
@@ -394,18 +394,18 @@ private slots:
         QCOMPARE(cli.status, withErrors > 0 ? 1 : 0);
         QCOMPARE(fileBytes(results), cli.out);
         QCOMPARE(flow().choice.calculation, calculation);
-        QCOMPARE(qs(flow().choice.angleFormat), angleFormat);
-        QCOMPARE(qs(flow().choice.unit), unit);
+        QCOMPARE(Qs(flow().choice.angleFormat), angleFormat);
+        QCOMPARE(Qs(flow().choice.unit), unit);
         QCOMPARE(flow().choice.raw, raw);
         QCOMPARE(flow().choice.heights, job.heights);
         QCOMPARE(flow().choice.geoidFile, job.geoidFile);
-        if (!system.isEmpty()) QCOMPARE(qs(flow().choice.planeSystem), system);
+        if (!system.isEmpty()) QCOMPARE(Qs(flow().choice.planeSystem), system);
 
         // What was computed and how, the counts, and the command line's
         // messages, the first few of them.
         const QString text = boxText();
-        QVERIFY2(text.contains("\n\n" + qs(CsvCalculationName(calculation, language)) + "\n" +
-                               qs(CsvRunSettingsText(job, language)) + "\n\n"),
+        QVERIFY2(text.contains("\n\n" + Qs(CsvCalculationName(calculation, language)) + "\n" +
+                               Qs(CsvRunSettingsText(job, language)) + "\n\n"),
                  qPrintable(text));
         const bool japanese = language == TUiLanguage::Japanese;
         QVERIFY2(text.contains((japanese ? QString(u8"計算したレコード: ") : QString("Records computed: ")) +
@@ -421,10 +421,10 @@ private slots:
             QCOMPARE(text.contains("\n" + message), i < qsizetype(CsvFileRun::kKeptMessages));
         }
 
-        QVERIFY(flow().openFolderButton());
-        flow().openFolderButton()->click();
+        QVERIFY(flow().OpenFolderButton());
+        flow().OpenFolderButton()->click();
         QCOMPARE(urls_.urls, QList<QUrl>{QUrl::fromLocalFile(dir_->path())});
-        QTRY_VERIFY(!flow().messageBox());
+        QTRY_VERIFY(!flow().MessageBox());
         QCOMPARE(fileBytes(input), inputBytes);
     }
 
@@ -440,20 +440,20 @@ private slots:
         f.close();
         f_->ComboBoxDeg->setCurrentText("dd.dddddddd");
         f_->ComboBoxUnit->setCurrentText("mile");
-        flow().takeInput(input);
-        QVERIFY(flow().runDialog());
-        QCOMPARE(flow().runDialog()->comboBoxDeg->currentText(), QString("dd.dddddddd"));
-        QCOMPARE(flow().runDialog()->comboBoxUnit->currentText(), QString("mile"));
-        QCOMPARE(flow().runDialog()->comboBoxCalculation->currentIndex(), 0);
-        flow().runDialog()->buttons->button(QDialogButtonBox::Cancel)->click();
-        QTRY_VERIFY(!flow().isBusy());
+        flow().TakeInput(input);
+        QVERIFY(flow().RunDialog());
+        QCOMPARE(flow().RunDialog()->comboBoxDeg->currentText(), QString("dd.dddddddd"));
+        QCOMPARE(flow().RunDialog()->comboBoxUnit->currentText(), QString("mile"));
+        QCOMPARE(flow().RunDialog()->comboBoxCalculation->currentIndex(), 0);
+        flow().RunDialog()->buttons->button(QDialogButtonBox::Cancel)->click();
+        QTRY_VERIFY(!flow().IsBusy());
 
-        flow().run(input, path("out.csv"), jobOf(CalculationKind::ForwardInSpace, "DDMM.MMMMMM", "Feet", true));
+        flow().Run(input, path("out.csv"), jobOf(CalculationKind::ForwardInSpace, "DDMM.MMMMMM", "Feet", true));
         QVERIFY(waitForRun());
-        flow().messageBox()->close();
+        flow().MessageBox()->close();
         f_->ComboBoxUnit->setCurrentText("meter");
-        flow().takeInput(input);
-        CsvRunDialog* choose = flow().runDialog();
+        flow().TakeInput(input);
+        CsvRunDialog* choose = flow().RunDialog();
         QVERIFY(choose);
         QCOMPARE(choose->comboBoxCalculation->currentIndex(), static_cast<int>(CalculationKind::ForwardInSpace));
         QCOMPARE(choose->comboBoxDeg->currentText(), QString("ddmm.mmmmmm"));
@@ -461,21 +461,21 @@ private slots:
         QVERIFY(choose->checkBoxRaw->isChecked());
         QVERIFY(!choose->comboBoxDeg->isEnabled());
         choose->buttons->button(QDialogButtonBox::Cancel)->click();
-        QTRY_VERIFY(!flow().isBusy());
+        QTRY_VERIFY(!flow().IsBusy());
 
         // The system, the heights and the grid file too, on every page of a
         // calculation on plane coordinates; a grid file chosen once is
         // offered beside EGM96 also after a run above EGM96.
         const QString grid = writeSlopedGeoid(path("sloped.gtx"));
-        flow().run(input, path("out.csv"),
+        flow().Run(input, path("out.csv"),
                    jobOf(CalculationKind::ConvertToPlane, "dd mm ss.ssss", "meter", false, "utm54n", grid));
         QVERIFY(waitForRun());
-        flow().messageBox()->close();
-        flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse, "dd mm ss.ssss", "meter", false, "utm54n", "egm96"));
+        flow().MessageBox()->close();
+        flow().Run(input, path("out.csv"), jobOf(CalculationKind::Inverse, "dd mm ss.ssss", "meter", false, "utm54n", "egm96"));
         QVERIFY(waitForRun());
-        flow().messageBox()->close();
-        flow().takeInput(input);
-        choose = flow().runDialog();
+        flow().MessageBox()->close();
+        flow().TakeInput(input);
+        choose = flow().RunDialog();
         QVERIFY(choose);
         QCOMPARE(choose->comboBoxCalculation->currentIndex(), static_cast<int>(CalculationKind::Inverse));
         QVERIFY(!choose->labelSystem->isVisibleTo(choose));
@@ -486,14 +486,14 @@ private slots:
         for (const CalculationKind kind : {CalculationKind::InverseFromPlane, CalculationKind::ConvertFromPlane}) {
             choose->comboBoxCalculation->setCurrentIndex(static_cast<int>(kind));
             QVERIFY(choose->labelSystem->isVisibleTo(choose));
-            QCOMPARE(choose->systemList(kind)->currentText(), QString("utm54n"));
+            QCOMPARE(choose->SystemList(kind)->currentText(), QString("utm54n"));
         }
         // A system typed on one page stays chosen on the next.
-        choose->systemList(CalculationKind::ConvertFromPlane)->setEditText("EPSG:6677");
+        choose->SystemList(CalculationKind::ConvertFromPlane)->setEditText("EPSG:6677");
         choose->comboBoxCalculation->setCurrentIndex(static_cast<int>(CalculationKind::ConvertToPlane));
-        QCOMPARE(choose->systemList(CalculationKind::ConvertToPlane)->currentText(), QString("EPSG:6677"));
-        QCOMPARE(choose->job().planeSystem, std::string("EPSG:6677"));
-        QCOMPARE(choose->job().geoidFile, std::string());
+        QCOMPARE(choose->SystemList(CalculationKind::ConvertToPlane)->currentText(), QString("EPSG:6677"));
+        QCOMPARE(choose->Job().planeSystem, std::string("EPSG:6677"));
+        QCOMPARE(choose->Job().geoidFile, std::string());
     }
 
     // OK takes no choice that cannot run: a coordinate system or a geoid
@@ -531,33 +531,33 @@ private slots:
             f.write(c.content);
             f.close();
             f_->State().UiLanguage = c.language;
-            flow().takeInput(path("in.csv"));
-            CsvRunDialog* choose = flow().runDialog();
+            flow().TakeInput(path("in.csv"));
+            CsvRunDialog* choose = flow().RunDialog();
             QVERIFY(choose);
             const auto kind = static_cast<CalculationKind>(choose->comboBoxCalculation->currentData().toInt());
-            choose->systemList(kind)->setEditText(c.system);
+            choose->SystemList(kind)->setEditText(c.system);
             if (!c.geoid.isEmpty()) {
                 choose->comboBoxHeights->setCurrentIndex(1);
-                choose->useGeoidFile(c.geoid);
+                choose->UseGeoidFile(c.geoid);
             }
             choose->buttons->button(QDialogButtonBox::Ok)->click();
             QVERIFY2(choose->labelError->text().contains(c.message), qPrintable(choose->labelError->text()));
             QVERIFY(choose->labelError->isVisibleTo(choose));
-            QCOMPARE(flow().runDialog(), choose);
+            QCOMPARE(flow().RunDialog(), choose);
             QVERIFY(choose->isVisible());
             choose->buttons->button(QDialogButtonBox::Cancel)->click();
-            QTRY_VERIFY(!flow().isBusy());
+            QTRY_VERIFY(!flow().IsBusy());
         }
         // Another choice goes on to the results.
-        flow().takeInput(path("in.csv"));
-        CsvRunDialog* choose = flow().runDialog();
+        flow().TakeInput(path("in.csv"));
+        CsvRunDialog* choose = flow().RunDialog();
         choose->comboBoxHeights->setCurrentIndex(1);
-        choose->useGeoidFile(grid);
+        choose->UseGeoidFile(grid);
         choose->buttons->button(QDialogButtonBox::Ok)->click();
         QVERIFY(choose->labelError->text().contains("cannot be read"));
         choose->comboBoxGeoid->setCurrentIndex(0);
         choose->buttons->button(QDialogButtonBox::Ok)->click();
-        QTRY_VERIFY(flow().fileDialog() && flow().fileDialog()->acceptMode() == QFileDialog::AcceptSave);
+        QTRY_VERIFY(flow().FileDialog() && flow().FileDialog()->acceptMode() == QFileDialog::AcceptSave);
     }
 
     // The input is looked at before anything is asked: an input that cannot
@@ -603,15 +603,15 @@ private slots:
         flow().choice.calculation = CalculationKind::ForwardInSpace;
         const QStringList before = namesIn(dir_->path());
 
-        flow().takeInput(input.replace("DIR", dir_->path()));
-        CsvRunDialog* choose = flow().runDialog();
+        flow().TakeInput(input.replace("DIR", dir_->path()));
+        CsvRunDialog* choose = flow().RunDialog();
         QCOMPARE(choose != nullptr, offered >= 0);
         if (choose) {
             QCOMPARE(choose->comboBoxCalculation->currentData().toInt(), offered);
-            QVERIFY(!flow().messageBox());
+            QVERIFY(!flow().MessageBox());
         } else {
             QCOMPARE(boxText(), "The CSV file was not calculated:\n" + failure.replace("DIR", dir_->path()));
-            QVERIFY(!flow().isBusy());
+            QVERIFY(!flow().IsBusy());
         }
         QCOMPARE(namesIn(dir_->path()), before);
     }
@@ -630,22 +630,22 @@ private slots:
         f_->State().UiLanguage = language;
         QDesktopServices::unsetUrlHandler("file");  // the offscreen platform opens nothing
         const auto restore = qScopeGuard([this] { QDesktopServices::setUrlHandler("file", &urls_, "open"); });
-        flow().run(copyIn("pairs.csv"), path("out.csv"), jobOf(CalculationKind::Inverse));
+        flow().Run(copyIn("pairs.csv"), path("out.csv"), jobOf(CalculationKind::Inverse));
         QVERIFY(waitForRun());
-        QMessageBox* summary = flow().messageBox();
-        QVERIFY(summary && flow().openFolderButton());
-        flow().openFolderButton()->click();
-        QVERIFY(flow().messageBox() && flow().messageBox() != summary);
-        QCOMPARE(boxText(), qs(CsvOpenFolderFailureText(dir_->path().toStdString(), language)));
+        QMessageBox* summary = flow().MessageBox();
+        QVERIFY(summary && flow().OpenFolderButton());
+        flow().OpenFolderButton()->click();
+        QVERIFY(flow().MessageBox() && flow().MessageBox() != summary);
+        QCOMPARE(boxText(), Qs(CsvOpenFolderFailureText(dir_->path().toStdString(), language)));
         QVERIFY(boxText().contains("\n" + dir_->path() + "\n"));
-        QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
+        QCOMPARE(flow().MessageBox()->icon(), QMessageBox::Warning);
     }
 
     // The summary of a file with more bad records than it lists.
     void summaryText()
     {
         const QString input = copyIn("errors.csv");
-        flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse, "dd.dddddddd", "feet"));
+        flow().Run(input, path("out.csv"), jobOf(CalculationKind::Inverse, "dd.dddddddd", "feet"));
         QVERIFY(waitForRun());
         QString text = boxText();
         text.replace(QRegularExpression("Time taken: \\d+:\\d\\d"), "Time taken: T");
@@ -661,7 +661,7 @@ private slots:
                                "line 6: cannot read lat1 \"abc\"\n"
                                "line 6: cannot read lon2 \"xyz\"\n"
                                "and 5 more messages"));
-        QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
+        QCOMPARE(flow().MessageBox()->icon(), QMessageBox::Warning);
     }
 
     // A file that cannot be read and one that cannot be written each say
@@ -705,12 +705,12 @@ private slots:
         QCOMPARE(::mkfifo(qPrintable(path("fifo.csv")), 0666), 0);
         QVERIFY(QFile::link("/dev/zero", path("zero.csv")));
         const QStringList before = namesIn(dir_->path());
-        flow().run(input.replace("DIR", dir_->path()), results.replace("DIR", dir_->path()),
+        flow().Run(input.replace("DIR", dir_->path()), results.replace("DIR", dir_->path()),
                    jobOf(calculation));
         QVERIFY(waitForRun());
         QCOMPARE(boxText(), "The CSV file was not calculated:\n" + reason.replace("DIR", dir_->path()));
-        QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
-        QVERIFY(!flow().openFolderButton());
+        QCOMPARE(flow().MessageBox()->icon(), QMessageBox::Warning);
+        QVERIFY(!flow().OpenFolderButton());
         QCOMPARE(namesIn(dir_->path()), before);
         QCOMPARE(fileBytes(path("pairs.csv")), fileBytes(kData + "pairs.csv"));
     }
@@ -729,15 +729,15 @@ private slots:
                 out.write("earlier\n");
             }
             const QStringList before = namesIn(dir_->path());
-            flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse));
-            CsvProgressDialog* dialog = flow().progressDialog();
+            flow().Run(input, path("out.csv"), jobOf(CalculationKind::Inverse));
+            CsvProgressDialog* dialog = flow().ProgressDialog();
             QVERIFY(dialog && dialog->isVisible());
             QCOMPARE(dialog->windowModality(), Qt::WindowModal);
-            connect(flow().currentRun(), &CsvFileRun::progressed, dialog->buttonCancel, &QPushButton::click,
+            connect(flow().CurrentRun(), &CsvFileRun::progressed, dialog->buttonCancel, &QPushButton::click,
                     Qt::SingleShotConnection);
             QVERIFY(waitForRun());
-            QVERIFY(!flow().progressDialog());
-            QVERIFY(!flow().messageBox());
+            QVERIFY(!flow().ProgressDialog());
+            QVERIFY(!flow().MessageBox());
             QCOMPARE(namesIn(dir_->path()), before);
             if (earlier) QCOMPARE(fileBytes(path("out.csv")), QByteArray("earlier\n"));
         }
@@ -750,8 +750,8 @@ private slots:
         const QString input = path("long.csv");
         writePairs(input, 300000);
         const batch::BatchJob job = jobOf(CalculationKind::Inverse, "DD.DDDDDDDD", "nautical mile", true);
-        flow().run(input, path("out.csv"), job);
-        CsvProgressDialog* dialog = flow().progressDialog();
+        flow().Run(input, path("out.csv"), job);
+        CsvProgressDialog* dialog = flow().ProgressDialog();
         // What the run computes, and how, shows while it runs.
         QCOMPARE(dialog->labelCalculation->text(), QString("Distance and azimuths"));
         QCOMPARE(dialog->labelSettings->text(),
@@ -772,11 +772,11 @@ private slots:
         writePairs(input, 300000);
         f_->show();
         if (!QTest::qWaitForWindowActive(f_)) f_->FormActivate();
-        flow().run(input, path("out.csv"), jobOf(CalculationKind::ForwardInSpace));
-        QSignalSpy progressed(flow().currentRun(), &CsvFileRun::progressed);
+        flow().Run(input, path("out.csv"), jobOf(CalculationKind::ForwardInSpace));
+        QSignalSpy progressed(flow().CurrentRun(), &CsvFileRun::progressed);
         QVERIFY(progressed.wait(60000));
         f_->close();
-        QVERIFY(!flow().currentRun());
+        QVERIFY(!flow().CurrentRun());
         QCOMPARE(namesIn(dir_->path()), QStringList{"long.csv"});
         QCOMPARE(ReadCsvFileTexts((settings_->path() + "/vorkelan.ini").toStdString(), {})[0], "forward-space");
         forms_ = {};
@@ -793,20 +793,20 @@ private slots:
         QVERIFY(endless.open(QIODevice::WriteOnly));
         QVERIFY(endless.resize(qint64{1} << 40));
         endless.close();
-        flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse));
+        flow().Run(input, path("out.csv"), jobOf(CalculationKind::Inverse));
         QTest::qWait(200);
         QSignalSpy finished(&flow(), &CsvFileFlow::runFinished);
-        flow().progressDialog()->buttonCancel->click();
+        flow().ProgressDialog()->buttonCancel->click();
         QVERIFY(finished.wait(10000));
-        QVERIFY(!flow().messageBox());
+        QVERIFY(!flow().MessageBox());
         QCOMPARE(namesIn(dir_->path()), QStringList{"endless.csv"});
 
         f_->show();
-        flow().run(input, path("out.csv"), jobOf(CalculationKind::Inverse));
+        flow().Run(input, path("out.csv"), jobOf(CalculationKind::Inverse));
         QTest::qWait(200);
-        QVERIFY(flow().currentRun());
+        QVERIFY(flow().CurrentRun());
         f_->close();
-        QVERIFY(!flow().currentRun());
+        QVERIFY(!flow().CurrentRun());
         QCOMPARE(namesIn(dir_->path()), QStringList{"endless.csv"});
     }
 
@@ -834,29 +834,29 @@ private slots:
         const batch::BatchJob job = jobOf(CalculationKind::Inverse);
         // The save dialog of the flow, once it shows, with name chosen in it.
         const auto saveAs = [this](const QString& name) {
-            QTRY_VERIFY(flow().fileDialog() && flow().fileDialog()->isVisible());
-            flow().fileDialog()->selectFile(name);
-            acceptDialog(flow().fileDialog());
-            QTRY_VERIFY(flow().messageBox() && flow().messageBox()->isVisible());
+            QTRY_VERIFY(flow().FileDialog() && flow().FileDialog()->isVisible());
+            flow().FileDialog()->selectFile(name);
+            acceptDialog(flow().FileDialog());
+            QTRY_VERIFY(flow().MessageBox() && flow().MessageBox()->isVisible());
         };
 
-        flow().chooseResults(input, job);
-        QVERIFY(flow().fileDialog()->testOption(QFileDialog::DontConfirmOverwrite));
+        flow().ChooseResults(input, job);
+        QVERIFY(flow().FileDialog()->testOption(QFileDialog::DontConfirmOverwrite));
         saveAs(input);
-        QCOMPARE(boxText(), qs(CsvResultsAreInputText("pairs.csv", language)));
-        QCOMPARE(flow().messageBox()->icon(), QMessageBox::Warning);
-        flow().messageBox()->button(QMessageBox::Ok)->click();
+        QCOMPARE(boxText(), Qs(CsvResultsAreInputText("pairs.csv", language)));
+        QCOMPARE(flow().MessageBox()->icon(), QMessageBox::Warning);
+        flow().MessageBox()->button(QMessageBox::Ok)->click();
 
         saveAs(results);
-        QCOMPARE(boxText(), qs(CsvReplaceQuestion("pairs-results.csv", language)));
-        flow().messageBox()->button(QMessageBox::No)->click();
-        QTRY_VERIFY(flow().fileDialog());
+        QCOMPARE(boxText(), Qs(CsvReplaceQuestion("pairs-results.csv", language)));
+        flow().MessageBox()->button(QMessageBox::No)->click();
+        QTRY_VERIFY(flow().FileDialog());
         QCOMPARE(fileBytes(results), QByteArray("earlier\n"));
-        QVERIFY(!flow().currentRun());
+        QVERIFY(!flow().CurrentRun());
 
-        acceptDialog(flow().fileDialog());  // the same name once more
-        QTRY_VERIFY(flow().messageBox() && flow().messageBox()->isVisible());
-        flow().messageBox()->button(QMessageBox::Yes)->click();
+        acceptDialog(flow().FileDialog());  // the same name once more
+        QTRY_VERIFY(flow().MessageBox() && flow().MessageBox()->isVisible());
+        flow().MessageBox()->button(QMessageBox::Yes)->click();
         QVERIFY(waitForRun());
         QVERIFY(fileBytes(results).startsWith("\xEF\xBB\xBFlat1,"));
         QCOMPARE(fileBytes(input), fileBytes(kData + "pairs.csv"));
@@ -901,7 +901,7 @@ private slots:
         QCOMPARE(enter.isAccepted(), taken);
         if (taken) QApplication::sendEvent(receiver, &drop);
 
-        CsvRunDialog* choose = flow().runDialog();
+        CsvRunDialog* choose = flow().RunDialog();
         QCOMPARE(choose != nullptr, taken);
         QCOMPARE(f_->EditLat1->text(), boxText);
         if (!taken) return;
@@ -941,9 +941,9 @@ private slots:
             lastBeat = now;
         });
 
-        flow().run(input, path("out.csv"), jobOf(CalculationKind::ForwardOnEllipsoid));
-        QSignalSpy bar(flow().progressDialog()->progressBar, &QProgressBar::valueChanged);
-        connect(flow().currentRun(), &CsvFileRun::progressed, this, [&](int, qint64 done) {
+        flow().Run(input, path("out.csv"), jobOf(CalculationKind::ForwardOnEllipsoid));
+        QSignalSpy bar(flow().ProgressDialog()->progressBar, &QProgressBar::valueChanged);
+        connect(flow().CurrentRun(), &CsvFileRun::progressed, this, [&](int, qint64 done) {
             records.push_back(done);
             times.push_back(Clock::now());
         });

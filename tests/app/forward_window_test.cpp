@@ -45,7 +45,7 @@ std::array<std::string, 3> coreResultsFor(const FormForward& w)
     std::array<std::string, FormForward::kInputCount> in;
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = text(w.inputs[i]);
     const UnitState units = SettleUnits(text(w.comboBoxDeg), text(w.comboBoxUnit)).units;
-    if (w.mode() == CalculationKind::ForwardOnEllipsoid) {
+    if (w.Mode() == CalculationKind::ForwardOnEllipsoid) {
         ForwardOnEllipsoidOutput out;
         CalculateForwardOnEllipsoid({in[0], in[1], in[2], in[3], in[4], in[5]}, units, out);
         return {out.lat2, out.lon2, out.backAzimuth};
@@ -334,7 +334,7 @@ private slots:
         else
             setInputs(w, {"-89 59 59", "-179 59 59", "1000", "225", "90 30", "9999"});
         for (TUiLanguage language : {TUiLanguage::English, TUiLanguage::Japanese}) {
-            w.applyLanguage(language);
+            w.ApplyLanguage(language);
             for (int format = 0; format < w.comboBoxDeg->count(); ++format) {
                 w.comboBoxDeg->setCurrentIndex(format);
                 for (int unit = 0; unit < w.comboBoxUnit->count(); ++unit) {
@@ -365,7 +365,7 @@ private slots:
         QFETCH(QStringList, inputs);
         QFETCH(TUiLanguage, language);
         FormForward& w = window(mode);
-        w.applyLanguage(language);
+        w.ApplyLanguage(language);
         w.buttonCalc->click();
         setInputs(w, inputs);
         const NineBoxes before = boxesOf(*main_);
@@ -412,9 +412,9 @@ private slots:
         QCOMPARE(crLfLines(copied), expected);
 
         FormForward& space = window(CalculationKind::ForwardInSpace);
-        space.applyLanguage(TUiLanguage::Japanese);
+        space.ApplyLanguage(TUiLanguage::Japanese);
         space.buttonCalc->click();
-        const QStringList lines = crLfLines(space.summaryText());
+        const QStringList lines = crLfLines(space.SummaryText());
         QCOMPARE(lines.size(), 13);
         QCOMPARE(lines[0], QString(u8"空間の順算"));
         QCOMPARE(lines[5], QString(u8"測線:"));

@@ -96,7 +96,7 @@ StationsOutput coreFor(const FormPlane& w, const QString& geoidPath = {})
     PlaneProjection first(projection::FindPlaneSystem(text(w.systemLists[0])));
     PlaneProjection second(projection::FindPlaneSystem(text(w.systemLists[1])));
     std::optional<GeoidGrid> grid;
-    if (w.heightKind() == HeightKind::AboveGeoid)
+    if (w.ChosenHeightKind() == HeightKind::AboveGeoid)
         grid.emplace(geoidPath.isEmpty() ? projection::DefaultGeoidModel()
                                          : projection::GeoidModelFromFile(geoidPath.toStdString()));
     GeoidGrid* const geoid = grid ? &*grid : nullptr;
@@ -148,7 +148,7 @@ class PlaneWindowTest : public QObject {
     void useSmallGeoid(FormPlane& w)
     {
         w.comboBoxHeights->setCurrentIndex(1);
-        w.useGeoidFile(smallGeoid_);
+        w.UseGeoidFile(smallGeoid_);
     }
 
 private slots:
@@ -216,7 +216,7 @@ private slots:
         QFETCH(bool, aboveGeoid);
         QFETCH(TUiLanguage, language);
         FormPlane& w = *plane_;
-        w.applyLanguage(language);
+        w.ApplyLanguage(language);
         setSystems(w, systems[0], systems[1]);
         setInputs(w, inputs);
         if (aboveGeoid) useSmallGeoid(w);
@@ -429,7 +429,7 @@ private slots:
         QFETCH(QString, mainLat1);
         QFETCH(TUiLanguage, language);
         FormPlane& w = *plane_;
-        w.applyLanguage(language);
+        w.ApplyLanguage(language);
         w.buttonCalc->click();
         QVERIFY(!w.results[0]->text().isEmpty());
         setInputs(w, inputs);
@@ -442,7 +442,7 @@ private slots:
             f.write("a text, not a grid\n");
             f.close();
             w.comboBoxHeights->setCurrentIndex(1);
-            w.useGeoidFile(damaged);
+            w.UseGeoidFile(damaged);
         }
         const NineBoxes mainBefore = boxesOf(*main_);
         const QString mainLat2 = main_->EditLat2->text();
@@ -486,7 +486,7 @@ private slots:
         QVERIFY(!egm96.empty());
 
         w.buttonGeoidFile->click();
-        QFileDialog* dialog = w.geoidFileDialog();
+        QFileDialog* dialog = w.GeoidFileDialog();
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QString("Geoid grid file"));
         dialog->selectFile(smallGeoid_);
@@ -524,7 +524,7 @@ private slots:
         QCOMPARE(text(again.systemLists[0]), std::string("UTM54N"));
         QCOMPARE(text(again.systemLists[1]), std::string("EPSG:6677"));
         QCOMPARE(inputTexts(again), (QStringList{"409000", "3985000", "25", "-1.5", "2.5", "3"}));
-        QCOMPARE(again.heightKind(), HeightKind::AboveGeoid);
+        QCOMPARE(again.ChosenHeightKind(), HeightKind::AboveGeoid);
         QCOMPARE(again.comboBoxGeoid->currentText(), QString("small.gtx"));
         QCOMPARE(text(again.comboBoxDeg), std::string("dd.dddddddd"));
         QCOMPARE(text(again.comboBoxUnit), std::string("feet"));
@@ -549,7 +549,7 @@ private slots:
         startActivated();
         QCOMPARE(text(plane_->systemLists[0]), std::string("jp9"));
         QCOMPARE(inputTexts(*plane_)[0], QString("-37870.5126"));
-        QCOMPARE(plane_->heightKind(), HeightKind::Ellipsoidal);
+        QCOMPARE(plane_->ChosenHeightKind(), HeightKind::Ellipsoidal);
         QCOMPARE(plane_->comboBoxGeoid->count(), 1);
         QCOMPARE(main_->EditLat1->text(), QString("35"));
         stop();
@@ -560,7 +560,7 @@ private slots:
         QVERIFY(WriteProfileString(ini.toStdString(), "Plane", "Geoid", "file"));
         QVERIFY(WriteProfileString(ini.toStdString(), "Plane", "GeoidFile", ""));
         startActivated();
-        QCOMPARE(plane_->heightKind(), HeightKind::Ellipsoidal);
+        QCOMPARE(plane_->ChosenHeightKind(), HeightKind::Ellipsoidal);
         QCOMPARE(plane_->comboBoxGeoid->currentIndex(), 0);
     }
 
@@ -614,7 +614,7 @@ private slots:
         setInputs(w, {"833978.556", "1116915.044", "9999", "6500000", "1850000", "-9999"});
         w.comboBoxHeights->setCurrentIndex(1);
         for (TUiLanguage language : {TUiLanguage::English, TUiLanguage::Japanese}) {
-            w.applyLanguage(language);
+            w.ApplyLanguage(language);
             for (int height = 0; height < 2; ++height) {
                 w.comboBoxHeights->setCurrentIndex(height);
                 for (int format = 0; format < w.comboBoxDeg->count(); ++format) {

@@ -15,7 +15,7 @@ namespace {
 
 xcb_connection_t* c = nullptr;
 
-xcb_atom_t atomNamed(const char* name)
+xcb_atom_t AtomNamed(const char* name)
 {
     xcb_intern_atom_reply_t* r =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
@@ -47,12 +47,12 @@ int main()
     const xcb_window_t window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       screen->root_visual, 0, nullptr);
-    const xcb_atom_t manager = atomNamed("CLIPBOARD_MANAGER");
-    const xcb_atom_t saveTargets = atomNamed("SAVE_TARGETS");
-    const xcb_atom_t clipboard = atomNamed("CLIPBOARD");
-    const xcb_atom_t utf8 = atomNamed("UTF8_STRING");
-    const xcb_atom_t targets = atomNamed("TARGETS");
-    const xcb_atom_t fetched = atomNamed("FAKE_MANAGER_DATA");
+    const xcb_atom_t manager = AtomNamed("CLIPBOARD_MANAGER");
+    const xcb_atom_t saveTargets = AtomNamed("SAVE_TARGETS");
+    const xcb_atom_t clipboard = AtomNamed("CLIPBOARD");
+    const xcb_atom_t utf8 = AtomNamed("UTF8_STRING");
+    const xcb_atom_t targets = AtomNamed("TARGETS");
+    const xcb_atom_t fetched = AtomNamed("FAKE_MANAGER_DATA");
     xcb_set_selection_owner(c, window, manager, XCB_CURRENT_TIME);
     xcb_flush(c);
     std::puts("ready");
