@@ -138,8 +138,9 @@ void TFormMain::LoadSettings()
 
         UpdateUnitCaptions();
 
-        // The sections of the other parts (the forward windows, the CSV
-        // file runs), which take the typeface and the language from here.
+        // The sections of the other parts (the forward windows, the plane
+        // coordinates window, the CSV file runs), which take the typeface and
+        // the language from here.
         const LoadedSettings loaded{haveFile ? ini : std::string(), mainFont, state_.UiLanguage};
         for (SettingsSection* section : settingsSections_) section->LoadSettings(loaded);
         FixNumberConventions();

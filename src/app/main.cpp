@@ -1,6 +1,6 @@
 // Process entry of the calculator window: the application object, the main
-// window, the report window and the forward windows (hidden) and the event
-// loop.
+// window, the report window, the forward and plane coordinates windows (hidden)
+// and the event loop.
 #include <QApplication>
 #include <QIcon>
 

@@ -1,9 +1,9 @@
 // A part of the program that keeps a section of the settings file of its
-// own: a forward window, the CSV file runs. The main window owns the file:
-// at its first activation it finds the file and reads its own keys, which
-// decide the typeface and the caption language, and then has each part read
-// its section; when it closes, it gathers the keys of every part into the
-// one write of the whole file.
+// own: a forward window, the plane coordinates window, the CSV file runs.
+// The main window owns the file: at its first activation it finds the file
+// and reads its own keys, which decide the typeface and the caption
+// language, and then has each part read its section; when it closes, it
+// gathers the keys of every part into the one write of the whole file.
 #pragma once
 
 #include <QFont>

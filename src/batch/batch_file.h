@@ -2,7 +2,10 @@
 // file into another, exactly as the command line runs it. The output file
 // holds, byte for byte, what
 //
-//   vorkelan-cli --angle-format F --unit U --bom [--forward|--forward-space] [--raw] input.csv
+//   vorkelan-cli --angle-format F --unit U --bom [MODE] [--heights H --geoid G] [--raw] input.csv
+//
+// (MODE: --forward, --forward-space, --stations S, --convert --to S or
+// --convert --from S, or none for distance and azimuths)
 //
 // writes on standard output (with job.byteOrderMark set, as the window sets
 // it), and the record messages are the texts it writes on standard error;

@@ -22,7 +22,8 @@ struct BatchJob {
     // them (an entry in any letter case selects it).
     std::string angleFormat{kDefaultAngleFormatText};
     std::string unit{kDefaultLengthUnitText};
-    // Texts, Raw, or (with Inverse only) Report.
+    // Texts, Raw, or (distance and azimuths only, from latitudes and
+    // longitudes or from plane coordinates) Report.
     OutputMode output = OutputMode::Texts;
     // UTF-8 or CP932, decided by the input's first non-ASCII text, or given.
     InputEncoding inputEncoding = InputEncoding::Auto;

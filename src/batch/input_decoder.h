@@ -105,7 +105,7 @@ private:
     bool eof_ = false;
     bool stopped_ = false;
     int error_ = 0;
-    bool utf16_ = false;  // the input starts with a UTF-16 byte-order mark
+    bool utf16_ = false;  // the input is UTF-16, with a byte-order mark or without
     std::int64_t inputRead_ = 0;
     std::int64_t textBytes_ = 0;
     std::int64_t linesBeforeDecision_ = 0;  // line feeds seen while undecided

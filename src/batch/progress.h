@@ -10,7 +10,7 @@
 // before the run has taken kDefaultDelaySeconds, so short runs stay silent.
 //
 // The wording and the decisions are plain functions here, inline, so they
-// can be Checked without a terminal; ProgressLine does the drawing.
+// can be checked without a terminal; ProgressLine does the drawing.
 #pragma once
 
 #include <algorithm>

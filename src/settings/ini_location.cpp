@@ -103,8 +103,9 @@ std::string GetWritableIniFileName(const std::string& path, const std::string& p
     // outlive it, so neither is one made there nor one found there taken.
     const bool besideInstalledProgram =
         IsInstalledProgram(programPath) && FolderWithSlash(path) == FolderWithSlash(programPath);
-    // A file in a folder with the sticky bit that another user owns could
-    // only be rewritten in place, which a crash could leave half written.
+    // A file in a folder with the sticky bit that another user owns cannot
+    // be replaced there (the rename is refused), and a settings file is
+    // never rewritten in place, which a crash could leave half written.
     if (!besideInstalledProgram && CanCreateTempFile(FolderWithSlash(path)) && CanReplaceFile(path)) return path;
 
     const std::string folder = FallbackSettingsFolder(programPath, env);
