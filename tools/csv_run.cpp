@@ -27,6 +27,8 @@
 #include "app/form_forward.h"
 #include "app/form_main.h"
 #include "app/form_report.h"
+#include "app/widget_helpers.h"
+#include "text/units.h"
 
 namespace {
 
@@ -53,8 +55,9 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption forward("forward", "Forward along the ellipsoid.");
     const QCommandLineOption forwardSpace("forward-space", "Forward in space.");
-    const QCommandLineOption angleFormat("angle-format", "The angle format's list text.", "F", "dd mm ss.ssss");
-    const QCommandLineOption unit("unit", "The length unit's list text.", "U", "meter");
+    const QCommandLineOption angleFormat("angle-format", "The angle format's list text.", "F",
+                                         Qs(kDefaultAngleFormatText));
+    const QCommandLineOption unit("unit", "The length unit's list text.", "U", Qs(kDefaultLengthUnitText));
     const QCommandLineOption raw("raw", "Plain numbers.");
     parser.addOptions({forward, forwardSpace, angleFormat, unit, raw});
     parser.addPositionalArgument("input", "The CSV file to run.");

@@ -31,8 +31,7 @@ ResultTextSource ResultTextSourceOf(const TFormMain& f)
     w.LabelDiff = TextOf(f.LabelDiff);
     w.LabelForwardAzi = TextOf(f.LabelForwardAzi);
     w.LabelBackAzi = TextOf(f.LabelBackAzi);
-    w.stations = {TextOf(f.EditLat1), TextOf(f.EditLon1), TextOf(f.EditAlt1),
-                  TextOf(f.EditLat2), TextOf(f.EditLon2), TextOf(f.EditAlt2)};
+    w.stations = f.InputTexts();
     const std::array<QLineEdit*, kResultCount> boxes = f.ResultBoxes();
     for (std::size_t i = 0; i < kResultCount; ++i) w.results[i] = TextOf(boxes[i]);
     return w;

@@ -136,7 +136,7 @@ void PrintText(const PrintHost& host, const QString& text)
     BeginJob(painter, printer, kTextJobTitle);  // the painter ends the job if anything below throws
 
     const QFont remembered = canvasFont;
-    Finally RestoreFont([&] { canvasFont = remembered; });
+    Finally restoreFont([&] { canvasFont = remembered; });
 
     const PrintMargins margins = JobMargins(printer);
     canvasFont.setFamilies(host.Window->font().families());
@@ -188,7 +188,7 @@ void StretchDrawDIB(QPainter& surface, const PrintRect& rect, const QImage& bitm
     // Nearest pixel, no blending: the window's hard edges stay hard.
     const bool smooth = surface.testRenderHint(QPainter::SmoothPixmapTransform);
     surface.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Finally RestoreMode([&] { surface.setRenderHint(QPainter::SmoothPixmapTransform, smooth); });
+    Finally restoreMode([&] { surface.setRenderHint(QPainter::SmoothPixmapTransform, smooth); });
     surface.drawImage(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), bitmap,
                       bitmap.rect());
 }
