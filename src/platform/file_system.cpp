@@ -43,14 +43,6 @@ private:
     int fd_;
 };
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // A path that is a link is replaced through its final target, so that the
 // link itself survives the rename.
 std::string ResolveLink(const std::string& path)
@@ -193,6 +185,14 @@ private:
 };
 
 }  // namespace
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
 
 std::string FileNameOf(const std::string& path)
 {

@@ -17,6 +17,10 @@ namespace vorkelan {
 // The file-name part of path: what follows its last "/", or all of it.
 std::string FileNameOf(const std::string& path);
 
+// The folder part of path: what comes before its last "/" ("/" for a file
+// in the root, "." for a bare name).
+std::string FolderOf(const std::string& path);
+
 // True when something other than a folder exists at path (links followed).
 bool FileExists(const std::string& path);
 

@@ -388,9 +388,7 @@ class FolderLock {
 public:
     FolderLock(const std::string& fileName, Clock::time_point deadline)
     {
-        const std::size_t slash = fileName.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd_ = ::open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
         held_ = LockUntil(fd_, deadline) == 0;
     }
@@ -555,7 +553,7 @@ bool CreateUtf16ProfileIfMissing(const std::string& fileName)
     // step, so that it never shows without it.
     const bool made = UpdateFile(fileName, [](const std::string* current) -> std::optional<std::string> {
         if (current && !current->empty()) return std::nullopt;
-        return std::string("\xFF\xFE");
+        return std::string(kUtf16LittleEndianMark);
     }) == 0;
     return made || FileExists(fileName);
 }

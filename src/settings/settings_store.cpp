@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/ini_file.h"
@@ -10,6 +12,29 @@
 #include "settings/settings_rules.h"
 
 namespace vorkelan {
+namespace {
+
+// The texts of one section, key by key, each its default where missing.
+template <typename Keys, typename Texts>
+Texts ReadSectionTexts(const std::string& iniFileName, std::string_view section, const Keys& keys,
+                       const Texts& defaults)
+{
+    static_assert(std::tuple_size_v<Keys> == std::tuple_size_v<Texts>);
+    Texts out;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = ReadProfileString(iniFileName, section, keys[i], defaults[i]);
+    return out;
+}
+
+// The writes of one section's texts, in the order of its keys.
+template <typename Keys, typename Texts>
+void AppendSectionWrites(std::vector<ProfileWrite>& writes, std::string_view section, const Keys& keys,
+                         const Texts& texts)
+{
+    static_assert(std::tuple_size_v<Keys> == std::tuple_size_v<Texts>);
+    for (std::size_t i = 0; i < texts.size(); ++i) writes.push_back({section, keys[i], texts[i]});
+}
+
+}  // namespace
 
 StoredTexts ReadStoredTexts(const std::string& iniFileName, const StoredTexts& defaults)
 {
@@ -49,26 +74,17 @@ FontChoice ReadFontChoice(const std::string& iniFileName, TUiLanguage language)
 
 ForwardTexts ReadForwardTexts(const std::string& iniFileName, const ForwardKeys& keys, const ForwardTexts& defaults)
 {
-    ForwardTexts out;
-    for (std::size_t i = 0; i < kForwardTextCount; ++i)
-        out[i] = ReadProfileString(iniFileName, kSectionForward, keys[i], defaults[i]);
-    return out;
+    return ReadSectionTexts(iniFileName, kSectionForward, keys, defaults);
 }
 
 CsvFileTexts ReadCsvFileTexts(const std::string& iniFileName, const CsvFileTexts& defaults)
 {
-    CsvFileTexts out;
-    for (std::size_t i = 0; i < kCsvFileTextCount; ++i)
-        out[i] = ReadProfileString(iniFileName, kSectionCsvFile, kCsvFileKeys[i], defaults[i]);
-    return out;
+    return ReadSectionTexts(iniFileName, kSectionCsvFile, kCsvFileKeys, defaults);
 }
 
 PlaneTexts ReadPlaneTexts(const std::string& iniFileName, const PlaneTexts& defaults)
 {
-    PlaneTexts out;
-    for (std::size_t i = 0; i < kPlaneTextCount; ++i)
-        out[i] = ReadProfileString(iniFileName, kSectionPlane, kPlaneKeys[i], defaults[i]);
-    return out;
+    return ReadSectionTexts(iniFileName, kSectionPlane, kPlaneKeys, defaults);
 }
 
 std::string ReadStoredVersion(const std::string& iniFileName, const std::string& versionText)
@@ -104,13 +120,9 @@ bool SaveSettingsToFile(const std::string& iniFileName, const SavedSettings& s, 
         {kSectionOption, kKeyMainTop, mainTop},         {kSectionOption, kKeyMainLeft, mainLeft},
     };
     for (const SavedForwardTexts& window : s.Forward)
-        for (std::size_t i = 0; i < kForwardTextCount; ++i)
-            writes.push_back({kSectionForward, (*window.keys)[i], window.texts[i]});
-    if (s.CsvFile)
-        for (std::size_t i = 0; i < kCsvFileTextCount; ++i)
-            writes.push_back({kSectionCsvFile, kCsvFileKeys[i], (*s.CsvFile)[i]});
-    if (s.Plane)
-        for (std::size_t i = 0; i < kPlaneTextCount; ++i) writes.push_back({kSectionPlane, kPlaneKeys[i], (*s.Plane)[i]});
+        AppendSectionWrites(writes, kSectionForward, *window.keys, window.texts);
+    if (s.CsvFile) AppendSectionWrites(writes, kSectionCsvFile, kCsvFileKeys, *s.CsvFile);
+    if (s.Plane) AppendSectionWrites(writes, kSectionPlane, kPlaneKeys, *s.Plane);
     return WriteProfileStrings(iniFileName, writes, failure);
 }
 
