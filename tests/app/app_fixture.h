@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include "app/form_main.h"
 #include "app/form_report.h"
 #include "calc/calculation.h"
+#include "../core/gtx_grid.h"
 
 namespace vorkelan::test {
 
@@ -90,6 +92,25 @@ inline QString overflowIn(const QWidget& window, const std::vector<const QLineEd
         if (button->fontMetrics().horizontalAdvance(button->text()) + 12 > button->width())
             return button->objectName() + ": " + button->text();
     return {};
+}
+
+// The lines of a text whose every line ends in CR LF.
+inline QStringList crLfLines(const QString& text)
+{
+    QStringList lines = text.split("\r\n");
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();  // after the last CR LF
+    return lines;
+}
+
+// Writes the sloped geoid grid of gtx_grid.h at path; path, or empty when it
+// cannot be written.
+inline QString writeSlopedGeoid(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    const std::string bytes = testing::slopedGtxGrid();
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
 }
 
 inline QStringList memoLines(const TFormReport& r)

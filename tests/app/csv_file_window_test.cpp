@@ -107,16 +107,6 @@ QStringList cliOptions(const batch::BatchJob& job)
     return options;
 }
 
-// A geoid grid over 35° to 37° N, 139° to 141° E (tests/core/gtx_grid.h).
-QString writeSlopedGeoid(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    const std::string bytes = testing::slopedGtxGrid();
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return path;
-}
-
 // A file of station pairs, each a little apart from the one before: for the
 // main window's calculation, or lines for the forward one along the
 // ellipsoid, which takes less than half the time (a quarter under the

@@ -27,13 +27,6 @@ Q_DECLARE_METATYPE(vorkelan::CalculationKind)
 
 namespace {
 
-QStringList crLfLines(const QString& text)
-{
-    QStringList lines = text.split("\r\n");
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();  // after the last CR LF
-    return lines;
-}
-
 std::array<std::string, 3> resultTexts(const FormForward& w)
 {
     return {text(w.results[0]), text(w.results[1]), text(w.results[2])};

@@ -39,21 +39,6 @@ using projection::GeoidGrid;
 using projection::HeightKind;
 using projection::PlaneProjection;
 
-// A geoid grid over 35° to 37° N, 139° to 141° E by 0.5°, rising 1 m a step
-// to the north and 0.25 m a step to the east from 36 m, so that bilinear
-// interpolation gives N = 36 + 2 (φ − 35°) + 0.5 (λ − 139°) exactly.
-QString writeSmallGeoid(const QTemporaryDir& dir)
-{
-    std::vector<float> values;
-    for (int row = 0; row < 5; ++row)
-        for (int column = 0; column < 5; ++column) values.push_back(36.0f + row + 0.25f * column);
-    const std::string bytes = testing::gtxGrid(35, 139, 0.5, 5, 5, values);
-    const QString path = dir.path() + "/small.gtx";
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return path;
-}
-double smallGeoidAt(double latDeg, double lonDeg) { return 36 + (latDeg - 35) * 2 + (lonDeg - 139) * 0.5; }
 
 void setInputs(FormPlane& w, const QStringList& texts)
 {
@@ -79,13 +64,6 @@ std::array<std::string, kPlaneResultCount> resultTexts(const FormPlane& w)
 const QLineEdit* stationResult(const FormPlane& w, std::size_t station, PlaneStationResult r)
 {
     return w.results[station * kPlaneStationResults + static_cast<std::size_t>(r)];
-}
-
-QStringList crLfLines(const QString& text)
-{
-    QStringList lines = text.split("\r\n");
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();  // after the last CR LF
-    return lines;
 }
 
 // What the calculation itself gives for the window's texts and lists, with
@@ -152,7 +130,7 @@ class PlaneWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { smallGeoid_ = writeSmallGeoid(dir_); }
+    void initTestCase() { smallGeoid_ = writeSlopedGeoid(dir_.path() + "/small.gtx"); }
     void init() { start(); }
     void cleanup()
     {
@@ -236,7 +214,7 @@ private slots:
             QCOMPARE(text(stationResult(w, i, PlaneStationResult::Convergence)),
                      FormatAngle(shownDeg, kAzimuthDecimals, kAzimuthSigns, TAngleFormat::DegMinSec));
             if (aboveGeoid)
-                QVERIFY(std::fabs(s.geoidHeight.value - smallGeoidAt(s.lat.value, s.lon.value)) < 1e-5);
+                QVERIFY(std::fabs(s.geoidHeight.value - testing::slopedGtxGridHeight(s.lat.value, s.lon.value)) < 1e-5);
             else
                 QVERIFY(text(stationResult(w, i, PlaneStationResult::GeoidHeight)).empty());
         }

@@ -33,13 +33,6 @@ private:
     bool had_;
 };
 
-QStringList crLfLines(const QString& text)
-{
-    QStringList lines = text.split("\r\n");
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();  // after the last CR LF
-    return lines;
-}
-
 }  // namespace
 
 class PrintMenuTest : public QObject {

@@ -50,4 +50,7 @@ inline std::string slopedGtxGrid()
     return gtxGrid(35, 139, 0.5, 5, 5, values);
 }
 
+// N of slopedGtxGrid at a point inside it.
+inline double slopedGtxGridHeight(double lat, double lon) { return 36 + (lat - 35) * 2 + (lon - 139) * 0.5; }
+
 }  // namespace vorkelan::testing

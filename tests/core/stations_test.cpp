@@ -55,7 +55,7 @@ public:
     SmallGeoid() { testing::writeBytes(dir_ / "small.gtx", testing::slopedGtxGrid()); }
     GeoidGrid Grid() const { return GeoidGrid(GeoidModelFromFile(dir_ / "small.gtx")); }
     // N by bilinear interpolation of the grid's plane, which is exact here.
-    static double At(double lat, double lon) { return 36 + (lat - 35) * 2 + (lon - 139) * 0.5; }
+    static double At(double lat, double lon) { return testing::slopedGtxGridHeight(lat, lon); }
 
 private:
     testing::ScratchDir dir_;
