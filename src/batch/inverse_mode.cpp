@@ -178,7 +178,7 @@ public:
         const auto& f = rec.fields;
         const CalcWanted wanted{output_ == OutputMode::Texts, output_ == OutputMode::Report ? &report_ : nullptr};
         CalculateStations(StationPairTexts{{{{f[0], f[1], f[2]}, {f[3], f[4], f[5]}}}}, units_, {frame, frame},
-                          result_, wanted);
+                          result_, wanted, false);
         if (result_.error) {
             ExplainError(rec, frame, messages);
             InverseStep::PutEmptyRecord(rec, out, results, output_);

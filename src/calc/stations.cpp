@@ -329,7 +329,7 @@ void ConvertFromPlane(const StationTextsIn& texts, const UnitState& units, const
 }
 
 void CalculateStations(const StationPairTexts& texts, const UnitState& units, const std::array<StationFrame, 2>& frames,
-                       StationsOutput& out, const CalcWanted& wanted)
+                       StationsOutput& out, const CalcWanted& wanted, bool stationTexts)
 {
     out.ClearAll();
     out.error = StationError{};
@@ -337,12 +337,13 @@ void CalculateStations(const StationPairTexts& texts, const UnitState& units, co
     if (wanted.report) wanted.report->Clear();
 
     FieldWriter write(units, wanted.texts);
+    FieldWriter writeStation(units, wanted.texts && stationTexts);
     for (std::size_t i = 0; i < 2; ++i) {
         StationOutput& station = out.stations[i];
         Clear(station);
         FieldReader read(units, 3 * i);
-        const bool done = frames[i].plane ? FromPlane(texts.stations[i], frames[i], read, write, station)
-                                          : Geographic(texts.stations[i], frames[i], read, write, station);
+        const bool done = frames[i].plane ? FromPlane(texts.stations[i], frames[i], read, writeStation, station)
+                                          : Geographic(texts.stations[i], frames[i], read, writeStation, station);
         if (!done) {
             out.error = std::move(read.Error());
             for (StationOutput& s : out.stations) Clear(s);
@@ -358,7 +359,13 @@ void CalculateStations(const StationPairTexts& texts, const UnitState& units, co
 
     if (SameSystem(frames[0], frames[1])) {
         try {
-            const projection::PlaneLine line = projection::SolvePlaneLine(*frames[0].plane, a.grid, b.grid);
+            // The stations' scale factors are known already where one
+            // projection converted both.
+            const projection::PlaneLine line =
+                frames[0].plane == frames[1].plane
+                    ? projection::SolvePlaneLine(*frames[0].plane, a.grid, a.scaleFactor.value, b.grid,
+                                                 b.scaleFactor.value)
+                    : projection::SolvePlaneLine(*frames[0].plane, a.grid, b.grid);
             write.Length(out.gridDistance, line.gridDistanceM);
             write.Angle(out.gridBearing, line.gridBearingDeg);
             write.Number(out.lineScaleFactor, line.lineScaleFactor, kScaleFactorDecimals);

@@ -162,12 +162,15 @@ struct StationsOutput : CalcResults {
 
 // A station given by latitude and longitude (frames[i].plane none) is read
 // exactly as the main calculation reads it: a text it refuses is the error.
-// A station in a plane system is converted to latitude and longitude first. The nine results are then those of Calculate on the
-// stations' latitudes, longitudes and ellipsoidal heights, bit for bit.
+// A station in a plane system is converted to latitude and longitude
+// first. The nine results are then those of Calculate on the stations'
+// latitudes, longitudes and ellipsoidal heights, bit for bit.
 // With wanted.report, the report is that of Calculate, followed where a
 // geoid was used by a line naming it with the two geoid heights, and where
 // there is a grid line by a line giving it.
+// stationTexts false leaves the stations' texts unwritten (their values are
+// all there), for a caller that writes only the nine results and the line.
 void CalculateStations(const StationPairTexts& texts, const UnitState& units, const std::array<StationFrame, 2>& frames,
-                       StationsOutput& out, const CalcWanted& wanted = {});
+                       StationsOutput& out, const CalcWanted& wanted = {}, bool stationTexts = true);
 
 }  // namespace vorkelan

@@ -8,6 +8,17 @@ namespace vorkelan::projection {
 
 double LineScaleFactor(double kFrom, double kMid, double kTo) { return (kFrom + 4 * kMid + kTo) / 6; }
 
+namespace {
+
+// k at a point given by its plane coordinates.
+double ScaleFactorAt(PlaneProjection& projection, const GridPoint& grid)
+{
+    const GeographicPoint p = projection.Inverse(grid);
+    return projection.Factors(p.latDeg, p.lonDeg).scaleFactor;
+}
+
+}  // namespace
+
 // Notation: s ellipsoidal distance between the stations, σ grid distance, k
 // the point scale factor, y the distance from the central meridian on the
 // grid, R the Earth's mean radius.
@@ -25,7 +36,8 @@ double LineScaleFactor(double kFrom, double kMid, double kTo) { return (kFrom + 
 // 60 to 140 km from the central meridian (the geodesic midpoint: 5e-11 and
 // 1e-9), 0.2 mm on 100 km; and it needs only one inverse conversion, no
 // geodesic.
-PlaneLine SolvePlaneLine(PlaneProjection& projection, const GridPoint& from, const GridPoint& to)
+PlaneLine SolvePlaneLine(PlaneProjection& projection, const GridPoint& from, double kFrom, const GridPoint& to,
+                         double kTo)
 {
     const double dN = to.northingM - from.northingM;
     const double dE = to.eastingM - from.eastingM;
@@ -34,11 +46,12 @@ PlaneLine SolvePlaneLine(PlaneProjection& projection, const GridPoint& from, con
     if (bearingDeg >= 360) bearingDeg = 0;  // a bearing just below 0° that rounds up to 360°
 
     const GridPoint mid{(from.northingM + to.northingM) / 2, (from.eastingM + to.eastingM) / 2};
-    const auto scaleAt = [&projection](const GridPoint& grid) {
-        const GeographicPoint p = projection.Inverse(grid);
-        return projection.Factors(p.latDeg, p.lonDeg).scaleFactor;
-    };
-    return PlaneLine{std::hypot(dN, dE), bearingDeg, LineScaleFactor(scaleAt(from), scaleAt(mid), scaleAt(to))};
+    return PlaneLine{std::hypot(dN, dE), bearingDeg, LineScaleFactor(kFrom, ScaleFactorAt(projection, mid), kTo)};
+}
+
+PlaneLine SolvePlaneLine(PlaneProjection& projection, const GridPoint& from, const GridPoint& to)
+{
+    return SolvePlaneLine(projection, from, ScaleFactorAt(projection, from), to, ScaleFactorAt(projection, to));
 }
 
 }  // namespace vorkelan::projection

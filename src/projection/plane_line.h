@@ -17,6 +17,12 @@ struct PlaneLine {
 // either station or the line's midpoint cannot be converted.
 PlaneLine SolvePlaneLine(PlaneProjection& projection, const GridPoint& from, const GridPoint& to);
 
+// The same where the point scale factors at the two stations, kFrom and kTo,
+// are known already (Factors at each station's Inverse): only the midpoint
+// is converted.
+PlaneLine SolvePlaneLine(PlaneProjection& projection, const GridPoint& from, double kFrom, const GridPoint& to,
+                         double kTo);
+
 // Simpson's rule for the mean of the point scale factor along a line, from
 // its values at the two ends and at the midpoint: (k1 + 4 km + k2) / 6.
 double LineScaleFactor(double kFrom, double kMid, double kTo);
