@@ -17,8 +17,8 @@
 #include "app/station_choice.h"
 #include "app/widget_helpers.h"
 #include "batch/csv_output.h"
+#include "batch/station_setup.h"
 #include "projection/geoid.h"
-#include "projection/plane_projection.h"
 #include "projection/plane_system.h"
 #include "projection/projection_error.h"
 #include "text/units.h"
@@ -234,18 +234,13 @@ void CsvRunDialog::AcceptChoice()
     projection::AxisOrder axes = projection::AxisOrder::NorthEast;
     // The system and the grid are opened as the run will open them.
     try {
-        if (UsesPlaneSystem(chosen.calculation)) {
-            const projection::PlaneProjection plane(projection::FindPlaneSystem(chosen.planeSystem));
-            axes = plane.System().axisOrder;
-        }
+        if (UsesPlaneSystem(chosen.calculation)) axes = batch::ResolvePlaneSystem(chosen.planeSystem).axisOrder;
     } catch (const projection::SetupError& e) {
         why = PlaneSystemErrorMessage(e.what(), language_);
     }
     if (why.empty() && chosen.heights == HeightKind::AboveGeoid) {
         try {
-            const projection::GeoidGrid grid(chosen.geoidFile.empty()
-                                                  ? projection::DefaultGeoidModel()
-                                                  : projection::GeoidModelFromFile(chosen.geoidFile));
+            batch::ResolveGeoidModel(chosen.geoidFile);
         } catch (const projection::SetupError& e) {
             why = GeoidErrorMessage(e.what(), language_);
         }

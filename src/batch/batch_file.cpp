@@ -68,7 +68,7 @@ BatchFileResult Failed(std::string message)
 }  // namespace
 
 BatchResult RunBatchJobToFile(const BatchJob& job, int inFd, const std::string& inputName,
-                              const std::string& outputPath, BatchEvents& events)
+                              const std::string& outputPath, BatchEvents& events, const StationSetup* setup)
 {
     BatchResult run;
     const auto fail = [&](const std::string& message) {
@@ -88,7 +88,7 @@ BatchResult RunBatchJobToFile(const BatchJob& job, int inFd, const std::string& 
     int writeError = 0;
     const int error = WriteFileWhole(outputPath, [&](int fd) {
         OutputBuffer out(fd);
-        run = RunBatchJob(job, inFd, inputName, naming, out);
+        run = RunBatchJob(job, inFd, inputName, naming, out, setup);
         writeError = out.Error();
         return run.status != kExitFailure && !run.stopped;
     });
@@ -129,7 +129,7 @@ BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& e
     ForwardedEvents forwarded(events, cancel);
     BatchResult run;
     try {
-        run = RunBatchJobToFile(request.job, in.fd, in.name, request.outputPath, forwarded);
+        run = RunBatchJobToFile(request.job, in.fd, in.name, request.outputPath, forwarded, &setup);
     } catch (const std::bad_alloc&) {
         return Failed("out of memory");
     }

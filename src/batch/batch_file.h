@@ -118,7 +118,9 @@ BatchFileResult RunBatchFile(const BatchFileRequest& request, BatchFileEvents& e
 // before. An output that is the input file is refused before anything is
 // read. A failure of the input or the output goes to events.Failure, naming
 // the file, and gives the status kExitFailure.
+// setup: as for RunBatchJob.
 BatchResult RunBatchJobToFile(const BatchJob& job, int inFd, const std::string& inputName,
-                              const std::string& outputPath, BatchEvents& events);
+                              const std::string& outputPath, BatchEvents& events,
+                              const StationSetup* setup = nullptr);
 
 }  // namespace vorkelan::batch

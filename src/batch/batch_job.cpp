@@ -68,10 +68,11 @@ InputFile OpenRegularInputFile(const std::string& path)
     return in;
 }
 
-BatchMode MakeBatchMode(const BatchJob& job)
+BatchMode MakeBatchMode(const BatchJob& job, const StationSetup* given)
 {
     const UnitState units = SettleUnits(job.angleFormat, job.unit).units;
-    const StationSetup setup = ResolveStationSetup(job.calculation, job.planeSystem, job.heights, job.geoidFile);
+    const StationSetup setup =
+        given ? *given : ResolveStationSetup(job.calculation, job.planeSystem, job.heights, job.geoidFile);
     const bool raw = job.output == OutputMode::Raw;
     BatchMode mode;
     switch (job.calculation) {
@@ -87,14 +88,14 @@ BatchMode MakeBatchMode(const BatchJob& job)
 }
 
 BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputName, BatchEvents& events,
-                        OutputBuffer& out)
+                        OutputBuffer& out, const StationSetup* setup)
 {
     BatchOptions options;
     options.jobs = job.jobs > 0 ? job.jobs : ProcessorCount();
     options.inputEncoding = job.inputEncoding;
     BatchMode mode;
     try {
-        mode = MakeBatchMode(job);
+        mode = MakeBatchMode(job, setup);
     } catch (const projection::SetupError& e) {
         events.Finish();
         events.Failure(e.what());

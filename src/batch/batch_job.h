@@ -10,6 +10,7 @@
 #include "batch/batch.h"
 #include "batch/inverse_mode.h"
 #include "batch/output_buffer.h"
+#include "batch/station_setup.h"
 #include "calc/calculation_kind.h"
 #include "projection/geoid.h"
 #include "text/units.h"
@@ -61,16 +62,18 @@ InputFile OpenInputFile(const std::string& path);
 // closes fd.
 InputFile OpenRegularInputFile(const std::string& path);
 
-// The calculation's batch mode with the job's units and output form. Throws
-// projection::SetupError when the coordinate system or the geoid grid
-// cannot be used (see ResolveStationSetup).
-BatchMode MakeBatchMode(const BatchJob& job);
+// The calculation's batch mode with the job's units and output form, on
+// setup where the caller resolved it already. Throws projection::SetupError
+// when the coordinate system or the geoid grid cannot be used (see
+// ResolveStationSetup).
+BatchMode MakeBatchMode(const BatchJob& job, const StationSetup* setup = nullptr);
 
 // Runs the job on the input open at inFd (named by inputName in messages,
 // already quoted) into out; see RunBatch. A coordinate system or a geoid
 // grid that cannot be used is a failure (events.Failure, kExitFailure)
-// before anything is read or written.
+// before anything is read or written. setup: the job's system and grid
+// where the caller resolved them already.
 BatchResult RunBatchJob(const BatchJob& job, int inFd, const std::string& inputName, BatchEvents& events,
-                        OutputBuffer& out);
+                        OutputBuffer& out, const StationSetup* setup = nullptr);
 
 }  // namespace vorkelan::batch

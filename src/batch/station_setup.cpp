@@ -5,18 +5,27 @@
 
 namespace vorkelan::batch {
 
+projection::PlaneSystem ResolvePlaneSystem(const std::string& planeSystem)
+{
+    projection::PlaneSystem system = projection::FindPlaneSystem(planeSystem);
+    projection::PlaneProjection check(system);
+    return system;
+}
+
+projection::GeoidModel ResolveGeoidModel(const std::string& geoidFile)
+{
+    projection::GeoidModel model =
+        geoidFile.empty() ? projection::DefaultGeoidModel() : projection::GeoidModelFromFile(geoidFile);
+    projection::GeoidGrid check(model);
+    return model;
+}
+
 StationSetup ResolveStationSetup(CalculationKind kind, const std::string& planeSystem, projection::HeightKind heights,
                                  const std::string& geoidFile)
 {
     StationSetup setup;
-    if (UsesPlaneSystem(kind)) {
-        setup.system = projection::FindPlaneSystem(planeSystem);
-        projection::PlaneProjection check(*setup.system);
-    }
-    if (heights == projection::HeightKind::AboveGeoid) {
-        setup.geoid = geoidFile.empty() ? projection::DefaultGeoidModel() : projection::GeoidModelFromFile(geoidFile);
-        projection::GeoidGrid check(*setup.geoid);
-    }
+    if (UsesPlaneSystem(kind)) setup.system = ResolvePlaneSystem(planeSystem);
+    if (heights == projection::HeightKind::AboveGeoid) setup.geoid = ResolveGeoidModel(geoidFile);
     return setup;
 }
 

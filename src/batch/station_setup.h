@@ -33,6 +33,12 @@ struct StationSetup {
 StationSetup ResolveStationSetup(CalculationKind kind, const std::string& planeSystem, projection::HeightKind heights,
                                  const std::string& geoidFile);
 
+// Its two halves, for a caller that says which one failed: the system named
+// planeSystem, and the grid in geoidFile (empty: EGM96 from proj-data), each
+// opened once to prove it usable.
+projection::PlaneSystem ResolvePlaneSystem(const std::string& planeSystem);
+projection::GeoidModel ResolveGeoidModel(const std::string& geoidFile);
+
 // One thread's projection and geoid grid, made from the shared setup. Should
 // making them fail after all (the grid file gone since the run started),
 // Failure says why and Frame is not to be used.
