@@ -7,7 +7,6 @@
 
 #include "batch/csv_output.h"
 #include "calc/stations.h"
-#include "text/ascii.h"
 
 namespace vorkelan::batch {
 namespace {
@@ -76,18 +75,13 @@ public:
 private:
     bool PutEmpty(std::string& out) const
     {
-        out.append(results_, ',');
-        out.push_back('\n');
+        PutEmptyResults(out, results_);
         return false;
     }
 
     void Put(std::string& out, std::initializer_list<const ResultField*> fields) const
     {
-        for (const ResultField* field : fields) {
-            out.push_back(',');
-            if (raw_) PutNumber(out, field->value);
-            else PutField(out, TrimBlanks(field->text));
-        }
+        for (const ResultField* field : fields) PutResult(out, *field, raw_);
     }
 
     const bool toPlane_;

@@ -50,6 +50,19 @@ void PutNumber(std::string& out, double value)
     out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
+void PutEmptyResults(std::string& out, std::size_t count)
+{
+    out.append(count, ',');
+    out.push_back('\n');
+}
+
+void PutResult(std::string& out, const ResultField& field, bool raw)
+{
+    out.push_back(',');
+    if (raw) PutNumber(out, field.value);
+    else PutField(out, TrimBlanks(field.text));
+}
+
 bool SpreadsheetWouldTakeAsFormula(std::string_view text)
 {
     if (text.empty()) return false;
@@ -116,6 +129,11 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxBytes)
     q.push_back('"');
     if (shown.size() < text.size()) q += "... (" + std::to_string(text.size()) + " bytes)";
     return q;
+}
+
+std::string NamedField(std::string_view column, std::string_view text)
+{
+    return std::string(column) + " " + QuoteForMessage(text, kMessageFieldBytes);
 }
 
 bool IsHeaderRecordOf(CalculationKind kind, const CsvReader::Record& rec)

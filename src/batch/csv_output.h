@@ -11,6 +11,7 @@
 #include "batch/batch.h"
 #include "batch/csv_reader.h"
 #include "calc/calculation_kind.h"
+#include "calc/results.h"
 
 namespace vorkelan::batch {
 
@@ -32,6 +33,14 @@ bool SpreadsheetWouldTakeAsFormula(std::string_view text);
 // apostrophe in front, which makes it text there ("=1+1" is written '=1+1).
 void PutInputFields(std::string& out, const CsvReader::Record& rec, std::size_t fields = CsvReader::kKeptFields);
 
+// count empty fields and the line end: the results of a record that gave
+// none.
+void PutEmptyResults(std::string& out, std::size_t count);
+
+// One result after a comma: its value as a plain number (raw), else its
+// text without the blanks that align it in a box.
+void PutResult(std::string& out, const ResultField& field, bool raw);
+
 // "# line N" and a line feed: the heading of a record in a report.
 void PutLineMarker(std::string& out, std::int64_t line);
 
@@ -46,6 +55,10 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxBytes = std::s
 // How much of a field a message about it shows: enough for any coordinate
 // text, and a message about a field of a MiB stays a line.
 inline constexpr std::size_t kMessageFieldBytes = 100;
+
+// A record's field named in a message: its column and its text quoted (at
+// most kMessageFieldBytes of it), `h1 "25 m"`.
+std::string NamedField(std::string_view column, std::string_view text);
 
 // Whether a first record is the header of kind's records: its first field
 // (blanks and letter case aside) is the name of the first column, in either

@@ -84,21 +84,18 @@ public:
         PutInputFields(out, rec);
         const std::size_t results = Kind::kResults.size() + (geoidModel_.empty() ? 0 : 1);
         if (ExplainUnusableRecord(rec, Kind::kInputs.size(), messages)) {
-            out.append(results, ',');
-            out.push_back('\n');
+            PutEmptyResults(out, results);
             return false;
         }
         if (!tools_.Failure().empty()) {
             messages.push_back({rec.line, tools_.Failure()});
-            out.append(results, ',');
-            out.push_back('\n');
+            PutEmptyResults(out, results);
             return false;
         }
         Kind::Calculate(rec, units_, tools_.Geoid(), result_);
         if (result_.error) {
             messages.push_back({rec.line, Message(rec)});
-            out.append(results, ',');
-            out.push_back('\n');
+            PutEmptyResults(out, results);
             return false;
         }
         if (raw_) {
@@ -127,7 +124,7 @@ private:
         const std::size_t column = Kind::kFieldColumns[static_cast<std::size_t>(result_.error.field)];
         std::string field;
         if (column != kNoColumn)
-            field = std::string(Kind::kInputs[column]) + " " + QuoteForMessage(rec.fields[column], kMessageFieldBytes);
+            field = NamedField(Kind::kInputs[column], rec.fields[column]);
         return ForwardErrorMessage(result_.error, field);
     }
 

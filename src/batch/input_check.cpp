@@ -35,7 +35,7 @@ InputHeader HeaderOf(const CsvReader::Record& rec)
     InputHeader header;
     if (rec.fault != CsvReader::Fault::None || rec.fieldCount == 0) return header;
     for (std::size_t k = 0; k < kInputColumns.size() && !header.present; ++k)
-        for (const InputColumns& columns : kInputColumns[k]) header.present |= SameColumn(rec.fields[0], columns[0]);
+        header.present = IsHeaderRecordOf(KindAt(k), rec);
     if (!header.present) return header;
 
     const std::size_t kept = std::min(rec.fieldCount, rec.fields.size());

@@ -9,7 +9,6 @@
 #include "calc/station_reading.h"
 #include "calc/stations.h"
 #include "batch/csv_output.h"
-#include "text/ascii.h"
 
 namespace vorkelan::batch {
 namespace {
@@ -60,9 +59,8 @@ bool ExplainRefusedTexts(const CsvReader::Record& rec, const std::array<FieldRea
     bool refused = false;
     for (std::size_t column = 0; column < read.size(); ++column) {
         if (read[column].fault == ForwardFault::None) continue;
-        const std::string field =
-            std::string(kColumns[column]) + " " + QuoteForMessage(rec.fields[column], kMessageFieldBytes);
-        messages.push_back({rec.line, ForwardErrorMessage(ForwardError{read[column].fault}, field)});
+        messages.push_back({rec.line, ForwardErrorMessage(ForwardError{read[column].fault},
+                                                          NamedField(kColumns[column], rec.fields[column]))});
         refused = true;
     }
     return refused;
@@ -114,8 +112,7 @@ public:
             return;
         }
         PutInputFields(out, rec);
-        out.append(results, ',');
-        out.push_back('\n');
+        PutEmptyResults(out, results);
     }
 
     static void PutReport(const CsvReader::Record& rec, const ReportText& report, std::string& out)
@@ -127,16 +124,9 @@ public:
         }
     }
 
-    static void PutResult(const ResultField& field, OutputMode output, std::string& out)
-    {
-        out.push_back(',');
-        if (output == OutputMode::Raw) PutNumber(out, field.value);
-        else PutField(out, TrimBlanks(field.text));
-    }
-
     static void PutResults(const CalcResults& results, OutputMode output, std::string& out)
     {
-        for (const ResultField& field : results.fields) PutResult(field, output, out);
+        for (const ResultField& field : results.fields) PutResult(out, field, output == OutputMode::Raw);
     }
 
 private:
@@ -195,7 +185,7 @@ public:
         InverseStep::PutResults(result_, output_, out);
         if (extras_.gridLine)
             for (const ResultField* field : {&result_.gridDistance, &result_.gridBearing, &result_.lineScaleFactor})
-                InverseStep::PutResult(*field, output_, out);
+                PutResult(out, *field, output_ == OutputMode::Raw);
         if (!extras_.geoidModel.empty()) {
             out.push_back(',');
             if (computed) PutField(out, extras_.geoidModel);

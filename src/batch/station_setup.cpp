@@ -42,8 +42,7 @@ StationTools::StationTools(const StationSetup& setup)
 std::string StationErrorMessage(const StationError& error, const InputColumns& columns, const CsvReader::Record& rec)
 {
     if (error.field == kNoStationField) return vorkelan::StationErrorMessage(error, "");
-    return vorkelan::StationErrorMessage(
-        error, std::string(columns[error.field]) + " " + QuoteForMessage(rec.fields[error.field], kMessageFieldBytes));
+    return vorkelan::StationErrorMessage(error, NamedField(columns[error.field], rec.fields[error.field]));
 }
 
 }  // namespace vorkelan::batch
