@@ -42,12 +42,22 @@ const LanguageCaptions& LanguageCaptionsFor(TUiLanguage language)
     return language == TUiLanguage::Japanese ? kJapanese : kEnglish;
 }
 
+std::string_view AltitudeStem(TUiLanguage language)
+{
+    return (language == TUiLanguage::Japanese ? kJapaneseStems : kEnglishStems).altitude;
+}
+
+std::string_view HeightUnitSuffix(const UnitState& units)
+{
+    return units.heightsInMetres ? kMetreSuffix : units.unitSuffix;
+}
+
 UnitCaptions UnitCaptionsFor(const UnitState& units, TUiLanguage language)
 {
     const std::string suffix(units.unitSuffix);
     const UnitCaptionStems& stems = language == TUiLanguage::Japanese ? kJapaneseStems : kEnglishStems;
     UnitCaptions out;
-    out.LabelAlt = std::string(stems.altitude) + std::string(units.heightsInMetres ? kMetreSuffix : units.unitSuffix);
+    out.LabelAlt = std::string(stems.altitude) + std::string(HeightUnitSuffix(units));
     out.LabelElliDist = std::string(stems.ellipsoidal) + suffix;
     out.LabelM2MDist = std::string(stems.markToMark) + suffix;
     out.LabelDiff = std::string(stems.difference) + suffix;

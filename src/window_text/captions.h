@@ -27,6 +27,11 @@ struct UnitCaptions {
 };
 UnitCaptions UnitCaptionsFor(const UnitState& units, TUiLanguage language);
 
+// The two halves of LabelAlt: the word ("Altitude", "標 高") and the unit
+// heights are typed in ("(m)" wherever heights are in metres).
+std::string_view AltitudeStem(TUiLanguage language);
+std::string_view HeightUnitSuffix(const UnitState& units);
+
 // The menu bar: each menu's title, then its entries. "&" marks the letter
 // that opens the entry with Alt; "…" ends an entry that opens a window.
 struct MenuCaptions {

@@ -105,8 +105,8 @@ const CsvFileCaptions& CsvFileCaptionsFor(TUiLanguage language)
 std::string CsvRunSettingsText(const batch::BatchJob& job, TUiLanguage language)
 {
     const UnitSettlement settled = SettleUnits(job.angleFormat, job.unit);
-    const std::string_view format = kAngleFormatTexts[static_cast<std::size_t>(settled.units.AngleFormatIndex)];
-    const std::string_view unit = kLengthUnits[static_cast<std::size_t>(settled.units.LengthUnitIndex)].listText;
+    const std::string& format = settled.ComboBoxDegText;
+    const std::string& unit = settled.ComboBoxUnitText;
     const bool raw = job.output == batch::OutputMode::Raw;
     const bool japanese = language == TUiLanguage::Japanese;
     std::string text = japanese ? (raw ? std::string(kJapanese.raw) : "方位書式 " + std::string(format)) +

@@ -26,7 +26,8 @@ std::string_view CsvCalculationKey(CalculationKind kind);
 // for a text that names none.
 CalculationKind CsvCalculationFromKey(std::string_view key);
 
-// A calculation's name in the dialogs: "Distance and azimuths".
+// A calculation's name in the dialogs and the forward windows' titles:
+// "Distance and azimuths".
 std::string_view CsvCalculationName(CalculationKind kind, TUiLanguage language);
 
 // The name suggested for the results of inputFileName (a name without its

@@ -2,19 +2,18 @@
 
 #include "window_text/box_summary.h"
 #include "window_text/captions.h"
+#include "window_text/csv_file_texts.h"
 
 namespace vorkelan {
 namespace {
 
 // What the forward windows add to the main window's captions.
 struct ForwardWords {
-    std::string_view titleOnEllipsoid, titleInSpace;
     std::string_view line;  // the row of the azimuth and the distance
     std::string_view azimuth, zenith;
 };
-constexpr ForwardWords kEnglishForward{"Forward along the ellipsoid", "Forward in space", "Line", "Azimuth",
-                                       "Zenith distance"};
-constexpr ForwardWords kJapaneseForward{"楕円体沿いの順算", "空間の順算", "測線", "方位角", "天頂距離"};
+constexpr ForwardWords kEnglishForward{"Line", "Azimuth", "Zenith distance"};
+constexpr ForwardWords kJapaneseForward{"測線", "方位角", "天頂距離"};
 
 }  // namespace
 
@@ -26,13 +25,12 @@ ForwardCaptions ForwardCaptionsFor(CalculationKind kind, const UnitState& units,
     const std::string lat(main.LabelLat), lon(main.LabelLon);
     ForwardCaptions out;
     out.rows = {std::string(main.LabelFirstSt), std::string(words.line), std::string(main.LabelSecondSt)};
+    out.title = CsvCalculationName(kind, language);
     if (kind == CalculationKind::ForwardOnEllipsoid) {
-        out.title = words.titleOnEllipsoid;
         out.cells = {lat, lon, unit.LabelAlt,
                      std::string(main.LabelForwardAzi), unit.LabelElliDist, std::string(main.LabelBackAzi),
                      lat, lon, unit.LabelAlt};
     } else {
-        out.title = words.titleInSpace;
         out.cells = {lat, lon, unit.LabelAlt,
                      std::string(words.azimuth), std::string(words.zenith), unit.LabelM2MDist,
                      lat, lon, unit.LabelAlt};

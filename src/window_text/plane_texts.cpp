@@ -5,7 +5,6 @@
 #include "calc/station_reading.h"
 #include "projection/plane_projection.h"
 #include "text/angle_format.h"
-#include "text/angle_text.h"
 #include "window_text/captions.h"
 
 namespace vorkelan {
@@ -132,10 +131,9 @@ PlaneCaptions PlaneCaptionsFor(const std::array<PlaneAxes, kPlaneStations>& axes
 {
     const PlaneWords& words = WordsFor(language);
     const LanguageCaptions& main = LanguageCaptionsFor(language);
-    const UnitCaptions unit = UnitCaptionsFor(units, language);
-    // The altitude caption of the main window ends in the unit heights are
-    // typed in.
-    const std::string_view heightSuffix = std::string_view(unit.LabelAlt).substr(unit.LabelAlt.rfind('('));
+    // The altitude captions end in the unit heights are typed in, as the
+    // main window's does.
+    const std::string_view heightSuffix = HeightUnitSuffix(units);
     const std::string lengthSuffix(units.unitSuffix);
 
     PlaneCaptions out;
@@ -166,9 +164,6 @@ PlaneCaptions PlaneCaptionsFor(const std::array<PlaneAxes, kPlaneStations>& axes
     out.defaultGeoid = choices.defaultGeoid;
     out.LabelDegForm = main.LabelDegForm;
     out.LabelDistUnit = main.LabelDistUnit;
-    out.geoidFileTitle = choices.geoidFileTitle;
-    out.geoidFiles = choices.geoidFiles;
-    out.allFiles = choices.allFiles;
     return out;
 }
 
@@ -215,10 +210,8 @@ std::string MainWindowFieldName(std::size_t field, TUiLanguage language)
 {
     const PlaneWords& words = WordsFor(language);
     const LanguageCaptions& main = LanguageCaptionsFor(language);
-    const std::string_view names[] = {main.LabelLat, main.LabelLon, UnitCaptionsFor({}, language).LabelAlt};
-    // The altitude caption without its unit.
-    std::string_view name = names[field % kPlaneInputsPerStation];
-    name = name.substr(0, name.find('('));
+    const std::string_view names[] = {main.LabelLat, main.LabelLon, AltitudeStem(language)};
+    const std::string_view name = names[field % kPlaneInputsPerStation];
     return std::string(words.mainWindow) +
            FieldName(words, StationCaption(field / kPlaneInputsPerStation, language), name, language);
 }

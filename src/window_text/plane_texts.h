@@ -88,9 +88,6 @@ struct PlaneCaptions {
     std::array<std::string, 2> heightKinds;
     std::string defaultGeoid;
     std::string LabelDegForm, LabelDistUnit;  // over the two unit lists
-    // The dialog that chooses a geoid grid file: its title and its two file
-    // types.
-    std::string geoidFileTitle, geoidFiles, allFiles;
 };
 PlaneCaptions PlaneCaptionsFor(const std::array<PlaneAxes, kPlaneStations>& axes, projection::HeightKind heights,
                                const UnitState& units, TUiLanguage language);
