@@ -30,13 +30,7 @@ public:
         if (!error_) error_ = ForwardError{fault, field};
     }
 
-    double Angle(std::string_view text, ForwardField field)
-    {
-        const double deg = ParseAngleText(text);
-        if (std::isnan(deg)) Fail(ForwardFault::Unreadable, field);
-        else if (!std::isfinite(deg)) Fail(ForwardFault::TooLarge, field);
-        return deg;
-    }
+    double Angle(std::string_view text, ForwardField field) { return Field(ReadAngle(text), field); }
 
     double Field(const FieldReading& reading, ForwardField field)
     {
@@ -56,12 +50,7 @@ public:
 
     // Metres, read as the main calculation reads heights: an empty text is
     // 0, one that is no number is refused.
-    double Height(std::string_view text, ForwardField field)
-    {
-        const double h = Field(ReadHeight(text, units_), field);
-        if (!std::isfinite(h)) Fail(ForwardFault::TooLarge, field);
-        return h;
-    }
+    double Height(std::string_view text, ForwardField field) { return Field(ReadFiniteHeight(text, units_), field); }
 
     // Metres, from the selected unit.
     double Distance(std::string_view text)

@@ -44,6 +44,19 @@ FieldReading ReadHeight(std::string_view text, const UnitState& units)
     return {units.HeightMetres(*typed)};
 }
 
+FieldReading ReadAngle(std::string_view text)
+{
+    const double deg = ParseAngleText(text);
+    return {deg, AngleFault(deg)};
+}
+
+FieldReading ReadFiniteHeight(std::string_view text, const UnitState& units)
+{
+    FieldReading r = ReadHeight(text, units);
+    if (r.fault == ForwardFault::None && !std::isfinite(r.value)) r.fault = ForwardFault::TooLarge;
+    return r;
+}
+
 std::array<FieldReading, 6> ReadStations(const StationTexts& s, const UnitState& units)
 {
     return {ReadLatitude(s.Lat1), ReadLongitude(s.Lon1), ReadHeight(s.Alt1, units),

@@ -34,6 +34,13 @@ FieldReading ReadLatitude(std::string_view text);
 FieldReading ReadLongitude(std::string_view text);
 FieldReading ReadHeight(std::string_view text, const UnitState& units);
 
+// An angle with no range of its own (an azimuth, a zenith distance):
+// refused only when unreadable or beyond the largest double.
+FieldReading ReadAngle(std::string_view text);
+// ReadHeight, and refused as too large where the metres overflow (a height
+// in miles near the largest double).
+FieldReading ReadFiniteHeight(std::string_view text, const UnitState& units);
+
 // The six texts of two stations, in the order of kStationTextMembers.
 std::array<FieldReading, 6> ReadStations(const StationTexts& stations, const UnitState& units);
 

@@ -42,12 +42,7 @@ public:
 
     // Metres, as the main calculation reads heights: an empty text is 0, one
     // that is no number is refused.
-    double Height(std::string_view text, std::size_t field)
-    {
-        const double h = Field(ReadHeight(text, units_), field);
-        if (!std::isfinite(h)) Fail(StationFault::TooLarge, field);
-        return h;
-    }
+    double Height(std::string_view text, std::size_t field) { return Field(ReadFiniteHeight(text, units_), field); }
 
     // The plane coordinates in metres, from the two texts in the system's
     // order and unit.
