@@ -399,7 +399,9 @@ bool FormPlane::MakeFrames(Frames& frames)
 
 void FormPlane::Compute()
 {
-    SettleLists();
+    // The captions, which follow the lists and the systems, are shown at
+    // the end.
+    units_ = SettleUnitLists(comboBoxDeg, comboBoxUnit);
     fault_ = {};
     line_.reset();
     out_ = {};
@@ -424,7 +426,6 @@ void FormPlane::ShowResults()
         results[i]->setText(Qs(texts[i]));
         results[i]->setCursorPosition(0);
     }
-    ShowFault();
 }
 
 void FormPlane::ShowFault()
@@ -467,7 +468,7 @@ void FormPlane::ToMainWindow()
 
 void FormPlane::FromMainWindow(const StationTexts& main, const UnitState& mainUnits)
 {
-    SettleLists();
+    units_ = SettleUnitLists(comboBoxDeg, comboBoxUnit);
     Frames frames;
     fault_ = {};
     if (MakeFrames(frames)) {

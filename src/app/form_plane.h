@@ -127,7 +127,9 @@ private:
     std::optional<projection::GeoidModel> ChosenGeoidModel() const;
     PlaneTexts TextsToStore() const;
     void SettleLists();
+    // The captions and the fault message, in the window's language.
     void ShowCaptions();
+    // The results of the last calculation; ShowCaptions goes before it.
     void ShowResults();
     void ShowGeoidChoice();
     QString FaultMessage() const;
