@@ -184,6 +184,21 @@ private:
     std::string named_;  // the file's temp name while it has one
 };
 
+// Whether a new file may take target's place: 0, with exists and original
+// telling what is there now, or the errno that refuses it (EISDIR for a
+// folder, EINVAL for anything else that is not a regular file, that of the
+// access check for a file we may not write). A read-only file stays as it
+// is, even where its folder would let us put a new file in its place.
+int CheckReplaceTarget(const std::string& target, struct stat& original, bool& exists)
+{
+    exists = ::stat(target.c_str(), &original) == 0;
+    if (!exists) return 0;
+    if (S_ISDIR(original.st_mode)) return EISDIR;
+    if (!S_ISREG(original.st_mode)) return EINVAL;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path)
@@ -264,15 +279,10 @@ bool ReplaceFile(const std::string& path, std::uint64_t sizeHint, const std::fun
 {
     const std::string target = ResolveLink(path);
     struct stat original;
-    const bool exists = ::stat(target.c_str(), &original) == 0;
-    if (exists) {
-        if (!S_ISREG(original.st_mode)) {
-            errno = S_ISDIR(original.st_mode) ? EISDIR : EINVAL;
-            return false;
-        }
-        // A read-only file stays as it is, even where its folder would let
-        // us put a new file in its place.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    bool exists;
+    if (const int refused = CheckReplaceTarget(target, original, exists); refused != 0) {
+        errno = refused;
+        return false;
     }
 
     NewFile newFile;
@@ -348,12 +358,8 @@ int WriteFileWhole(const std::string& path, const std::function<bool(int fd)>& w
 {
     const std::string target = ResolveLink(path);
     struct stat original;
-    const bool exists = ::stat(target.c_str(), &original) == 0;
-    if (exists) {
-        if (S_ISDIR(original.st_mode)) return EISDIR;
-        if (!S_ISREG(original.st_mode)) return EINVAL;
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-    }
+    bool exists;
+    if (const int refused = CheckReplaceTarget(target, original, exists); refused != 0) return refused;
     // Temp files that killed runs left here, where the file system has no
     // unnamed files; no other writer of ours needs them.
     SweepStaleTempFiles(target);
