@@ -12,6 +12,14 @@
 namespace vorkelan {
 namespace {
 
+// Reads the whole of text as a number in base; false for anything else.
+template <typename Number>
+bool ReadWhole(std::string_view text, Number& value, int base = 10)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
 // "fe:00:10954108": the device's major and minor number in hexadecimal and
 // the inode number in decimal.
 bool ParseFileId(std::string_view text, unsigned& deviceMajor, unsigned& deviceMinor, unsigned long long& inode)
@@ -19,13 +27,9 @@ bool ParseFileId(std::string_view text, unsigned& deviceMajor, unsigned& deviceM
     const std::size_t first = text.find(':');
     const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
     if (second == std::string_view::npos) return false;
-    const auto number = [](std::string_view part, auto& value, int base) {
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value, base);
-        return ec == std::errc{} && end == part.data() + part.size();
-    };
-    return number(text.substr(0, first), deviceMajor, 16) &&
-           number(text.substr(first + 1, second - first - 1), deviceMinor, 16) &&
-           number(text.substr(second + 1), inode, 10);
+    return ReadWhole(text.substr(0, first), deviceMajor, 16) &&
+           ReadWhole(text.substr(first + 1, second - first - 1), deviceMinor, 16) &&
+           ReadWhole(text.substr(second + 1), inode);
 }
 
 std::string ProcessName(long pid)
@@ -56,8 +60,7 @@ std::vector<std::string> DescribeLockHolders(const std::string& path)
         if (!(fields >> id >> kind) || kind == "->") continue;
         if (!(fields >> mode >> access >> pidText >> fileId)) continue;
         long pid = 0;
-        const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
-        if (ec != std::errc{} || end != pidText.data() + pidText.size() || pid <= 0) continue;
+        if (!ReadWhole(pidText, pid) || pid <= 0) continue;
         unsigned deviceMajor = 0, deviceMinor = 0;
         unsigned long long inode = 0;
         if (!ParseFileId(fileId, deviceMajor, deviceMinor, inode) || inode != static_cast<unsigned long long>(st.st_ino))
