@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
 #include "app/entry_list.h"
 #include "app/widget_helpers.h"
 #include "calc/forward_errors.h"
@@ -136,11 +138,7 @@ FormForward::FormForward(CalculationKind mode, QWidget* parent) : CalculationWin
                                  [this] { Compute(); });
 
     auto button = [this](QPushButton*& member, const char* name, int y, const char* text) {
-        member = new QPushButton(QString::fromUtf8(text), this);
-        member->setObjectName(name);
-        member->setGeometry(kButtonX, y, kButtonWidth, kButtonHeight);
-        // Return presses the focused button, as in the main window.
-        member->setAutoDefault(true);
+        member = NewCommandButton(this, name, QRect(kButtonX, y, kButtonWidth, kButtonHeight), text);
     };
     // Buttons keep their English captions in both languages, as the main
     // window's do.
@@ -155,16 +153,11 @@ FormForward::FormForward(CalculationKind mode, QWidget* parent) : CalculationWin
 
     // Tab order: the inputs in the calculation's order, the results, the
     // lists, then the buttons.
-    QWidget* previous = nullptr;
-    auto chain = [this, &previous](QWidget* next) {
-        if (previous) setTabOrder(previous, next);
-        previous = next;
-    };
-    for (QLineEdit* box : inputs) chain(box);
-    for (QLineEdit* box : results) chain(box);
-    for (QWidget* w : std::initializer_list<QWidget*>{comboBoxDeg, comboBoxUnit, buttonCalc, buttonToMainWindow,
-                                                      buttonCopyText, buttonClose})
-        chain(w);
+    std::vector<QWidget*> tabOrder(inputs.begin(), inputs.end());
+    tabOrder.insert(tabOrder.end(), results.begin(), results.end());
+    tabOrder.insert(tabOrder.end(),
+                    {comboBoxDeg, comboBoxUnit, buttonCalc, buttonToMainWindow, buttonCopyText, buttonClose});
+    ChainTabOrder(tabOrder);
     inputs[0]->setFocus();
     for (QLineEdit* box : grid_) ComputeOnReturnIn(box);
 

@@ -35,6 +35,7 @@
 #include "app/x11_desktop.h"
 #include "calc/calculation.h"
 #include "platform/version.h"
+#include "text/units.h"
 
 namespace vorkelan {
 namespace {
@@ -211,20 +212,12 @@ void TFormMain::CreateControls()
         edit->setGeometry(layout.place);
         this->*layout.member = edit;
     }
-    for (const ButtonLayout& layout : kButtons) {
-        QPushButton* button = new QPushButton(QString::fromUtf8(layout.text), ClientArea);
-        button->setObjectName(layout.name);
-        button->setGeometry(layout.place);
-        // Return and Enter press the focused button, as Space does. Outside a
-        // dialog no button becomes the default, so Return elsewhere (an
-        // input box) still reaches its own handler.
-        button->setAutoDefault(true);
-        this->*layout.member = button;
-    }
+    for (const ButtonLayout& layout : kButtons)
+        this->*layout.member = NewCommandButton(ClientArea, layout.name, layout.place, layout.text);
     // A change of either list computes.
-    ComboBoxDeg = MakeEntryList(ClientArea, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, "dd mm ss.ssss",
+    ComboBoxDeg = MakeEntryList(ClientArea, "ComboBoxDeg", kDegFormList, kAngleFormatTexts, kDefaultAngleFormatText,
                                 [this] { ButtonCalcClick(); });
-    ComboBoxUnit = MakeEntryList(ClientArea, "ComboBoxUnit", kDistUnitList, LengthUnitEntries(), "meter",
+    ComboBoxUnit = MakeEntryList(ClientArea, "ComboBoxUnit", kDistUnitList, LengthUnitEntries(), kDefaultLengthUnitText,
                                  [this] { ButtonCalcClick(); });
 }
 
@@ -246,8 +239,7 @@ void TFormMain::ChainTabOrder()
     QWidget* const tabOrder[] = {ButtonCalc, ButtonExit,  EditLat1,   EditLon1,   EditAlt1,   EditLat2,   EditLon2,
                                  EditAlt2,   EditDistb,   EditDist,   EditDistd,  EditDir12b, EditDir12,  EditDir12d,
                                  EditDir21b, EditDir21,   EditDir21d, ComboBoxDeg, ComboBoxUnit, Button1};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    vorkelan::ChainTabOrder(tabOrder);
     ButtonCalc->setFocus();
 }
 

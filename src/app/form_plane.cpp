@@ -195,11 +195,7 @@ FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
                                  [this] { Compute(); });
 
     const auto button = [this](QPushButton*& member, const char* name, const QRect& place, const char* text) {
-        member = new QPushButton(QString::fromUtf8(text), this);
-        member->setObjectName(name);
-        member->setGeometry(place);
-        // Return presses the focused button, as in the main window.
-        member->setAutoDefault(true);
+        member = NewCommandButton(this, name, place, text);
     };
     // Buttons keep their English captions in both languages, as the main
     // window's do.
@@ -220,20 +216,17 @@ FormPlane::FormPlane(QWidget* parent) : CalculationWindow(parent)
 
     // Tab order: each station's system and inputs, the height choices, the
     // results, the unit lists, then the buttons.
-    QWidget* previous = nullptr;
-    const auto chain = [this, &previous](QWidget* next) {
-        if (previous) setTabOrder(previous, next);
-        previous = next;
-    };
+    std::vector<QWidget*> tabOrder;
     for (std::size_t station = 0; station < kPlaneStations; ++station) {
-        chain(systemLists[station]);
-        for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k) chain(inputs[station * kPlaneInputsPerStation + k]);
+        tabOrder.push_back(systemLists[station]);
+        for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k)
+            tabOrder.push_back(inputs[station * kPlaneInputsPerStation + k]);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{comboBoxHeights, comboBoxGeoid, buttonGeoidFile}) chain(w);
-    for (QLineEdit* box : results) chain(box);
-    for (QWidget* w : std::initializer_list<QWidget*>{comboBoxDeg, comboBoxUnit, buttonCalc, buttonToMainWindow,
-                                                      buttonFromMainWindow, buttonCopyText, buttonClose})
-        chain(w);
+    tabOrder.insert(tabOrder.end(), {comboBoxHeights, comboBoxGeoid, buttonGeoidFile});
+    tabOrder.insert(tabOrder.end(), results.begin(), results.end());
+    tabOrder.insert(tabOrder.end(), {comboBoxDeg, comboBoxUnit, buttonCalc, buttonToMainWindow, buttonFromMainWindow,
+                                     buttonCopyText, buttonClose});
+    ChainTabOrder(tabOrder);
     inputs[0]->setFocus();
     for (QLineEdit* box : inputs) ComputeOnReturnIn(box);
     for (QLineEdit* box : results) ComputeOnReturnIn(box);

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -42,6 +43,20 @@ void SetRowCaption(QLabel* label, const QString& text)
     label->setText(text);
     const int width = std::max(label->sizeHint().width(), 3);
     label->setGeometry(kRowCaptionRightEdge - width, label->y(), width, kRowCaptionHeight);
+}
+
+QPushButton* NewCommandButton(QWidget* parent, const char* name, const QRect& place, const char* text)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(true);
+    return button;
+}
+
+void ChainTabOrder(std::span<QWidget* const> order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void KeepFixedSize(QWidget& window)

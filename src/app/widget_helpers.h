@@ -9,11 +9,13 @@
 #include <QSize>
 #include <QString>
 
+#include <span>
 #include <string>
 #include <string_view>
 
 class QKeyEvent;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace vorkelan {
@@ -36,6 +38,15 @@ QFont DesignFont();
 inline constexpr int kRowCaptionRightEdge = 89;
 inline constexpr int kRowCaptionHeight = 15;
 void SetRowCaption(QLabel* label, const QString& text);
+
+// A command button of the windows, with its English text (the buttons keep
+// it in both languages). Return and Enter press it when it has the focus,
+// as Space does; outside a dialog no button becomes the default, so Return
+// in an input box still reaches the box's own handler.
+QPushButton* NewCommandButton(QWidget* parent, const char* name, const QRect& place, const char* text);
+
+// The tab order: each widget after the one before it.
+void ChainTabOrder(std::span<QWidget* const> order);
 
 // Takes back a maximised or full-screen state of a window of fixed size:
 // some window systems (offscreen among them) ignore the size limits when
