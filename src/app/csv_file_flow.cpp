@@ -14,11 +14,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/station_choice.h"
 #include "app/widget_helpers.h"
 #include "batch/csv_output.h"
 #include "batch/input_check.h"
 #include "platform/file_system.h"
-#include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 #include "window_text/csv_file_texts.h"
 #include "window_text/plane_texts.h"
@@ -155,9 +155,8 @@ CsvFileTexts TextsOf(const CsvFileFlow::Choice& choice)
             choice.unit,
             choice.raw ? "1" : "0",
             choice.planeSystem,
-            std::string(choice.heights == projection::HeightKind::AboveGeoid ? kPlaneHeightsGeoid
-                                                                              : kPlaneHeightsEllipsoidal),
-            std::string(choice.useGeoidFile ? kPlaneGeoidFile : kPlaneGeoidDefault),
+            std::string(HeightKindKey(choice.heights)),
+            std::string(GeoidChoiceKey(choice.useGeoidFile)),
             choice.geoidFile};
 }
 
@@ -172,8 +171,8 @@ void CsvFileFlow::LoadSettings(const LoadedSettings& loaded)
               texts[2],
               texts[3] == "1",
               texts[4],
-              texts[5] == kPlaneHeightsGeoid ? projection::HeightKind::AboveGeoid : projection::HeightKind::Ellipsoidal,
-              texts[6] == kPlaneGeoidFile && !texts[7].empty(),
+              HeightKindFromKey(texts[5]),
+              UsesGeoidFileFromKey(texts[6]) && !texts[7].empty(),
               texts[7]};
 }
 

@@ -18,7 +18,6 @@
 #include "projection/plane_projection.h"
 #include "projection/plane_system.h"
 #include "projection/projection_error.h"
-#include "settings/settings_keys.h"
 #include "window_text/box_summary.h"
 
 namespace vorkelan {
@@ -261,8 +260,8 @@ PlaneTexts FormPlane::TextsToStore() const
         for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k)
             out[key++] = Utf8(inputs[station * kPlaneInputsPerStation + k]->text());
     }
-    out[key++] = ChosenHeightKind() == HeightKind::AboveGeoid ? kPlaneHeightsGeoid : kPlaneHeightsEllipsoidal;
-    out[key++] = comboBoxGeoid->currentIndex() == 1 ? kPlaneGeoidFile : kPlaneGeoidDefault;
+    out[key++] = HeightKindKey(ChosenHeightKind());
+    out[key++] = GeoidChoiceKey(comboBoxGeoid->currentIndex() == 1);
     out[key++] = Utf8(geoidFile_);
     out[key++] = Utf8(comboBoxDeg->currentText());
     out[key++] = Utf8(comboBoxUnit->currentText());
@@ -282,8 +281,8 @@ void FormPlane::LoadSettings(const LoadedSettings& loaded)
             for (std::size_t k = 0; k < kPlaneInputsPerStation; ++k)
                 inputs[station * kPlaneInputsPerStation + k]->setText(Qs(texts[key++]));
         }
-        comboBoxHeights->setCurrentIndex(texts[key++] == kPlaneHeightsGeoid ? 1 : 0);
-        const bool useFile = texts[key++] == kPlaneGeoidFile;
+        comboBoxHeights->setCurrentIndex(static_cast<int>(HeightKindFromKey(texts[key++])));
+        const bool useFile = UsesGeoidFileFromKey(texts[key++]);
         geoidFile_ = Qs(texts[key++]);
         ShowGeoidChoice();
         comboBoxGeoid->setCurrentIndex(useFile && !geoidFile_.isEmpty() ? 1 : 0);

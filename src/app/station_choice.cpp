@@ -11,6 +11,7 @@
 
 #include "app/widget_helpers.h"
 #include "projection/plane_system.h"
+#include "settings/settings_keys.h"
 #include "window_text/plane_texts.h"
 
 namespace vorkelan {
@@ -36,6 +37,20 @@ void ShowGeoidFileEntry(QComboBox* geoids, const QString& file)
         geoids->addItem(name);
     geoids->setItemData(1, file, Qt::ToolTipRole);
 }
+
+std::string_view HeightKindKey(projection::HeightKind heights)
+{
+    return heights == projection::HeightKind::AboveGeoid ? kPlaneHeightsGeoid : kPlaneHeightsEllipsoidal;
+}
+
+projection::HeightKind HeightKindFromKey(std::string_view key)
+{
+    return key == kPlaneHeightsGeoid ? projection::HeightKind::AboveGeoid : projection::HeightKind::Ellipsoidal;
+}
+
+std::string_view GeoidChoiceKey(bool useFile) { return useFile ? kPlaneGeoidFile : kPlaneGeoidDefault; }
+
+bool UsesGeoidFileFromKey(std::string_view key) { return key == kPlaneGeoidFile; }
 
 QFileDialog* NewGeoidFileDialog(QWidget* parent, const QString& chosen, TUiLanguage language)
 {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "projection/geoid.h"
 #include "text/ui_language.h"
 
 class QComboBox;
@@ -25,6 +26,14 @@ std::span<const std::string_view> PlaneSystemEntries();
 // tip) after EGM96; no second entry where file is empty. The list's signals
 // stay quiet.
 void ShowGeoidFileEntry(QComboBox* geoids, const QString& file);
+
+// The kind of heights and the geoid choice as the settings file keeps them
+// (kPlaneHeights…, kPlaneGeoid…); a text naming neither reads as ellipsoidal
+// heights and EGM96.
+std::string_view HeightKindKey(projection::HeightKind heights);
+projection::HeightKind HeightKindFromKey(std::string_view key);
+std::string_view GeoidChoiceKey(bool useFile);
+bool UsesGeoidFileFromKey(std::string_view key);
 
 // A dialog for a geoid grid file (GeoTIFF or GTX), in language, opening
 // where chosen, the file chosen last, lies (else the home folder); deleted
